@@ -1,0 +1,108 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/Vec2.h"
+
+enum MyGameMode {
+    MODE_NORMAL = 0,  // built-in seasons
+    MODE_MASTER = 1,  // levels in a row for a score
+    MODE_CUSTOM = 2,  // player-made levels and the editor
+};
+
+// The game-wide context: screen metrics, settings, progress, star points and mode. A class of
+// static members only; it is never instantiated.
+class MyGame {
+public:
+    MyGame() = delete;
+
+    // Screen metrics. The design space is 480 x 800 units, y up, origin at the bottom left.
+    static const engine::Vec2& getCenterPt() { return gCenterPt; }
+    static int getCenterX() { return static_cast<int>(gScreenSize.width) / 2; }
+    static int getCenterY() { return static_cast<int>(gScreenSize.height) / 2; }
+    static const engine::Size& getScreenSize() { return gScreenSize; }
+    static float getSx() { return gSx; }
+    static float getSy() { return gSy; }
+    static float getSm() { return gSm; }
+    static const std::string& getFontName() { return gFontName; }
+    // Scale factors from the content scale factor and the device frame in pixels.
+    static void computeScaleFactors(float contentScaleFactor, const engine::Size& frameSize);
+    // Accepts a message and shows nothing.
+    static void msgbox(const std::string&) {}
+
+    // Settings and progress, persisted in the key-value store under keys named like the statics.
+    static void loadSettings();
+    static void saveSettings();
+
+    static void setGameMode(MyGameMode mode) { gGameMode = mode; }
+    static MyGameMode getGameMode() { return gGameMode; }
+    static bool isNormalMode() { return gGameMode == MODE_NORMAL; }
+    static bool isMasterMode() { return gGameMode == MODE_MASTER; }
+    static bool isCustomMode() { return gGameMode == MODE_CUSTOM; }
+
+    static bool calcScore(int level, int failedCnt);
+    static int getScore() { return gScore; }
+    static void setScore(int score) { gScore = score; }
+    static int getHighScore() { return gHighScore; }
+    static void setHighScore(int score) { gHighScore = score; }
+
+    static int getHeldStarPoint() { return gHeldStarPoint; }
+    static void setHeldStarPoint(int points) { gHeldStarPoint = points; }
+    static bool consumStarPoint(int cost);
+
+    static int getSeasonCleared() { return gSeasonCleared; }
+    static int getLevelCleared() { return gLevelCleared; }
+    static void setSeasonCleared(int seasons);
+    static void setLevelCleared(int levels);
+    static int getSeenCntOfLevelEditorHelp() { return gSeenCntOfLevelEditorHelp; }
+    static void setSeenCntOfLevelEditorHelp(int count) { gSeenCntOfLevelEditorHelp = count; }
+
+    static bool isSpeakerOn() { return gSpeakerOn; }
+    static void setSpeakerOn(bool on) { gSpeakerOn = on; }
+    static bool isVibratorOn() { return gVibratorOn; }
+    static void setVibratorOn(bool on) { gVibratorOn = on; }
+    static bool isSaveLevelEncriptionOn() { return gSaveLevelEncriptionOn; }
+    static void setSaveLevelEncriptionOn(bool on) { gSaveLevelEncriptionOn = on; }
+
+    // Pages of 30 levels in the level selection.
+    static int getMaxPage(int levelCnt);
+    static int getPage(int season, int level);
+    static int getLastClearedPage(int season);
+
+    // Paid helps, remembered per season and level until the process ends.
+    static bool isUsedItemShowHint(int season, int level);
+    static bool isUsedItemShowSolution(int season, int level);
+    static void setUsedItemShowHint(int season, int level);
+    static void setUsedItemShowSolution(int season, int level);
+
+    // Progress as one number of cleared levels across the built-in seasons (the host's view).
+    static int getTotalClearedLevelCnt();
+    static void setTotalClearedLevelCnt(int total);
+
+    // Restores every run-time and persisted static to its value at process start (for tests and
+    // for a fresh headless run).
+    static void resetStateForTests();
+
+private:
+    static engine::Size gScreenSize;
+    static engine::Vec2 gCenterPt;
+    static float gSx;
+    static float gSy;
+    static float gSm;
+    static std::string gFontName;
+
+    static bool gSpeakerOn;
+    static bool gVibratorOn;
+    static int gSeasonCleared;
+    static int gLevelCleared;
+    static int gSeenCntOfLevelEditorHelp;
+    static int gHighScore;
+    static int gHeldStarPoint;
+
+    static MyGameMode gGameMode;
+    static int gScore;
+    static bool gSaveLevelEncriptionOn;
+    static std::map<int, bool> gUsedSolutionItems;
+    static std::map<int, bool> gUsedHintItems;
+};
