@@ -73,9 +73,12 @@ struct StampedTable {
     }
 };
 
+// Besides the four bytes at the position that the format's table remembers, each entry keeps the
+// four after them: most matches are shorter than 8 bytes and are then measured from the entry
+// alone, without a second load from wherever the earlier position lies in the input.
 struct CompressEntry {
+    uint64_t cache;  // the eight bytes at the position when it was entered
     uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
-    uint32_t cache;  // the four bytes at the position when it was entered
 };
 
 struct DecompressEntry {
@@ -85,32 +88,29 @@ struct DecompressEntry {
 thread_local StampedTable<CompressEntry> tCompressTable;
 thread_local StampedTable<DecompressEntry> tDecompressTable;
 
-// Length of the match of the bytes at p against those at o, which agree in their first three:
-// 3, 4 or 5 at the first differing byte, else it grows from 6 while the bytes agree and the length
-// stays below min(255, n - p - 4). Both amount to counting the agreeing bytes from offset 3, capped.
-inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
+// Length of the match of the bytes at p against those at o, given `first`, the XOR of the eight
+// bytes at each, whose low three bytes are zero: 3, 4 or 5 at the first differing byte, else it
+// grows from 6 while the bytes agree and the length stays below min(255, n - p - 4). Both amount
+// to counting the agreeing bytes, capped.
+inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o, uint64_t first) {
     const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
-    size_t len = 3;
-    if constexpr (std::endian::native == std::endian::little) {
-        // p <= n - 11, so the first word ends inside the input; later loads stay below `remaining`.
-        const uint64_t first = load64(src + p + 3) ^ load64(src + o + 3);
-        if (first != 0) return std::min(remaining, 3 + static_cast<size_t>(std::countr_zero(first)) / 8);
-        len = 11;
-        if (len >= remaining) return remaining;
+    if (first != 0) return std::min(remaining, static_cast<size_t>(std::countr_zero(first)) / 8);
+    size_t len = 8;
+    if (len >= remaining) return remaining;
 #if defined(__SSE2__)
-        while (len + 16 <= remaining) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
-            const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-            if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
-            len += 16;
-        }
+    while (len + 16 <= remaining) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
+        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
+        len += 16;
+    }
 #endif
-        while (len + 8 <= remaining) {
-            const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
-            if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
-            len += 8;
-        }
+    // Words end below `remaining`, which ends 4 bytes before the input does.
+    while (len + 8 <= remaining) {
+        const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
+        if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
+        len += 8;
     }
     while (len < remaining && src[p + len] == src[o + len]) ++len;
     return len;
@@ -168,19 +168,24 @@ namespace {
                 dst += kControlWordSize;
                 control = kControlMarker;
             }
-            const uint32_t fetch = load32(ip);
-            const uint32_t hash = hashOf(fetch);
+            // p <= n - 11: the eight bytes at p lie inside the input.
+            const uint64_t here = load64(ip);
+            const uint32_t hash = hashOf(static_cast<uint32_t>(here));
             CompressEntry& entry = entries[hash];
             const uint32_t previousStamp = entry.stamp;
-            const uint32_t previousCache = entry.cache;
+            const uint64_t diff = entry.cache ^ here;
             const size_t p = static_cast<size_t>(ip - src);
             entry.stamp = base + static_cast<uint32_t>(p);
-            entry.cache = fetch;
-            if (previousStamp > base && ((previousCache ^ fetch) & 0xFFFFFFu) == 0) {
-                const size_t o = previousStamp - base;
+            entry.cache = here;
+            const size_t o = static_cast<uint32_t>(previousStamp - base);
+            // One test for the usual case: an entry of this call, same three bytes, far enough
+            // back. The run case (source one byte back) is rare and tested on its own.
+            const bool sameBytes = (diff & 0xFFFFFFu) == 0;
+            const bool entered = previousStamp > base;
+            if ((sameBytes & entered) != 0) {
                 if (p - o > 2 ||
                     (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
-                    const size_t len = matchLength(src, size, p, o);
+                    const size_t len = matchLength(src, size, p, o, diff);
                     if (len <= 17) {
                         store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
                         dst += 2;
