@@ -28,8 +28,8 @@ std::string levelBody(std::mt19937& rng, int dotCount, int lineCount) {
         const int b = (a + 1 + static_cast<int>(rng() % (dotCount - 1))) % dotCount;
         const int type = rng() % 3 == 0 ? static_cast<int>(rng() % 5) : 0;
         const int status = type == 3 ? static_cast<int>(1 + rng() % 2) : static_cast<int>(rng() % 2);
-        body += "<line type=\"" + std::to_string(type) + "\" dot1=\"" + std::to_string(a) + "\" dot2=\"" +
-                std::to_string(b) + "\" status=\"" + std::to_string(status) + "\"/>";
+        body += "<line type=\"" + std::to_string(type) + "\" dot1=\"" + std::to_string(a) +
+                "\" dot2=\"" + std::to_string(b) + "\" status=\"" + std::to_string(status) + "\"/>";
     }
     body += "</lines><solution idxlist=\"";
     for (int i = 0; i <= lineCount; ++i) {
@@ -43,7 +43,9 @@ std::string levelBody(std::mt19937& rng, int dotCount, int lineCount) {
 // A level body of about `size` bytes: the closest that some number of dots and seed gives.
 std::string levelText(size_t size, uint32_t seed) {
     std::string best;
-    auto distance = [size](const std::string& s) { return s.size() > size ? s.size() - size : size - s.size(); };
+    auto distance = [size](const std::string& s) {
+        return s.size() > size ? s.size() - size : size - s.size();
+    };
     for (int dots = 2; best.size() < size; ++dots) {
         for (int lines = dots - 1; lines <= 2 * dots; ++lines) {
             std::mt19937 rng(seed);

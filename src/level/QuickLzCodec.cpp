@@ -26,6 +26,14 @@ constexpr size_t kLiteralTail = 11;
 constexpr size_t kMaxMatchLength = 255;
 constexpr size_t kMinMatchDistance = 3;
 
+// The hot loops stay out of their callers, so the table pointer is a plain argument held in a
+// register; inlined, the compiler recomputes it from thread-local storage inside the loop.
+#if defined(__clang__)
+#define CODEC_OUT_OF_LINE [[gnu::noinline]]
+#else
+#define CODEC_OUT_OF_LINE [[gnu::noipa]]
+#endif
+
 inline uint32_t load32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -140,14 +148,11 @@ void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
 // when the compressor gives up because the input does not shrink.
-[[gnu::noipa]] uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* const stream,
-                        CompressEntry* const entries, const uint32_t base) {
+CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
+                                          uint8_t* const stream, CompressEntry* const entries,
+                                          const uint32_t base) {
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
     uint32_t control = kControlMarker;
@@ -271,9 +276,9 @@ namespace {
 
 // Decodes the compressed stream of a packet whose header checks passed: `size` bytes into out.
 // Returns size, or 0 when the stream is damaged.
-[[gnu::noipa]] size_t decompressStream(const uint8_t* const in, const size_t packetLength, size_t ip,
-                                       uint8_t* const out, const size_t size,
-                                       DecompressEntry* const entries, const uint32_t base) {
+CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t packetLength,
+                                          size_t ip, uint8_t* const out, const size_t size,
+                                          DecompressEntry* const entries, const uint32_t base) {
     // Positions [0, next) are in the table. Literals enter every position whose three bytes are
     // known; a match first enters the (at most two) positions still waiting and its own start.
     // The bytes that entering needs come from registers, never from the output just written:
@@ -282,7 +287,8 @@ namespace {
     size_t next = 0;
     uint32_t recent = 0;
     // The output position from which every remaining byte is a literal (negative for short data).
-    const ptrdiff_t literalTailStart = static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
+    const ptrdiff_t literalTailStart =
+        static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
     uint32_t control = 1;
     for (;;) {
         if (control == 1) {
@@ -308,8 +314,11 @@ namespace {
             const size_t from = stamp - base;
             if (from + kMinMatchDistance > op || op + len + 4 > size) return 0;
 
-            // Positions op - 2 .. op + 2; the match's first three bytes are its source's.
-            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{load32(out + from) & 0xFFFFFFu} << 16);
+            // Positions op - 2 .. op + 2; the match's first three bytes are its source's, all
+            // written already (the byte after them may not be).
+            const uint32_t head =
+                uint32_t{out[from]} | uint32_t{out[from + 1]} << 8 | uint32_t{out[from + 2]} << 16;
+            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{head} << 16);
             for (; next <= op; ++next)
                 entries[hashOf(static_cast<uint32_t>(window >> (8 * (next + 2 - op))))].stamp =
                     base + static_cast<uint32_t>(next);
@@ -375,6 +384,12 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
     auto& table = tDecompressTable;
     const uint32_t base = table.begin(size);
     return decompressStream(in, packetLength, header, out, size, table.entries, base);
+}
+
+void QuickLzCodec::nearStampLimitForTesting(uint32_t headroom) {
+    // The base only moves up, so every stamp already in the tables stays below it.
+    tCompressTable.base = std::max(tCompressTable.base, 0xFFFFFFFFu - headroom);
+    tDecompressTable.base = std::max(tDecompressTable.base, 0xFFFFFFFFu - headroom);
 }
 
 int QuickLzCodec::qlz_get_setting(int setting) {
