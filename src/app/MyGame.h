@@ -34,6 +34,11 @@ public:
     // Accepts a message and shows nothing.
     static void msgbox(const std::string&) {}
 
+    // The direction from one point to another as a clockwise angle in degrees from the x axis
+    // (up -90, right 0, down 90, left 180), as arrow pictures are turned. (MyGameGeometry.cpp)
+    static float getAngle(float x1, float y1, float x2, float y2);
+    static float getAngle(engine::Vec2 from, engine::Vec2 to);
+
     // Settings and progress, persisted in the key-value store under keys named like the statics.
     static void loadSettings();
     static void saveSettings();
