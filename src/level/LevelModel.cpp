@@ -1,0 +1,198 @@
+#include "level/LevelModel.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/FileSystem.h"
+#include "level/SeasonDocument.h"
+#include "util/Utils.h"
+
+namespace {
+
+// The index base of the first renumbering pass of getAlignLevelData: far above any real index,
+// so that old and new indices never collide.
+constexpr int TEMP_IDX_BASE = 10000;
+
+// The C atoi rules (leading white space, an optional sign, digits up to the first non-digit, 0
+// without digits), with values beyond the int range clamped instead of undefined.
+int atoiValue(const char* text) {
+    if (text == nullptr) return 0;
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    long long value = 0;
+    while (std::isdigit(static_cast<unsigned char>(*text))) {
+        value = value * 10 + (*text++ - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string valueOf(const rapidxml::xml_base<>* item) { return std::string(item->value(), item->value_size()); }
+
+// An attribute's value, or the empty text when the node has no such attribute: a missing number
+// therefore reads as 0, like an empty one.
+std::string attributeOf(const rapidxml::xml_node<>* node, const char* name) {
+    const rapidxml::xml_attribute<>* attribute = node->first_attribute(name);
+    return attribute == nullptr ? std::string() : valueOf(attribute);
+}
+
+int intAttributeOf(const rapidxml::xml_node<>* node, const char* name) {
+    return atoiValue(attributeOf(node, name).c_str());
+}
+
+std::string levelElementName(int level) { return Utils::string_format("level-%d", level); }
+
+// Reads every node from the first element of that name on (whatever the later siblings are
+// named) and hands each to `take`.
+template <typename Take>
+void forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, Take take) {
+    for (rapidxml::xml_node<>* node = parent->first_node(name); node != nullptr; node = node->next_sibling()) {
+        take(node);
+    }
+}
+
+// Dots, lines and solution from the node that holds them (the level element, or the document of a
+// deciphered body).
+bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
+    rapidxml::xml_node<>* dots = holder->first_node("dots");
+    if (dots == nullptr) return false;
+    forEachFromFirst(dots, "dot", [&out](rapidxml::xml_node<>* node) {
+        auto* dot = new tDotData();
+        dot->idx = intAttributeOf(node, "idx");
+        dot->type = intAttributeOf(node, "type");
+        dot->pos = intAttributeOf(node, "pos");
+        out.addDot(dot);
+    });
+
+    rapidxml::xml_node<>* lines = holder->first_node("lines");
+    if (lines == nullptr) return true;
+    forEachFromFirst(lines, "line", [&out](rapidxml::xml_node<>* node) {
+        auto line = std::make_unique<tLineData>();
+        line->type = intAttributeOf(node, "type");
+        line->dot1 = intAttributeOf(node, "dot1");
+        line->dot2 = intAttributeOf(node, "dot2");
+        line->status = intAttributeOf(node, "status");
+        line->drawCnt = 0;
+        if (out.addLine(line.get())) line.release();  // a second line for a pair is dropped
+    });
+
+    rapidxml::xml_node<>* solution = holder->first_node("solution");
+    if (solution == nullptr) return true;
+    const std::string idxList = attributeOf(solution, "idxlist");
+    if (idxList.empty()) return true;
+    for (const std::string& piece : Utils::getVecFromDelimStr(idxList, ",")) out.addSolution(atoiValue(piece.c_str()));
+    return true;
+}
+
+}  // namespace
+
+tSeason readSeasonHeader(rapidxml::xml_document<>& doc) {
+    tSeason header;
+    rapidxml::xml_node<>* season = doc.first_node("season");
+    if (season == nullptr) return header;
+    for (rapidxml::xml_attribute<>* attribute = season->first_attribute(); attribute != nullptr;
+         attribute = attribute->next_attribute()) {
+        const std::string name(attribute->name(), attribute->name_size());
+        std::string value = valueOf(attribute);
+        if (name == "version") {
+            header.version = atoiValue(value.c_str());
+        } else if (name == "level_cnt") {
+            header.level_cnt = atoiValue(value.c_str());
+        } else if (name == "encription") {
+            header.encription = Utils::trim(value) == "true";
+        } else if (name == "name") {
+            header.name = Utils::trim(value);
+        } else if (name == "author") {
+            header.author = Utils::trim(value);
+        } else if (name == "comments") {
+            header.comments = Utils::trim(value);
+        }
+    }
+    return header;
+}
+
+bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, bool enciphered) {
+    out.clearAll();
+    rapidxml::xml_node<>* season = doc.first_node("season");
+    if (season == nullptr) return false;
+    rapidxml::xml_node<>* element = season->first_node(levelElementName(level).c_str());
+    if (element == nullptr) return true;
+    // The level takes the season's author (untrimmed); the level element's own is not read.
+    if (const rapidxml::xml_attribute<>* author = season->first_attribute("author")) out.setAuthor(valueOf(author));
+
+    if (!enciphered) return readLevelContent(element, out);
+
+    // Enciphered bodies are read once the level codec is in the library.
+    return false;
+}
+
+std::string LevelModel::getSeasonFileName(int season, bool custom) {
+    if (custom) {
+        // An absolute path, so that the file is opened directly and never looked up among the assets.
+        std::error_code ec;
+        std::string dir = engine::FileSystem::current().getWritablePath();
+        const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+        if (!ec) dir = absolute.lexically_normal().string();
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return Utils::string_format("%s/cseason_%d.xml", dir.c_str(), season);
+    }
+    return Utils::string_format("[level]rseason_%d.xml", season);
+}
+
+int LevelModel::getLevelCnt(int season, bool custom) { return getLevelCntOfFile(getSeasonFileName(season, custom)); }
+
+bool LevelModel::loadLevelData(int season, int level, bool custom, LevelData& out) {
+    return loadLevelDataFromFile(getSeasonFileName(season, custom), level, out);
+}
+
+int LevelModel::getLevelCntOfFile(const std::string& path) {
+    SeasonDocument document;
+    if (document.load(path) != SeasonDocument::State::Parsed) return 0;
+    const tSeason header = readSeasonHeader(document.doc());
+    if (header.version < 2) return 0;
+    return header.level_cnt < 0 ? 0 : header.level_cnt;
+}
+
+bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, LevelData& out) {
+    out.clearAll();
+    SeasonDocument document;
+    if (document.load(path) == SeasonDocument::State::Malformed) return false;
+    const tSeason header = document.parsed() ? readSeasonHeader(document.doc()) : tSeason();
+    if (header.version < 2 || header.level_cnt < level) return false;
+    return readLevelData(document.doc(), level, out, header.encription);
+}
+
+LevelData LevelModel::getAlignLevelData(LevelData& data) {
+    LevelData aligned(data);
+    auto remap = [&aligned](int from, int to) {
+        for (tLineData* line : aligned.getLines()) {
+            if (line->dot1 == from) line->dot1 = to;
+            if (line->dot2 == from) line->dot2 = to;
+        }
+        for (int& entry : aligned.getSolution()) {
+            if (entry == from) entry = to;
+        }
+    };
+    // First pass: temporary indices above any real one, in cell order.
+    int next = TEMP_IDX_BASE;
+    for (auto& [pos, dot] : aligned.getDots()) {
+        const int temporary = next++;
+        if (dot->idx == temporary) continue;
+        remap(dot->idx, temporary);
+        dot->idx = temporary;
+    }
+    // Second pass: down to 0, 1, 2...
+    for (auto& [pos, dot] : aligned.getDots()) {
+        const int final = dot->idx - TEMP_IDX_BASE;
+        remap(dot->idx, final);
+        dot->idx = final;
+    }
+    return aligned;
+}
