@@ -4,6 +4,7 @@
 
 #include "app/MyGame.h"
 #include "engine/FileSystem.h"
+#include "engine/ImageMenuItem.h"
 #include "util/Utils.h"
 
 std::string MyGame::getCurrLangString() { return Utils::getLocaleString("en"); }
@@ -46,4 +47,13 @@ std::string MyGame::getSprFileName(const std::string& name) {
     if (language == "en") return plain;
     const std::string localized = Utils::string_format("[%s]%s.png", language.c_str(), name.c_str());
     return engine::FileSystem::current().isFileExist(localized) ? localized : plain;
+}
+
+std::shared_ptr<engine::ImageMenuItem> MyGame::makeMenuItem(const std::string& name,
+                                                            std::function<void(engine::MenuItem*)> handler,
+                                                            int tag) {
+    auto item = engine::ImageMenuItem::create(getSprFileName(name), getSprFileName(name + "_clicked"),
+                                              getSprFileName(name + "_disabled"), std::move(handler));
+    if (item) item->setTag(tag);
+    return item;
 }

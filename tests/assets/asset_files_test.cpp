@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,28 +34,46 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-uint32_t bigEndian32(const std::string& bytes, size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-uint32_t littleEndian(const std::string& bytes, size_t at, size_t count) {
-    uint32_t value = 0;
-    for (size_t i = count; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// Width and height from a PNG's header; false when the file is not a PNG.
-bool pngSize(const fs::path& path, int& width, int& height) {
-    const std::string bytes = readFile(path);
-    static const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return false;
-    width = static_cast<int>(bigEndian32(bytes, 16));
-    height = static_cast<int>(bigEndian32(bytes, 20));
+// Width and height of a picture as the game's image loader decodes it; false when it cannot.
+bool decodedSize(const fs::path& path, int& width, int& height) {
+    SDL_Surface* surface = IMG_Load(path.string().c_str());
+    if (!surface) return false;
+    width = surface->w;
+    height = surface->h;
+    SDL_FreeSurface(surface);
     return true;
 }
+
+// Opens the audio engine's mixer on SDL's silent driver for the length of a test.
+class SilentMixer {
+public:
+    SilentMixer() {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        open_ = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024) == 0;
+        if (open_) Mix_Init(MIX_INIT_MP3);
+    }
+    ~SilentMixer() {
+        if (open_) {
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        SDL_Quit();
+    }
+    bool open() const { return open_; }
+    // Seconds of sound in a file, or a negative number when the mixer cannot decode it.
+    double seconds(const fs::path& path) const {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+        if (!chunk) return -1.0;
+        const double length = double(chunk->alen) / (kRate * kChannels * 2);
+        Mix_FreeChunk(chunk);
+        return length;
+    }
+
+private:
+    static constexpr int kRate = 44100;
+    static constexpr int kChannels = 2;
+    bool open_ = false;
+};
 
 // The files a manifest picture entry stands for.
 std::vector<std::string> filesOf(const ManifestEntry& entry) {
@@ -123,8 +144,8 @@ TEST(AssetFiles, EveryManifestPictureExistsWithItsVariantsAtItsSize) {
             int width = 0, height = 0;
             if (!fs::is_regular_file(path)) {
                 problems.push_back(file + ": missing");
-            } else if (!pngSize(path, width, height)) {
-                problems.push_back(file + ": not a PNG");
+            } else if (!decodedSize(path, width, height)) {
+                problems.push_back(file + ": cannot be decoded: " + IMG_GetError());
             } else if (width != entry.width || height != entry.height) {
                 problems.push_back(file + ": " + std::to_string(width) + "x" + std::to_string(height) +
                                    ", the layout needs " + std::to_string(entry.width) + "x" +
@@ -136,43 +157,22 @@ TEST(AssetFiles, EveryManifestPictureExistsWithItsVariantsAtItsSize) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-TEST(AssetFiles, SoundsAreShortPcmWavesAndMpegAudio) {
+TEST(AssetFiles, SoundsDecodeAndLastAsLongAsTheirRoles) {
+    SilentMixer mixer;
+    ASSERT_TRUE(mixer.open()) << Mix_GetError();
     std::vector<std::string> problems;
     int sounds = 0;
     for (const auto& entry : manifest()) {
         if (entry.role != "sound") continue;
         ++sounds;
-        const std::string bytes = readFile(asset_test::resDir() / entry.name);
-        if (bytes.empty()) {
-            problems.push_back(entry.name + ": missing or empty");
-        } else if (entry.name.ends_with(".wav")) {
-            // RIFF header, a PCM "fmt " chunk right after it, then the samples.
-            if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0 ||
-                bytes.compare(12, 4, "fmt ") != 0 || littleEndian(bytes, 20, 2) != 1) {
-                problems.push_back(entry.name + ": not a PCM WAV file");
-                continue;
-            }
-            const uint32_t byteRate = littleEndian(bytes, 28, 4);
-            const auto dataAt = bytes.find("data", 36);
-            if (byteRate == 0 || dataAt == std::string::npos) {
-                problems.push_back(entry.name + ": no sample data");
-                continue;
-            }
-            const double seconds = double(littleEndian(bytes, dataAt + 4, 4)) / byteRate;
-            if (seconds < 0.005 || seconds > 1.0)
-                problems.push_back(entry.name + ": " + std::to_string(seconds) + " s is no button tick");
-        } else if (entry.name.ends_with(".mp3")) {
-            size_t at = 0;
-            if (bytes.compare(0, 3, "ID3") == 0 && bytes.size() > 10)  // skip an ID3v2 tag
-                at = 10 + (size_t(bytes[6] & 0x7f) << 21 | size_t(bytes[7] & 0x7f) << 14 |
-                           size_t(bytes[8] & 0x7f) << 7 | size_t(bytes[9] & 0x7f));
-            const bool frameSync = at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xff &&
-                                   (static_cast<unsigned char>(bytes[at + 1]) & 0xe0) == 0xe0;
-            if (!frameSync) problems.push_back(entry.name + ": no MPEG audio frame at the start");
-            else if (bytes.size() < 4096) problems.push_back(entry.name + ": too short to be a jingle");
-        } else {
-            problems.push_back(entry.name + ": the game plays .wav and .mp3 only");
-        }
+        const double seconds = mixer.seconds(asset_test::resDir() / entry.name);
+        // The button tick plays on every press and on every dot reached, so it must be brief;
+        // the jingles stay short enough not to hold up the next level.
+        const double longest = entry.name == "click.wav" ? 0.25 : 6.0;
+        const double shortest = entry.name == "click.wav" ? 0.005 : 0.3;
+        if (seconds < 0) problems.push_back(entry.name + ": cannot be decoded: " + Mix_GetError());
+        else if (seconds < shortest || seconds > longest)
+            problems.push_back(entry.name + ": lasts " + std::to_string(seconds) + " s");
     }
     EXPECT_EQ(sounds, 5) << "click, menu selection, clear, clear-all and game-over sounds";
     EXPECT_TRUE(problems.empty()) << joined(problems);
