@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/MyGame.h"
 #include "engine/FileSystem.h"
+#include "level/CompMan.h"
+#include "level/CryptoMan.h"
 #include "level/SeasonDocument.h"
+#include "util/AtomicFile.h"
 #include "util/Utils.h"
 
 namespace {
@@ -47,7 +51,58 @@ int intAttributeOf(const rapidxml::xml_node<>* node, const char* name) {
     return atoiValue(attributeOf(node, name).c_str());
 }
 
+// Attribute text with the XML character references for the ampersand, the angle brackets and the
+// double quote.
+std::string escapeAttribute(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
 std::string levelElementName(int level) { return Utils::string_format("level-%d", level); }
+
+// The level's content, one element a line: indented for the plain form, or without indentation
+// (and then joined into one line) for the body that is enciphered. It starts with a line end and
+// ends with the two spaces that begin the closing tag's line.
+std::string levelBodyText(const LevelData& data, bool indented) {
+    const char* outer = indented ? "    " : "";
+    const char* inner = indented ? "      " : "";
+    std::string body = "\n";
+    body += outer;
+    body += "<dots>\n";
+    for (const auto& [pos, dot] : data.getDots()) {
+        body += inner;
+        body += Utils::string_format("<dot idx=\"%d\" type=\"%d\" pos=\"%d\"/>\n", dot->idx, dot->type, dot->pos);
+    }
+    body += outer;
+    body += "</dots>\n\n";
+    body += outer;
+    body += "<lines>\n";
+    for (const tLineData* line : data.getLines()) {
+        body += inner;
+        body += Utils::string_format("<line type=\"%d\" dot1=\"%d\" dot2=\"%d\" status=\"%d\"/>\n", line->type,
+                                     line->dot1, line->dot2, line->status);
+    }
+    body += outer;
+    body += "</lines>\n\n";
+    std::string idxList;
+    for (size_t i = 0; i < data.getSolution().size(); ++i) {
+        if (i > 0) idxList += ",";
+        idxList += std::to_string(data.getSolution()[i]);
+    }
+    body += outer;
+    body += "<solution idxlist=\"" + idxList + "\"/>\n  ";
+    return body;
+}
 
 // Reads every node from the first element of that name on (whatever the later siblings are
 // named) and hands each to `take`.
@@ -91,6 +146,37 @@ bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
     return true;
 }
 
+// The season file as it stands: parsed, or treated as absent when missing or malformed.
+struct OldSeason {
+    SeasonDocument document;
+    tSeason header;
+    bool read = false;
+    bool malformed = false;
+};
+
+void loadOldSeason(const std::string& path, OldSeason& old) {
+    const SeasonDocument::State state = old.document.load(path);
+    old.read = state == SeasonDocument::State::Parsed;
+    old.malformed = state == SeasonDocument::State::Malformed;
+    old.header = old.read ? readSeasonHeader(old.document.doc()) : tSeason();
+}
+
+// The season text of levels 1..count, each taken from `levelAt` and written in the current form.
+template <typename LevelAt>
+std::string seasonText(const tSeason& header, int count, LevelAt levelAt) {
+    std::string text = LevelModel::getSeasonStartString(header);
+    for (int i = 1; i <= count; ++i) text += levelAt(i);
+    text += LevelModel::getSeasonEndString();
+    return text;
+}
+
+std::string rewrittenOldLevel(OldSeason& old, int oldNumber, int newNumber) {
+    LevelData level;
+    // A level that fails to read is written as far as it was read, possibly empty.
+    readLevelData(old.document.doc(), oldNumber, level, old.header.encription);
+    return LevelModel::getLevelDataString(newNumber, level);
+}
+
 }  // namespace
 
 tSeason readSeasonHeader(rapidxml::xml_document<>& doc) {
@@ -129,8 +215,12 @@ bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, boo
 
     if (!enciphered) return readLevelContent(element, out);
 
-    // Enciphered bodies are read once the level codec is in the library.
-    return false;
+    const std::string packet = CryptoMan::getPlainString(valueOf(element));
+    const std::string body = CompMan::uncompress(packet.data(), packet.size());
+    if (body.empty()) return true;
+    SeasonDocument bodyDocument;
+    if (bodyDocument.parse(body) != SeasonDocument::State::Parsed) return false;
+    return readLevelContent(&bodyDocument.doc(), out);
 }
 
 std::string LevelModel::getSeasonFileName(int season, bool custom) {
@@ -152,6 +242,24 @@ bool LevelModel::loadLevelData(int season, int level, bool custom, LevelData& ou
     return loadLevelDataFromFile(getSeasonFileName(season, custom), level, out);
 }
 
+// Only custom seasons are written: a built-in season is an asset, and its relative name must not
+// turn into a file in whatever directory the game runs in.
+bool LevelModel::saveLevelData(int season, int level, bool custom, LevelData& data) {
+    if (!custom) return false;
+    const std::string path = getSeasonFileName(season, custom);
+    return saveLevelDataToFile(path, path, level, data);
+}
+
+bool LevelModel::saveLevelDataAll(int season, bool custom) {
+    LevelData empty;
+    return saveLevelData(season, 0, custom, empty);
+}
+
+bool LevelModel::deleteLevelData(int season, int level, bool custom) {
+    if (!custom) return false;
+    return deleteLevelDataInFile(getSeasonFileName(season, custom), level);
+}
+
 int LevelModel::getLevelCntOfFile(const std::string& path) {
     SeasonDocument document;
     if (document.load(path) != SeasonDocument::State::Parsed) return 0;
@@ -167,6 +275,77 @@ bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, Level
     const tSeason header = document.parsed() ? readSeasonHeader(document.doc()) : tSeason();
     if (header.version < 2 || header.level_cnt < level) return false;
     return readLevelData(document.doc(), level, out, header.encription);
+}
+
+bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::string& outPath, int level,
+                                     LevelData& data) {
+    if (outPath.empty()) return false;
+    OldSeason old;
+    loadOldSeason(inPath, old);
+    // A malformed file is replaced by a new season holding only the saved level.
+    if (old.malformed && level >= 1) level = 1;
+
+    tSeason header = old.header;
+    const long long levelCnt = header.level_cnt;
+    if (level >= 1 && level > levelCnt + 1) return false;
+    if (levelCnt < level) header.level_cnt += 1;
+    header.encription = MyGame::isSaveLevelEncriptionOn();
+
+    const std::string text = seasonText(header, header.level_cnt, [&](int i) -> std::string {
+        if (i == level) return getLevelDataString(i, data);
+        if (!old.read) return {};
+        return rewrittenOldLevel(old, i, i);
+    });
+    return AtomicFile::replace(outPath, text);
+}
+
+bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
+    const int count = getLevelCntOfFile(path);
+    if (count == 0) return false;
+    OldSeason old;
+    loadOldSeason(path, old);
+    if (!old.read) return false;
+    const int oldCount = old.header.level_cnt;
+    if (level < 1 || level > oldCount) return false;
+
+    tSeason header = old.header;
+    header.level_cnt = count - 1;
+    header.encription = MyGame::isSaveLevelEncriptionOn();
+
+    std::string text = getSeasonStartString(header);
+    int newNumber = 0;
+    for (int j = 1; j <= oldCount; ++j) {
+        if (j == level) continue;
+        text += rewrittenOldLevel(old, j, ++newNumber);
+    }
+    text += getSeasonEndString();
+    return AtomicFile::replace(path, text);
+}
+
+std::string LevelModel::getSeasonStartString(const tSeason& header) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    text += Utils::string_format("<season version=\"%d\" level_cnt=\"%d\" encription=\"%s\"", header.version,
+                                 header.level_cnt, header.encription ? "true" : "false");
+    text += " name=\"" + escapeAttribute(header.name) + "\"";
+    text += " author=\"" + escapeAttribute(header.author) + "\"";
+    text += " comments=\"" + escapeAttribute(header.comments) + "\">\n\n";
+    return text;
+}
+
+std::string LevelModel::getSeasonEndString() { return "\n</season>\n"; }
+
+std::string LevelModel::getLevelDataString(int level, LevelData& data) {
+    const std::string name = levelElementName(level);
+    std::string start = "  <" + name;
+    if (!data.getAuthor().empty()) start += " author=\"" + escapeAttribute(data.getAuthor()) + "\"";
+    start += ">";
+
+    if (!MyGame::isSaveLevelEncriptionOn()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
+
+    std::string body = levelBodyText(data, false);
+    Utils::ReplaceString(body, "\n", "");
+    const std::string packet = CompMan::compress(body.data(), body.size());
+    return start + CryptoMan::getCipherString(packet) + "</" + name + ">\n";
 }
 
 LevelData LevelModel::getAlignLevelData(LevelData& data) {

@@ -107,7 +107,14 @@ struct CodeNames {
     std::set<std::string> files;     // "name.png", "name.wav", "name.mp3"
 };
 
-void scanSource(const std::string& code, CodeNames& names) {
+// Literal file names count only in the game's own code: the engine layer and the entry points
+// may name pictures of their own that they write at run time (demos, screenshots).
+bool namesGameFiles(const fs::path& relative) {
+    const std::string top = relative.begin()->string();
+    return top != "engine" && top != "main";
+}
+
+void scanSource(const std::string& code, CodeNames& names, bool withFiles = true) {
     // The first argument of makeMenuItem is the target (this, a layer): no comma, no quote.
     static const std::regex button(R"re(makeMenuItem\s*\(\s*[^,"]*,\s*"([^"]*)")re");
     static const std::regex picture(R"re(getSprFileName\s*\(\s*"([^"]*)")re");
@@ -121,7 +128,7 @@ void scanSource(const std::string& code, CodeNames& names) {
     };
     collect(button, names.buttons);
     collect(picture, names.pictures);
-    collect(file, names.files);
+    if (withFiles) collect(file, names.files);
 }
 
 std::vector<std::string> missingFiles(const std::vector<std::string>& files) {
@@ -203,7 +210,7 @@ TEST(AssetFiles, EveryNameTheCodeAsksForExists) {
     for (const auto& item : fs::recursive_directory_iterator(src)) {
         const auto extension = item.path().extension();
         if (item.is_regular_file() && (extension == ".cpp" || extension == ".h"))
-            scanSource(readFile(item.path()), names);
+            scanSource(readFile(item.path()), names, namesGameFiles(fs::relative(item.path(), src)));
     }
     std::vector<std::string> wanted;
     for (const auto& name : names.buttons)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AssetManifest.h"
+#include "util/Utils.h"
 
 namespace fs = std::filesystem;
 
@@ -39,29 +40,24 @@ bool validUtf8(const std::string& text) {
     return true;
 }
 
-// The value as the game shows it: surrounding double quotes dropped, backslash pairs resolved.
-// The game drops any pair it does not know together with its backslash, so such pairs are
-// reported: the text would silently lose characters.
-std::string decodeValue(std::string value, std::vector<std::string>& problems) {
-    const auto first = value.find_first_not_of('"');
-    if (first != std::string::npos) {
-        value.erase(0, first);
-        value.erase(value.find_last_not_of('"') + 1);
-    }
-    static const std::map<char, char> pairs = {{'0', '\0'}, {'a', '\a'}, {'b', '\b'}, {'f', '\f'},
-                                               {'n', '\n'}, {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const auto known = pairs.find(value[i + 1]);
-        if (known == pairs.end()) problems.push_back(std::string("drops the pair \\") + value[i + 1]);
-        else out += known->second;
+// Backslash pairs the game does not know: it drops each together with its backslash, so the text
+// would silently lose characters (an apostrophe written \' disappears, for instance).
+std::vector<std::string> droppedEscapes(const std::string& raw) {
+    static const std::string known = "0abfnrtv";
+    std::vector<std::string> dropped;
+    for (size_t i = 0; i + 1 < raw.size(); ++i) {
+        if (raw[i] != '\\') continue;
+        if (known.find(raw[i + 1]) == std::string::npos) dropped.push_back(std::string("\\") + raw[i + 1]);
         ++i;
     }
-    return out;
+    return dropped;
+}
+
+// The value as the game shows it: surrounding quotes trimmed, escapes resolved.
+std::string decodeValue(std::string value) {
+    Utils::trimQuote(value);
+    Utils::unescape(value);
+    return value;
 }
 
 // The conversions of a printf format, in order ('d', 's', ...); "%%" is no conversion. A text
@@ -139,9 +135,9 @@ Table loadTable(const fs::path& path) {
             table.problems.push_back(key + ": given twice, the second is never used");
             continue;
         }
-        std::vector<std::string> escapes;
-        table.values[key] = decodeValue(entry->value(), escapes);
-        for (const auto& problem : escapes) table.problems.push_back(key + ": " + problem);
+        table.values[key] = decodeValue(entry->value());
+        for (const auto& pair : droppedEscapes(entry->value()))
+            table.problems.push_back(key + ": the game drops the pair " + pair);
     }
     return table;
 }
@@ -178,13 +174,9 @@ TEST(FormatScan, FindsTheConversionsPrintfWouldFill) {
     }
 }
 
-TEST(StringTables, ValuesDecodeAsTheGameShowsThem) {
-    std::vector<std::string> problems;
-    EXPECT_EQ(decodeValue("\"Hello\\nworld\"", problems), "Hello\nworld");
-    EXPECT_EQ(decodeValue("\"\"kept \"inner\" quotes\"\"", problems), "kept \"inner\" quotes");
-    EXPECT_TRUE(problems.empty());
-    EXPECT_EQ(decodeValue("It\\'s", problems), "Its");
-    EXPECT_EQ(problems, (std::vector<std::string>{"drops the pair \\'"}));
+TEST(StringTables, BackslashPairsTheGameWouldDropAreFound) {
+    EXPECT_EQ(droppedEscapes("Line one\\nline two\\tend\\"), std::vector<std::string>{});
+    EXPECT_EQ(droppedEscapes("It\\'s \\\\ here"), (std::vector<std::string>{"\\'", "\\\\"}));
 }
 
 TEST(StringTables, EachTableParsesAndCarriesEveryKey) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "SeasonFiles.h"
+#include "level/CompMan.h"
+#include "level/CryptoMan.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
 
@@ -330,4 +334,69 @@ TEST_F(LevelModelReadTest, GetAlignLevelDataRenumbersInCellOrder) {
     EXPECT_EQ(aligned.getSolution(), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(aligned.getAuthor(), "");
     EXPECT_EQ(dotsOf(level), (Rows{{10001, 0, 7}, {2, 0, 12}, {5, 0, 40}})) << "the level itself is unchanged";
+}
+
+namespace {
+
+std::string referenceVector(const std::string& name) {
+    std::ifstream in(std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors/" + name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string encipheredBody(const std::string& body) {
+    return CryptoMan::getCipherString(CompMan::compress(body.data(), body.size()));
+}
+
+}  // namespace
+
+TEST_F(LevelModelReadTest, EncipheredBodiesFromAReferencePacket) {
+    // The packet of a real level body made by the reference compressor, enciphered with the key.
+    const std::string packet = referenceVector("level_q1.qlz");
+    ASSERT_FALSE(packet.empty());
+    const std::string level = "  <level-1>" + CryptoMan::getCipherString(packet) + "</level-1>\n";
+    for (const char* encription : {"", " encription=\"true\"", " encription=\" true \""}) {
+        writeFile(customPath(1), season(std::string("version=\"2\" level_cnt=\"1\"") + encription, level));
+        LevelData loaded;
+        ASSERT_TRUE(LevelModel::loadLevelData(1, 1, true, loaded)) << encription;
+        EXPECT_EQ(dotsOf(loaded), (Rows{{0, 0, 58}, {1, 0, 158}, {2, 0, 166}})) << encription;
+        EXPECT_EQ(linesOf(loaded), (Rows{{0, 0, 1, 0}, {0, 0, 2, 0}, {0, 1, 2, 0}}));
+        EXPECT_EQ(loaded.getSolution(), (std::vector<int>{0, 1, 2, 0}));
+    }
+    // TRUE in capitals means plain: the level element itself then has no dots.
+    writeFile(customPath(1), season("version=\"2\" level_cnt=\"1\" encription=\"TRUE\"", level));
+    LevelData loaded;
+    EXPECT_FALSE(LevelModel::loadLevelData(1, 1, true, loaded));
+}
+
+TEST_F(LevelModelReadTest, EncipheredBodiesFollowTheSameRules) {
+    struct Case {
+        const char* name;
+        std::string text;  // the text content of <level-1>
+        bool loaded;
+        Rows dots;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"stray sibling and duplicate pair",
+         encipheredBody("<dots><dot idx=\"0\" type=\"0\" pos=\"3\"/><odd idx=\"1\" type=\"2\" pos=\"9\"/></dots>"
+                        "<lines><line type=\"0\" dot1=\"0\" dot2=\"1\" status=\"0\"/>"
+                        "<line type=\"3\" dot1=\"1\" dot2=\"0\" status=\"1\"/></lines><solution idxlist=\"0,1\"/>  "),
+         true, {{0, 0, 3}, {1, 2, 9}}, 1},
+        {"no lines", encipheredBody("<dots><dot idx=\"0\" type=\"0\" pos=\"3\"/></dots>"), true, {{0, 0, 3}}, 0},
+        {"no dots", encipheredBody("<lines/><solution idxlist=\"\"/>"), false, {}, 0},
+        {"not XML", encipheredBody("<dots><dot idx=\"0\""), false, {}, 0},
+        {"nothing at all", "", true, {}, 0},
+        {"deciphers to a damaged packet", "AAAAAAAAAAAA", true, {}, 0},
+        {"not Base64", "*** not base64 ***", true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        writeFile(customPath(1), season("version=\"2\" level_cnt=\"1\" encription=\"true\"",
+                                        "  <level-1>" + c.text + "</level-1>\n"));
+        LevelData level;
+        EXPECT_EQ(LevelModel::loadLevelData(1, 1, true, level), c.loaded) << c.name;
+        EXPECT_EQ(dotsOf(level), c.dots) << c.name;
+        EXPECT_EQ(level.getLines().size(), c.lines) << c.name;
+    }
 }
