@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The bits that the application asks of the drawing surface before it is created.
+struct ContextAttributes {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+};
+
+// The application object: one per process, created by the entry point and driven by the platform
+// backend, which asks for the context attributes, reports the end of launching and the moves to
+// and from the background.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application created last and still alive, or null.
+    static Application* instance();
+
+    // Asked before the view is created.
+    virtual ContextAttributes contextAttributes() const { return {}; }
+    // The platform is ready: set up the scene runner and run the first scene. False ends the run.
+    virtual bool onLaunched() = 0;
+    virtual void onEnteredBackground() {}
+    virtual void onEnteringForeground() {}
+
+    // The platform's current language as a two-letter code ("ko", "ja", "en", "de", ...): the one
+    // set with setLanguageOverride (the --lang option), else the one of LC_ALL, LC_MESSAGES or
+    // LANG, else "en". Read afresh on every call.
+    static std::string currentLanguageCode();
+    static void setLanguageOverride(const std::string& code);
+};
+
+}  // namespace engine

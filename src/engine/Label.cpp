@@ -1,0 +1,122 @@
+#include "engine/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/RenderPass.h"
+#include "engine/Renderer.h"
+#include "engine/TextLayout.h"
+#include "engine/TextRenderer.h"
+
+namespace engine {
+
+Label::Label(std::string text, std::string fontName, float fontSize)
+    : mText(std::move(text)), mFontName(std::move(fontName)), mFontSize(fontSize) {
+    setAnchorPoint({0.5f, 0.5f});
+    layOut();
+}
+
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                                     const Size& area, TextHAlign hAlign, TextVAlign vAlign) {
+    auto label = std::make_shared<Label>(text, fontName, fontSize);
+    label->mArea = area;
+    label->mHAlign = hAlign;
+    label->mVAlign = vAlign;
+    label->layOut();
+    return label;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == mText) return;
+    mText = text;
+    layOut();
+}
+
+void Label::setFontSize(float size) {
+    mFontSize = size;
+    layOut();
+}
+
+void Label::setArea(const Size& area) {
+    mArea = area;
+    layOut();
+}
+
+void Label::setHorizontalAlignment(TextHAlign align) {
+    mHAlign = align;
+    mTextureStale = true;
+}
+
+void Label::setVerticalAlignment(TextVAlign align) {
+    mVAlign = align;
+    mTextureStale = true;
+}
+
+void Label::layOut() {
+    TextRenderer& text = TextRenderer::current();
+    mLines = TextLayout::wrapLines(text, mFontName, mFontSize, mText, mArea.width);
+    mLineWidths.clear();
+    float widest = 0.0f;
+    for (const auto& line : mLines) {
+        mLineWidths.push_back(text.measureWidth(mFontName, mFontSize, line));
+        widest = std::max(widest, mLineWidths.back());
+    }
+    mLineHeight = text.lineHeight(mFontName, mFontSize);
+    const float natural = mLineHeight * static_cast<float>(mLines.size());
+    setContentSize({mArea.width > 0.0f ? mArea.width : widest, mArea.height > 0.0f ? mArea.height : natural});
+    mTextureStale = true;
+}
+
+Vec2 Label::getLineOffset(size_t index) const {
+    const Size& size = getContentSize();
+    const float width = index < mLineWidths.size() ? mLineWidths[index] : 0.0f;
+    float x = 0.0f;
+    if (mHAlign == TextHAlign::Center) x = (size.width - width) * 0.5f;
+    if (mHAlign == TextHAlign::Right) x = size.width - width;
+    const float total = mLineHeight * static_cast<float>(mLines.size());
+    float top = 0.0f;
+    if (mVAlign == TextVAlign::Center) top = (size.height - total) * 0.5f;
+    if (mVAlign == TextVAlign::Bottom) top = size.height - total;
+    return {x, top + mLineHeight * static_cast<float>(index)};
+}
+
+void Label::draw(RenderPass& pass, const Mat4& transform) {
+    Renderer& renderer = pass.renderer();
+    if (mTextureStale || mTextureOwner != &renderer) {
+        mTexture.reset();
+        mTextureOwner = &renderer;
+        mTextureStale = false;
+        const int w = static_cast<int>(std::ceil(getContentSize().width));
+        const int h = static_cast<int>(std::ceil(getContentSize().height));
+        if (w > 0 && h > 0 && !mText.empty()) {
+            Image image(w, h);
+            TextRenderer& text = TextRenderer::current();
+            for (size_t i = 0; i < mLines.size(); ++i) {
+                if (mLines[i].empty()) continue;
+                const Image line = text.renderLine(mFontName, mFontSize, mLines[i]);
+                const Vec2 offset = getLineOffset(i);
+                const int ox = static_cast<int>(std::lround(offset.x));
+                const int oy = static_cast<int>(std::lround(offset.y));
+                for (int y = 0; y < line.height; ++y) {
+                    const int ty = oy + y;
+                    if (ty < 0 || ty >= h) continue;
+                    for (int x = 0; x < line.width; ++x) {
+                        const int tx = ox + x;
+                        if (tx < 0 || tx >= w) continue;
+                        const uint8_t* src = line.pixel(x, y);
+                        uint8_t* dst = image.pixel(tx, ty);
+                        if (src[3] > dst[3]) std::copy(src, src + 4, dst);
+                    }
+                }
+            }
+            mTexture = renderer.createTexture(image, mText);
+        }
+    }
+    if (!mTexture) return;
+    const Size& size = getContentSize();
+    const Color3B& c = getColor();
+    pass.drawTexture(*mTexture, transform, Rect{0, 0, size.width, size.height}, TextureRegion{},
+                     Color4B{c.r, c.g, c.b, getOpacity()});
+}
+
+}  // namespace engine

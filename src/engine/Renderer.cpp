@@ -1,0 +1,30 @@
+#include "engine/Renderer.h"
+
+#include "engine/FileSystem.h"
+#include "engine/sdl/PictureDecoder.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> Renderer::createTexture(const Image& image, const std::string& name) {
+    return std::make_shared<Texture>(image.width, image.height, name);
+}
+
+void Renderer::drawTexturedQuad(const Texture&, const Vec2[4], const TextureRegion&, const Color4B&) {}
+
+void Renderer::beginFrame(const Color4B&) {}
+
+void Renderer::endFrame() {}
+
+std::shared_ptr<Texture> Renderer::loadPicture(const std::string& name) {
+    const std::string path = FileSystem::current().fullPathForFilename(name);
+    if (path.empty()) return nullptr;
+    auto it = mPictures.find(path);
+    if (it != mPictures.end()) return it->second;
+    Image image = PictureDecoder::decode(path);
+    if (image.empty()) return nullptr;
+    auto texture = createTexture(image, name);
+    if (texture) mPictures.emplace(path, texture);
+    return texture;
+}
+
+}  // namespace engine

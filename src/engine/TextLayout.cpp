@@ -1,0 +1,101 @@
+#include "engine/TextLayout.h"
+
+#include "engine/TextRenderer.h"
+#include "engine/Utf8.h"
+
+namespace engine {
+
+namespace {
+bool standsAlone(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+struct Word {
+    std::u32string text;
+    bool spaceBefore = false;
+};
+
+std::vector<Word> splitWords(const std::u32string& line) {
+    std::vector<Word> words;
+    bool space = false;
+    Word current;
+    auto flush = [&] {
+        if (!current.text.empty()) words.push_back(current);
+        current = Word{};
+    };
+    for (char32_t cp : line) {
+        if (cp == U' ' || cp == U'\t') {
+            flush();
+            space = true;
+            continue;
+        }
+        if (standsAlone(cp)) {
+            flush();
+            words.push_back(Word{std::u32string(1, cp), space});
+        } else {
+            if (current.text.empty()) current.spaceBefore = space;
+            current.text.push_back(cp);
+        }
+        space = false;
+    }
+    flush();
+    return words;
+}
+}  // namespace
+
+std::vector<std::string> TextLayout::wrapLines(TextRenderer& renderer, const std::string& fontName,
+                                               float fontSize, const std::string& text, float maxWidth) {
+    std::vector<std::string> lines;
+    const std::u32string all = Utf8::decode(text);
+    size_t start = 0;
+    while (true) {
+        size_t end = all.find(U'\n', start);
+        std::u32string paragraph = all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.pop_back();
+        if (maxWidth <= 0.0f) {
+            lines.push_back(Utf8::encode(paragraph));
+        } else {
+            auto fits = [&](const std::u32string& s) {
+                return renderer.measureWidth(fontName, fontSize, Utf8::encode(s)) <= maxWidth;
+            };
+            std::u32string line;
+            bool any = false;
+            for (const Word& word : splitWords(paragraph)) {
+                std::u32string candidate = line;
+                if (!candidate.empty() && word.spaceBefore) candidate += U' ';
+                candidate += word.text;
+                if (fits(candidate)) {
+                    line = std::move(candidate);
+                    continue;
+                }
+                if (!line.empty()) {
+                    lines.push_back(Utf8::encode(line));
+                    any = true;
+                    line.clear();
+                }
+                if (fits(word.text)) {
+                    line = word.text;
+                    continue;
+                }
+                // Break a word that is wider than the line between its characters.
+                for (char32_t cp : word.text) {
+                    std::u32string longer = line + cp;
+                    if (!line.empty() && !fits(longer)) {
+                        lines.push_back(Utf8::encode(line));
+                        any = true;
+                        line = std::u32string(1, cp);
+                    } else {
+                        line = std::move(longer);
+                    }
+                }
+            }
+            if (!line.empty() || !any) lines.push_back(Utf8::encode(line));
+        }
+        if (end == std::u32string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class TextRenderer;
+
+// Breaks a text into lines: at every line break, and, with a positive maximum width, wherever the
+// next word would not fit. Words are separated by spaces; CJK characters stand as words of their
+// own (such text has no spaces); a word wider than the whole line is broken between characters.
+class TextLayout {
+public:
+    static std::vector<std::string> wrapLines(TextRenderer& renderer, const std::string& fontName,
+                                              float fontSize, const std::string& text, float maxWidth);
+};
+
+}  // namespace engine
