@@ -1,9 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/tSceneData.h"
 #include "engine/Vec2.h"
+
+namespace engine {
+class ImageMenuItem;
+class MenuItem;
+}  // namespace engine
 
 enum MyGameMode {
     MODE_NORMAL = 0,  // built-in seasons
@@ -30,6 +39,11 @@ public:
     static void computeScaleFactors(float contentScaleFactor, const engine::Size& frameSize);
     // Accepts a message and shows nothing.
     static void msgbox(const std::string&) {}
+
+    // The direction from one point to another as a clockwise angle in degrees from the x axis
+    // (up -90, right 0, down 90, left 180), as arrow pictures are turned. (MyGameGeometry.cpp)
+    static float getAngle(float x1, float y1, float x2, float y2);
+    static float getAngle(engine::Vec2 from, engine::Vec2 to);
 
     // Settings and progress, persisted in the key-value store under keys named like the statics.
     static void loadSettings();
@@ -84,6 +98,65 @@ public:
     // for a fresh headless run).
     static void resetStateForTests();
 
+    // ---- Application shell: start-up, navigation, text, pictures, sounds, host calls ----
+    // (implemented in MyGameStartup.cpp, MyGameNavigation.cpp, MyGameText.cpp, MyGameHost.cpp)
+
+    // Start-up: scale factors from the scene runner and the view, the five sounds preloaded,
+    // settings loaded. Called once.
+    static void init();
+    // The application's version name as the host reports it.
+    static std::string getVersionString();
+    // Saves the settings, then ends the engine's main loop.
+    static void doExit();
+
+    // The navigation stack. A forward move replaces the scene, then pushes the scene it leaves;
+    // going back pops the top record and builds that scene again at once.
+    static void pushScene(const std::string& name, int season, int level);
+    static void popScene(bool exitIfEmpty);
+    static void throwScene(const std::string& name);
+    static bool isMainScene() { return gSceneStack.empty(); }
+    static const std::vector<std::unique_ptr<tSceneData>>& getSceneStack() { return gSceneStack; }
+    static void clearSceneStack() { gSceneStack.clear(); }
+
+    // Text and pictures in the current language ("ko", "ja" or "en").
+    static std::string getCurrLangString();
+    static std::string getResString(const std::string& key, const std::string& defaultValue);
+    static std::string getSprFileName(const std::string& name);
+    // An image button of the picture `name` with its "_clicked" and "_disabled" variants (through
+    // getSprFileName); pressing it calls the handler on the target with the button as the sender.
+    // Null when the normal picture cannot be loaded.
+    template <class T>
+    static std::shared_ptr<engine::ImageMenuItem> makeMenuItem(T* target, const std::string& name,
+                                                               void (T::*handler)(engine::MenuItem*), int tag) {
+        return makeMenuItem(name, [target, handler](engine::MenuItem* sender) { (target->*handler)(sender); }, tag);
+    }
+    static std::shared_ptr<engine::ImageMenuItem> makeMenuItem(const std::string& name,
+                                                               std::function<void(engine::MenuItem*)> handler,
+                                                               int tag);
+
+    // The five sound effects (only with the speaker on) and vibration (only with it switched on).
+    static void playEffectForButton();
+    static void playEffectForMenu();
+    static void playEffectForClear();
+    static void playEffectForClearAll();
+    static void playEffectForGameOver();
+    static void playVibrate();
+
+    // Calls to the host application's services; a service the host lacks is skipped.
+    static void showExitDlg();
+    static void sendFeedback();
+    static void shareCustomLevels(const std::string& text);
+    static void showShareSolvedLevelDlg(int season, int level);
+    static void showAdBanner();
+    static void hideAdBanner();
+    static void loadAdFullPage();
+    static void showAdFullPage();
+    static void showCloudPage();
+    static void showRankingPage();
+    static void submitClearedLevelCount();
+    static void submitMastersRecords();
+    // ---- end of the application shell block ----
+
 private:
     static engine::Size gScreenSize;
     static engine::Vec2 gCenterPt;
@@ -105,4 +178,8 @@ private:
     static bool gSaveLevelEncriptionOn;
     static std::map<int, bool> gUsedSolutionItems;
     static std::map<int, bool> gUsedHintItems;
+
+    // ---- Application shell ----
+    static std::vector<std::unique_ptr<tSceneData>> gSceneStack;
+    // ---- end of the application shell block ----
 };

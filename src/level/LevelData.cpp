@@ -1,6 +1,7 @@
 #include "level/LevelData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Sprite.h"
 
@@ -93,9 +94,11 @@ bool LevelData::addSolution(int idx) {
 bool LevelData::addDot(tDotData* dot) {
     if (dot == nullptr) return false;
     if (dot->idx == -1) {
-        int largest = -1;
-        for (const auto& [pos, held] : dots) largest = std::max(largest, held->idx);
-        dot->idx = dots.empty() ? 0 : largest + 1;
+        // One more than the largest index held, whatever its sign; 0 for the first dot. (Counted
+        // in 64 bits: an index read from a file may already be the largest int.)
+        long long largest = std::numeric_limits<long long>::min();
+        for (const auto& [pos, held] : dots) largest = std::max<long long>(largest, held->idx);
+        dot->idx = dots.empty() ? 0 : static_cast<int>(std::min<long long>(largest + 1, std::numeric_limits<int>::max()));
     }
     auto it = dots.find(dot->pos);
     if (it != dots.end()) {

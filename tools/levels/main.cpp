@@ -1,7 +1,62 @@
-// vorda-levels: the command-line tool for season files.
+// vorda-levels: the command-line tool for season files. Each command lives in its own file pair
+// and is listed in the table below.
 #include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::fprintf(stderr, "vorda-levels: no command is available yet\n");
-    return 2;
+#include "DecodeCommand.h"
+#include "EncodeCommand.h"
+#include "ShowCommand.h"
+#include "ToolCommand.h"
+
+namespace {
+
+const ToolCommand kCommands[] = {
+    {"show", "FILE [--level N]", runShow},
+    {"decode", "FILE OUT", runDecode},
+    {"encode", "FILE OUT", runEncode},
+};
+
+void printUsage(std::ostream& to) {
+    to << "usage: vorda-levels COMMAND ARGS...\n";
+    for (const ToolCommand& command : kCommands) to << "  vorda-levels " << command.name << " " << command.usage << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(std::cout);
+        return kExitOk;
+    }
+    for (const ToolCommand& command : kCommands) {
+        if (name != command.name) continue;
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = command.run(args, out, err);
+        if (!err.str().empty()) {
+            std::istringstream lines(err.str());
+            for (std::string line; std::getline(lines, line);) std::cerr << "vorda-levels: " << line << "\n";
+        }
+        if (status == kExitOk) {
+            std::cout << out.str();
+            std::cout.flush();
+            if (!std::cout) {
+                std::cerr << "vorda-levels: cannot write to standard output\n";
+                return kExitFailure;
+            }
+        }
+        return status;
+    }
+    std::cerr << "vorda-levels: unknown command \"" << name << "\"\n";
+    printUsage(std::cerr);
+    return kExitUsage;
 }

@@ -1,0 +1,268 @@
+#include "engine/FileKeyValueStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/FileSystem.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// File format, one record a line:
+//   vorda-kv 1
+//   bool KEY true|false
+//   int KEY DECIMAL
+//   end COUNT CHECKSUM
+// Keys are written with every byte outside [A-Za-z0-9_.-] as %XX. The checksum (FNV-1a, 32 bits,
+// 8 hex digits) covers every byte before the end line, so a damaged file is recognised as a whole
+// rather than read half.
+namespace {
+
+constexpr const char* HEADER = "vorda-kv 1";
+
+uint32_t checksum(const std::string& text, size_t length) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(text[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool isPlainKeyChar(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '-';
+}
+
+std::string encodeKey(const std::string& key) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : key) {
+        if (isPlainKeyChar(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool decodeKey(const std::string& text, std::string& key) {
+    key.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%') {
+            if (i + 2 >= text.size()) return false;
+            const int hi = hexDigit(text[i + 1]);
+            const int lo = hexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            key += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else if (isPlainKeyChar(static_cast<unsigned char>(c))) {
+            key += c;
+        } else {
+            return false;
+        }
+    }
+    return !key.empty();
+}
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& value, int base = 10) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= line.size()) {
+        const size_t space = line.find(' ', start);
+        const size_t stop = space == std::string::npos ? line.size() : space;
+        words.push_back(line.substr(start, stop - start));
+        if (space == std::string::npos) break;
+        start = space + 1;
+    }
+    return words;
+}
+
+// Parses a whole file; false (and the map untouched) when any part of it is not as written.
+template <typename Map>
+bool parseStore(const std::string& text, Map& out) {
+    if (text.empty() || text.back() != '\n') return false;
+    const size_t endLine = text.rfind('\n', text.size() - 2);
+    if (endLine == std::string::npos) return false;
+    const size_t bodyLength = endLine + 1;
+
+    const auto tail = splitWords(text.substr(bodyLength, text.size() - bodyLength - 1));
+    size_t count = 0;
+    uint32_t sum = 0;
+    if (tail.size() != 3 || tail[0] != "end" || !parseNumber(tail[1], count) || tail[2].size() != 8 ||
+        !parseNumber(tail[2], sum, 16) || sum != checksum(text, bodyLength))
+        return false;
+
+    Map values;
+    std::istringstream body(text.substr(0, bodyLength));
+    std::string line;
+    if (!std::getline(body, line) || line != HEADER) return false;
+    size_t records = 0;
+    while (std::getline(body, line)) {
+        const auto words = splitWords(line);
+        std::string key;
+        if (words.size() != 3 || !decodeKey(words[1], key) || values.count(key)) return false;
+        if (words[0] == "bool" && (words[2] == "true" || words[2] == "false")) {
+            values[key] = words[2] == "true";
+        } else if (int number = 0; words[0] == "int" && parseNumber(words[2], number)) {
+            values[key] = number;
+        } else {
+            return false;
+        }
+        ++records;
+    }
+    if (records != count) return false;
+    out = std::move(values);
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here leaves a complete file either way.
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileKeyValueStore::FileKeyValueStore() : FileKeyValueStore(FileSystem::current().getWritablePath()) {}
+
+FileKeyValueStore::FileKeyValueStore(std::string directory, std::string fileName)
+    : mDirectory(std::move(directory)), mPath((fs::path(mDirectory) / fileName).string()) {
+    load();
+}
+
+void FileKeyValueStore::load() {
+    std::error_code ec;
+    const auto status = fs::status(mPath, ec);
+    if (!fs::exists(status)) {
+        mLoadState = LOAD_MISSING;
+        return;
+    }
+    std::ifstream in(mPath, std::ios::binary);
+    std::ostringstream content;
+    if (in) content << in.rdbuf();
+    if (!in || in.bad() || !fs::is_regular_file(status)) {
+        mLoadState = LOAD_DAMAGED;
+        return;
+    }
+    if (parseStore(content.str(), mValues)) {
+        mLoadState = LOAD_OK;
+        return;
+    }
+    mLoadState = LOAD_DAMAGED;
+    // Keep what was there for inspection instead of overwriting it with the next change.
+    fs::rename(mPath, mPath + ".damaged", ec);
+}
+
+bool FileKeyValueStore::getBool(const std::string& key, bool defaultValue) const {
+    auto it = mValues.find(key);
+    if (it == mValues.end()) return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
+    return std::get<int>(it->second) != 0;
+}
+
+int FileKeyValueStore::getInt(const std::string& key, int defaultValue) const {
+    auto it = mValues.find(key);
+    if (it == mValues.end()) return defaultValue;
+    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    return std::get<bool>(it->second) ? 1 : 0;
+}
+
+void FileKeyValueStore::setBool(const std::string& key, bool value) { set(key, value); }
+
+void FileKeyValueStore::setInt(const std::string& key, int value) { set(key, value); }
+
+void FileKeyValueStore::set(const std::string& key, Value value) {
+    if (key.empty()) return;  // a record needs a key to be read back
+    auto it = mValues.find(key);
+    if (it != mValues.end() && it->second == value && mSaved) return;  // the file already holds it
+    mValues[key] = value;
+    mSaved = save();
+}
+
+std::map<std::string, std::string> FileKeyValueStore::entries() const {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : mValues) {
+        if (const bool* b = std::get_if<bool>(&value)) {
+            out[key] = *b ? "true" : "false";
+        } else {
+            out[key] = std::to_string(std::get<int>(value));
+        }
+    }
+    return out;
+}
+
+bool FileKeyValueStore::save() const {
+    std::string text = std::string(HEADER) + "\n";
+    for (const auto& [key, value] : mValues) {
+        if (const bool* b = std::get_if<bool>(&value)) {
+            text += "bool " + encodeKey(key) + (*b ? " true\n" : " false\n");
+        } else {
+            text += "int " + encodeKey(key) + " " + std::to_string(std::get<int>(value)) + "\n";
+        }
+    }
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "end %zu %08x\n", mValues.size(),
+                  static_cast<unsigned>(checksum(text, text.size())));
+    text += tail;
+
+    std::error_code ec;
+    fs::create_directories(mDirectory, ec);
+    std::string tempPath = mPath + ".XXXXXX";
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(tempPath.c_str(), mPath.c_str()) != 0) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    syncDirectory(mDirectory);
+    return true;
+}
+
+}  // namespace engine

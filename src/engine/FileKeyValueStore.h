@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/KeyValueStore.h"
+
+namespace engine {
+
+// The key-value store kept as a small text file. The file is read once when the store is made and
+// replaced as a whole on every change: written to a temporary file in the same directory, flushed
+// to the disk, then renamed over the old one, so a crash at any moment leaves either the old or
+// the new file. A file that cannot be parsed (damaged, or not ours) reads as empty, so every
+// default applies; it is kept beside the store under the name with ".damaged" appended.
+class FileKeyValueStore : public KeyValueStore {
+public:
+    enum LoadState {
+        LOAD_MISSING = 0,  // no file yet: a fresh install
+        LOAD_OK = 1,
+        LOAD_DAMAGED = 2,  // unreadable or not in the store's format; read as empty
+    };
+
+    static constexpr const char* DEFAULT_FILE_NAME = "settings.kv";
+
+    // A store in the writable directory of the installed file utilities.
+    FileKeyValueStore();
+    FileKeyValueStore(std::string directory, std::string fileName = DEFAULT_FILE_NAME);
+
+    bool getBool(const std::string& key, bool defaultValue) const override;
+    int getInt(const std::string& key, int defaultValue) const override;
+    void setBool(const std::string& key, bool value) override;
+    void setInt(const std::string& key, int value) override;
+    std::map<std::string, std::string> entries() const override;
+
+    LoadState loadState() const { return mLoadState; }
+    // False while the file lags behind memory because the last write failed; the old file then
+    // stays as it was, and the next change tries to write everything again.
+    bool isSaved() const { return mSaved; }
+    const std::string& filePath() const { return mPath; }
+
+private:
+    using Value = std::variant<bool, int>;
+
+    void load();
+    void set(const std::string& key, Value value);
+    bool save() const;
+
+    std::string mDirectory;
+    std::string mPath;
+    std::map<std::string, Value> mValues;
+    LoadState mLoadState = LOAD_MISSING;
+    bool mSaved = true;
+};
+
+}  // namespace engine

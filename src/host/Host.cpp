@@ -1,0 +1,27 @@
+#include "host/Host.h"
+
+namespace {
+
+// Stands in before start-up installs a real host: it offers no methods.
+class HostWithoutMethods : public Host {
+public:
+    bool callStaticVoid(const std::string&, const std::string&, const std::vector<HostArg>&) override {
+        return false;
+    }
+    std::string getVersionName() const override { return {}; }
+};
+
+std::unique_ptr<Host>& installed() {
+    static std::unique_ptr<Host> instance;
+    return instance;
+}
+
+}  // namespace
+
+Host& Host::current() {
+    auto& instance = installed();
+    if (!instance) instance = std::make_unique<HostWithoutMethods>();
+    return *instance;
+}
+
+void Host::install(std::unique_ptr<Host> host) { installed() = std::move(host); }

@@ -1,0 +1,111 @@
+#include "level/CryptoMan.h"
+
+#include <array>
+
+#include "level/LevelKey.h"
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The 6-bit value of each Base64 character, -1 for every other byte.
+constexpr std::array<int8_t, 256> makeDecodeTable() {
+    std::array<int8_t, 256> table{};
+    for (auto& value : table) value = -1;
+    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+    return table;
+}
+constexpr std::array<int8_t, 256> kDecodeTable = makeDecodeTable();
+
+// A hex digit's value by its character bits; other characters give whatever the bits say.
+int nibble(unsigned char c) {
+    if ((c & 0x40) != 0) return (c & 0x20) != 0 ? c - 87 : c - 55;
+    return c - 48;
+}
+
+void xorWithKey(std::string& text) {
+    const unsigned char* key = LevelKey::bytes();
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) ^ key[i % LevelKey::kSize]);
+}
+
+}  // namespace
+
+void CryptoMan::hex2byte(const char* hex, int len, unsigned char* out) {
+    if (hex == nullptr || out == nullptr) return;
+    // An odd length reads one character past it, the text's terminator for a C string.
+    for (int i = 0; i < len; i += 2) {
+        const int high = nibble(static_cast<unsigned char>(hex[i]));
+        const int low = nibble(static_cast<unsigned char>(hex[i + 1]));
+        out[i / 2] = static_cast<unsigned char>(high * 16 + low);
+    }
+}
+
+std::string CryptoMan::base64Encode(const std::string& bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+        text += kAlphabet[group >> 18];
+        text += kAlphabet[(group >> 12) & 63];
+        text += kAlphabet[(group >> 6) & 63];
+        text += kAlphabet[group & 63];
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest == 1) {
+        const uint32_t group = uint32_t(data[i]) << 16;
+        text += kAlphabet[group >> 18];
+        text += kAlphabet[(group >> 12) & 63];
+        text += "==";
+    } else if (rest == 2) {
+        const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8;
+        text += kAlphabet[group >> 18];
+        text += kAlphabet[(group >> 12) & 63];
+        text += kAlphabet[(group >> 6) & 63];
+        text += '=';
+    }
+    return text;
+}
+
+std::string CryptoMan::base64Decode(const std::string& text) {
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 2);
+    uint32_t group = 0;
+    int count = 0;
+    // Stops at the end, at the first "=" or at the first character outside the alphabet.
+    for (char c : text) {
+        const int value = kDecodeTable[static_cast<unsigned char>(c)];
+        if (value < 0) break;
+        group = group << 6 | static_cast<uint32_t>(value);
+        if (++count == 4) {
+            bytes += static_cast<char>(group >> 16);
+            bytes += static_cast<char>(group >> 8);
+            bytes += static_cast<char>(group);
+            group = 0;
+            count = 0;
+        }
+    }
+    if (count == 2) {
+        bytes += static_cast<char>(group >> 4);
+    } else if (count == 3) {
+        bytes += static_cast<char>(group >> 10);
+        bytes += static_cast<char>(group >> 2);
+    }
+    return bytes;
+}
+
+std::string CryptoMan::getCipherString(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    std::string text = base64Encode(bytes);
+    xorWithKey(text);
+    return base64Encode(text);
+}
+
+std::string CryptoMan::getPlainString(const std::string& text) {
+    if (text.empty()) return {};
+    std::string bytes = base64Decode(text);
+    xorWithKey(bytes);
+    return base64Decode(bytes);
+}

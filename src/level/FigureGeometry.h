@@ -1,0 +1,28 @@
+#pragma once
+
+// Plane geometry of a level's figure, in grid units (one unit = the 35 design units between
+// neighbouring cells). The readability checks and the level generator share it, so that a figure
+// the generator builds is judged by the same measures as the checker applies.
+class FigureGeometry {
+public:
+    // How close a line may come to the centre of a dot it does not end at before it reads as
+    // passing through that dot: half the 26-unit hit box of a dot, in grid units.
+    static constexpr double DOT_CLEARANCE = 13.0 / 35.0;
+
+    static int column(int pos) { return pos % 13; }
+    static int row(int pos) { return pos / 13; }
+
+    // Distance from the centre of cell p to the segment between the centres of cells a and b.
+    static double distanceToSegment(int p, int a, int b);
+    // True when the segment a-b comes closer than DOT_CLEARANCE to the centre of cell p.
+    static bool passesThrough(int p, int a, int b);
+    // True when the segments a-b and c-d lie on one straight line and share a stretch of positive
+    // length (touching at a single end point is no overlap).
+    static bool overlap(int a, int b, int c, int d);
+    // True when the segments a-b and c-d cross at a point inside both (not at an end point).
+    static bool cross(int a, int b, int c, int d);
+    // Smallest angle in degrees between the rays from cell o towards cells a and b.
+    static double angleAt(int o, int a, int b);
+    // Length of the segment a-b in grid units.
+    static double length(int a, int b);
+};

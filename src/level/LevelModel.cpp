@@ -1,0 +1,415 @@
+#include "level/LevelModel.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "app/MyGame.h"
+#include "engine/FileSystem.h"
+#include "level/CompMan.h"
+#include "level/CryptoMan.h"
+#include "level/SeasonDocument.h"
+#include "util/AtomicFile.h"
+#include "util/Utils.h"
+
+namespace {
+
+// The index base of the first renumbering pass of getAlignLevelData: far above any real index,
+// so that old and new indices never collide.
+constexpr int TEMP_IDX_BASE = 10000;
+
+// The C atoi rules (leading white space, an optional sign, digits up to the first non-digit, 0
+// without digits), with values beyond the int range clamped instead of undefined.
+int atoiValue(const char* text) {
+    if (text == nullptr) return 0;
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    long long value = 0;
+    while (std::isdigit(static_cast<unsigned char>(*text))) {
+        value = value * 10 + (*text++ - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string valueOf(const rapidxml::xml_base<>* item) { return std::string(item->value(), item->value_size()); }
+
+// An attribute's value, or the empty text when the node has no such attribute: a missing number
+// therefore reads as 0, like an empty one.
+std::string attributeOf(const rapidxml::xml_node<>* node, const char* name) {
+    const rapidxml::xml_attribute<>* attribute = node->first_attribute(name);
+    return attribute == nullptr ? std::string() : valueOf(attribute);
+}
+
+int intAttributeOf(const rapidxml::xml_node<>* node, const char* name) {
+    // Values are NUL-terminated in place (default parse flags), so atoi reads them directly.
+    const rapidxml::xml_attribute<>* attribute = node->first_attribute(name);
+    return attribute == nullptr ? 0 : atoiValue(attribute->value());
+}
+
+// Attribute text with the XML character references for the ampersand, the angle brackets and the
+// double quote.
+std::string escapeAttribute(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string levelElementName(int level) { return "level-" + std::to_string(level); }
+
+void appendInt(std::string& out, int value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// `name="value"` with a number, after a blank.
+void appendIntAttribute(std::string& out, const char* name, int value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendInt(out, value);
+    out += '"';
+}
+
+// The level's content, one element a line, indented, for the plain form; or the same elements
+// without indentation or line breaks for the body that is enciphered. It starts with a line end
+// (plain form only) and ends with the two spaces that begin the closing tag's line.
+std::string levelBodyText(const LevelData& data, bool plain) {
+    const char* outer = plain ? "    " : "";
+    const char* inner = plain ? "      " : "";
+    const char* lineEnd = plain ? "\n" : "";
+    std::string body;
+    body.reserve(64 + 48 * data.getDots().size() + 56 * data.getLines().size() + 4 * data.getSolution().size());
+    body += lineEnd;
+    body += outer;
+    body += "<dots>";
+    body += lineEnd;
+    for (const auto& [pos, dot] : data.getDots()) {
+        body += inner;
+        body += "<dot";
+        appendIntAttribute(body, "idx", dot->idx);
+        appendIntAttribute(body, "type", dot->type);
+        appendIntAttribute(body, "pos", dot->pos);
+        body += "/>";
+        body += lineEnd;
+    }
+    body += outer;
+    body += "</dots>";
+    body += lineEnd;
+    body += lineEnd;
+    body += outer;
+    body += "<lines>";
+    body += lineEnd;
+    for (const tLineData* line : data.getLines()) {
+        body += inner;
+        body += "<line";
+        appendIntAttribute(body, "type", line->type);
+        appendIntAttribute(body, "dot1", line->dot1);
+        appendIntAttribute(body, "dot2", line->dot2);
+        appendIntAttribute(body, "status", line->status);
+        body += "/>";
+        body += lineEnd;
+    }
+    body += outer;
+    body += "</lines>";
+    body += lineEnd;
+    body += lineEnd;
+    body += outer;
+    body += "<solution idxlist=\"";
+    for (size_t i = 0; i < data.getSolution().size(); ++i) {
+        if (i > 0) body += ',';
+        appendInt(body, data.getSolution()[i]);
+    }
+    body += "\"/>";
+    body += lineEnd;
+    body += "  ";
+    return body;
+}
+
+// Reads every node from the first element of that name on (whatever the later siblings are
+// named) and hands each to `take`.
+template <typename Take>
+void forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, Take take) {
+    for (rapidxml::xml_node<>* node = parent->first_node(name); node != nullptr; node = node->next_sibling()) {
+        take(node);
+    }
+}
+
+// Dots, lines and solution from the node that holds them (the level element, or the document of a
+// deciphered body).
+bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
+    rapidxml::xml_node<>* dots = holder->first_node("dots");
+    if (dots == nullptr) return false;
+    forEachFromFirst(dots, "dot", [&out](rapidxml::xml_node<>* node) {
+        auto* dot = new tDotData();
+        dot->idx = intAttributeOf(node, "idx");
+        dot->type = intAttributeOf(node, "type");
+        dot->pos = intAttributeOf(node, "pos");
+        out.addDot(dot);
+    });
+
+    rapidxml::xml_node<>* lines = holder->first_node("lines");
+    if (lines == nullptr) return true;
+    forEachFromFirst(lines, "line", [&out](rapidxml::xml_node<>* node) {
+        auto line = std::make_unique<tLineData>();
+        line->type = intAttributeOf(node, "type");
+        line->dot1 = intAttributeOf(node, "dot1");
+        line->dot2 = intAttributeOf(node, "dot2");
+        line->status = intAttributeOf(node, "status");
+        line->drawCnt = 0;
+        if (out.addLine(line.get())) line.release();  // a second line for a pair is dropped
+    });
+
+    rapidxml::xml_node<>* solution = holder->first_node("solution");
+    if (solution == nullptr) return true;
+    const std::string idxList = attributeOf(solution, "idxlist");
+    if (idxList.empty()) return true;
+    for (const std::string& piece : Utils::getVecFromDelimStr(idxList, ",")) out.addSolution(atoiValue(piece.c_str()));
+    return true;
+}
+
+// The season file as it stands: parsed, or treated as absent when missing or malformed.
+struct OldSeason {
+    SeasonDocument document;
+    tSeason header;
+    bool read = false;
+    bool malformed = false;
+};
+
+void loadOldSeason(const std::string& path, OldSeason& old) {
+    const SeasonDocument::State state = old.document.load(path);
+    old.read = state == SeasonDocument::State::Parsed;
+    old.malformed = state == SeasonDocument::State::Malformed;
+    old.header = old.read ? readSeasonHeader(old.document.doc()) : tSeason();
+}
+
+// The season text of levels 1..count, each taken from `levelAt` and written in the current form.
+template <typename LevelAt>
+std::string seasonText(const tSeason& header, int count, LevelAt levelAt) {
+    std::string text = LevelModel::getSeasonStartString(header);
+    for (int i = 1; i <= count; ++i) text += levelAt(i);
+    text += LevelModel::getSeasonEndString();
+    return text;
+}
+
+std::string rewrittenOldLevel(OldSeason& old, int oldNumber, int newNumber) {
+    LevelData level;
+    // A level that fails to read is written as far as it was read, possibly empty.
+    readLevelData(old.document.doc(), oldNumber, level, old.header.encription);
+    return LevelModel::getLevelDataString(newNumber, level);
+}
+
+}  // namespace
+
+tSeason readSeasonHeader(rapidxml::xml_document<>& doc) {
+    tSeason header;
+    rapidxml::xml_node<>* season = doc.first_node("season");
+    if (season == nullptr) return header;
+    for (rapidxml::xml_attribute<>* attribute = season->first_attribute(); attribute != nullptr;
+         attribute = attribute->next_attribute()) {
+        const std::string name(attribute->name(), attribute->name_size());
+        std::string value = valueOf(attribute);
+        if (name == "version") {
+            header.version = atoiValue(value.c_str());
+        } else if (name == "level_cnt") {
+            header.level_cnt = atoiValue(value.c_str());
+        } else if (name == "encription") {
+            header.encription = Utils::trim(value) == "true";
+        } else if (name == "name") {
+            header.name = Utils::trim(value);
+        } else if (name == "author") {
+            header.author = Utils::trim(value);
+        } else if (name == "comments") {
+            header.comments = Utils::trim(value);
+        }
+    }
+    return header;
+}
+
+bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, bool enciphered) {
+    out.clearAll();
+    rapidxml::xml_node<>* season = doc.first_node("season");
+    if (season == nullptr) return false;
+    rapidxml::xml_node<>* element = season->first_node(levelElementName(level).c_str());
+    if (element == nullptr) return true;
+    // The level takes the season's author (untrimmed); the level element's own is not read.
+    if (const rapidxml::xml_attribute<>* author = season->first_attribute("author")) out.setAuthor(valueOf(author));
+
+    if (!enciphered) return readLevelContent(element, out);
+
+    const std::string packet = CryptoMan::getPlainString(valueOf(element));
+    const std::string body = CompMan::uncompress(packet.data(), packet.size());
+    if (body.empty()) return true;
+    SeasonDocument bodyDocument;
+    if (bodyDocument.parse(body) != SeasonDocument::State::Parsed) return false;
+    return readLevelContent(&bodyDocument.doc(), out);
+}
+
+std::string LevelModel::getSeasonFileName(int season, bool custom) {
+    if (custom) {
+        // An absolute path, so that the file is opened directly and never looked up among the assets.
+        std::error_code ec;
+        std::string dir = engine::FileSystem::current().getWritablePath();
+        const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+        if (!ec) dir = absolute.lexically_normal().string();
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return Utils::string_format("%s/cseason_%d.xml", dir.c_str(), season);
+    }
+    return Utils::string_format("[level]rseason_%d.xml", season);
+}
+
+int LevelModel::getLevelCnt(int season, bool custom) { return getLevelCntOfFile(getSeasonFileName(season, custom)); }
+
+bool LevelModel::loadLevelData(int season, int level, bool custom, LevelData& out) {
+    return loadLevelDataFromFile(getSeasonFileName(season, custom), level, out);
+}
+
+// Only custom seasons are written: a built-in season is an asset, and its relative name must not
+// turn into a file in whatever directory the game runs in.
+bool LevelModel::saveLevelData(int season, int level, bool custom, LevelData& data) {
+    if (!custom) return false;
+    const std::string path = getSeasonFileName(season, custom);
+    return saveLevelDataToFile(path, path, level, data);
+}
+
+bool LevelModel::saveLevelDataAll(int season, bool custom) {
+    LevelData empty;
+    return saveLevelData(season, 0, custom, empty);
+}
+
+bool LevelModel::deleteLevelData(int season, int level, bool custom) {
+    if (!custom) return false;
+    return deleteLevelDataInFile(getSeasonFileName(season, custom), level);
+}
+
+int LevelModel::getLevelCntOfFile(const std::string& path) {
+    SeasonDocument document;
+    if (document.load(path) != SeasonDocument::State::Parsed) return 0;
+    const tSeason header = readSeasonHeader(document.doc());
+    if (header.version < 2) return 0;
+    return header.level_cnt < 0 ? 0 : header.level_cnt;
+}
+
+bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, LevelData& out) {
+    out.clearAll();
+    SeasonDocument document;
+    if (document.load(path) == SeasonDocument::State::Malformed) return false;
+    const tSeason header = document.parsed() ? readSeasonHeader(document.doc()) : tSeason();
+    if (header.version < 2 || header.level_cnt < level) return false;
+    return readLevelData(document.doc(), level, out, header.encription);
+}
+
+bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::string& outPath, int level,
+                                     LevelData& data) {
+    if (outPath.empty()) return false;
+    OldSeason old;
+    loadOldSeason(inPath, old);
+    // A malformed file is replaced by a new season holding only the saved level.
+    if (old.malformed && level >= 1) level = 1;
+
+    tSeason header = old.header;
+    const long long levelCnt = header.level_cnt;
+    if (level >= 1 && level > levelCnt + 1) return false;
+    if (levelCnt < level) header.level_cnt += 1;
+    header.encription = MyGame::isSaveLevelEncriptionOn();
+
+    const std::string text = seasonText(header, header.level_cnt, [&](int i) -> std::string {
+        if (i == level) return getLevelDataString(i, data);
+        if (!old.read) return {};
+        return rewrittenOldLevel(old, i, i);
+    });
+    return AtomicFile::replace(outPath, text);
+}
+
+bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
+    const int count = getLevelCntOfFile(path);
+    if (count == 0) return false;
+    OldSeason old;
+    loadOldSeason(path, old);
+    if (!old.read) return false;
+    const int oldCount = old.header.level_cnt;
+    if (level < 1 || level > oldCount) return false;
+
+    tSeason header = old.header;
+    header.level_cnt = count - 1;
+    header.encription = MyGame::isSaveLevelEncriptionOn();
+
+    std::string text = getSeasonStartString(header);
+    int newNumber = 0;
+    for (int j = 1; j <= oldCount; ++j) {
+        if (j == level) continue;
+        text += rewrittenOldLevel(old, j, ++newNumber);
+    }
+    text += getSeasonEndString();
+    return AtomicFile::replace(path, text);
+}
+
+std::string LevelModel::getSeasonStartString(const tSeason& header) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    text += Utils::string_format("<season version=\"%d\" level_cnt=\"%d\" encription=\"%s\"", header.version,
+                                 header.level_cnt, header.encription ? "true" : "false");
+    text += " name=\"" + escapeAttribute(header.name) + "\"";
+    text += " author=\"" + escapeAttribute(header.author) + "\"";
+    text += " comments=\"" + escapeAttribute(header.comments) + "\">\n\n";
+    return text;
+}
+
+std::string LevelModel::getSeasonEndString() { return "\n</season>\n"; }
+
+std::string LevelModel::getLevelDataString(int level, LevelData& data) {
+    const std::string name = levelElementName(level);
+    std::string start = "  <" + name;
+    if (!data.getAuthor().empty()) start += " author=\"" + escapeAttribute(data.getAuthor()) + "\"";
+    start += ">";
+
+    if (!MyGame::isSaveLevelEncriptionOn()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
+
+    const std::string body = levelBodyText(data, false);
+    const std::string packet = CompMan::compress(body.data(), body.size());
+    return start + CryptoMan::getCipherString(packet) + "</" + name + ">\n";
+}
+
+LevelData LevelModel::getAlignLevelData(LevelData& data) {
+    LevelData aligned(data);
+    auto remap = [&aligned](int from, int to) {
+        for (tLineData* line : aligned.getLines()) {
+            if (line->dot1 == from) line->dot1 = to;
+            if (line->dot2 == from) line->dot2 = to;
+        }
+        for (int& entry : aligned.getSolution()) {
+            if (entry == from) entry = to;
+        }
+    };
+    // First pass: temporary indices above any real one, in cell order.
+    int next = TEMP_IDX_BASE;
+    for (auto& [pos, dot] : aligned.getDots()) {
+        const int temporary = next++;
+        if (dot->idx == temporary) continue;
+        remap(dot->idx, temporary);
+        dot->idx = temporary;
+    }
+    // Second pass: down to 0, 1, 2...
+    for (auto& [pos, dot] : aligned.getDots()) {
+        const int final = dot->idx - TEMP_IDX_BASE;
+        remap(dot->idx, final);
+        dot->idx = final;
+    }
+    return aligned;
+}

@@ -1,0 +1,387 @@
+#include "level/QuickLzCodec.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr unsigned kHashSize = 4096;
+constexpr uint8_t kFlagCompressed = 0x01;
+constexpr uint8_t kFlagLongHeader = 0x02;
+// Level 1 in bits 2-3, no streaming buffer in bits 4-5, bit 6 always set.
+constexpr uint8_t kFlagBase = 0x44;
+constexpr size_t kShortHeader = 3;
+constexpr size_t kLongHeader = 9;
+constexpr size_t kControlWordSize = 4;
+constexpr uint32_t kControlMarker = 0x80000000u;
+// Streams shorter than this are padded with zero bytes.
+constexpr size_t kMinStreamSize = 9;
+// Neither side matches in the last 11 bytes of the data: the tail is always literals.
+constexpr size_t kLiteralTail = 11;
+constexpr size_t kMaxMatchLength = 255;
+constexpr size_t kMinMatchDistance = 3;
+
+inline uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+}
+
+inline uint64_t load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+inline void store32(uint8_t* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
+inline void store16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The hash of the three bytes at the start of fetch (the fourth byte does not reach the mask).
+inline uint32_t hashOf(uint32_t fetch) { return ((fetch >> 12) ^ fetch) & (kHashSize - 1); }
+
+// Table positions are stored as base + position. A call moves the base past every stamp of the
+// previous call, so old entries read as "never entered" without wiping the table; the table is
+// wiped only when the 32-bit stamps would run out.
+template <typename Entry>
+struct StampedTable {
+    Entry entries[kHashSize];
+    uint32_t base = 0;
+
+    // Starts a call over `span` positions and returns its base.
+    uint32_t begin(size_t span) {
+        if (span >= 0xFFFFFFFFu - base) {
+            std::memset(static_cast<void*>(entries), 0, sizeof(entries));
+            base = 0;
+        }
+        const uint32_t callBase = base + 1;
+        base = callBase + static_cast<uint32_t>(span);
+        return callBase;
+    }
+};
+
+struct CompressEntry {
+    uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
+    uint32_t cache;  // the four bytes at the position when it was entered
+};
+
+struct DecompressEntry {
+    uint32_t stamp;  // base + position; below base means never entered
+};
+
+thread_local StampedTable<CompressEntry> tCompressTable;
+thread_local StampedTable<DecompressEntry> tDecompressTable;
+
+// Length of the match of the bytes at p against those at o, which agree in their first three:
+// 3, 4 or 5 at the first differing byte, else it grows from 6 while the bytes agree and the length
+// stays below min(255, n - p - 4). Both amount to counting the agreeing bytes from offset 3, capped.
+inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
+    const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
+    size_t len = 3;
+    if constexpr (std::endian::native == std::endian::little) {
+        // p <= n - 11, so the first word ends inside the input; later loads stay below `remaining`.
+        const uint64_t first = load64(src + p + 3) ^ load64(src + o + 3);
+        if (first != 0) return std::min(remaining, 3 + static_cast<size_t>(std::countr_zero(first)) / 8);
+        len = 11;
+        if (len >= remaining) return remaining;
+#if defined(__SSE2__)
+        while (len + 16 <= remaining) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
+            const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+            if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
+            len += 16;
+        }
+#endif
+        while (len + 8 <= remaining) {
+            const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
+            if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
+            len += 8;
+        }
+    }
+    while (len < remaining && src[p + len] == src[o + len]) ++len;
+    return len;
+}
+
+inline bool sevenEqualBytes(const uint8_t* s) {
+    return s[0] == s[1] && s[0] == s[2] && s[0] == s[3] && s[0] == s[4] && s[0] == s[5] &&
+           s[0] == s[6];
+}
+
+// The control word as written: item i at bit i, bit 31 set, unused item bits 0. `filling` holds
+// the items of a non-empty group above its marker bit.
+inline uint32_t finishedControl(uint32_t filling) {
+    const int shift = std::countr_zero(filling) + 1;
+    return (filling >> shift) | kControlMarker;
+}
+
+void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize, size_t size) {
+    out[0] = kFlagBase | (compressed ? kFlagCompressed : 0) |
+             (header == kLongHeader ? kFlagLongHeader : 0);
+    if (header == kLongHeader) {
+        store32(out + 1, static_cast<uint32_t>(packetSize));
+        store32(out + 5, static_cast<uint32_t>(size));
+    } else {
+        out[1] = static_cast<uint8_t>(packetSize);
+        out[2] = static_cast<uint8_t>(size);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
+// when the compressor gives up because the input does not shrink.
+[[gnu::noipa]] uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* const stream,
+                        CompressEntry* const entries, const uint32_t base) {
+    // The control word being filled. Each item shifts it right by one and enters its bit at the
+    // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
+    uint32_t control = kControlMarker;
+    uint8_t* controlAt = stream;
+    uint8_t* dst = stream + kControlWordSize;
+    const uint8_t* ip = src;
+    const uint8_t* const end = src + size;
+
+    if (size >= kLiteralTail) {
+        const uint8_t* const lastMatchStart = end - kLiteralTail;
+        const uint8_t* lastMatchEnd = src;
+        while (ip <= lastMatchStart) {
+            if ((control & 1) != 0) {
+                const size_t p = static_cast<size_t>(ip - src);
+                if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
+                store32(controlAt, finishedControl(control));
+                controlAt = dst;
+                dst += kControlWordSize;
+                control = kControlMarker;
+            }
+            const uint32_t fetch = load32(ip);
+            const uint32_t hash = hashOf(fetch);
+            CompressEntry& entry = entries[hash];
+            const uint32_t previousStamp = entry.stamp;
+            const uint32_t previousCache = entry.cache;
+            const size_t p = static_cast<size_t>(ip - src);
+            entry.stamp = base + static_cast<uint32_t>(p);
+            entry.cache = fetch;
+            if (previousStamp > base && ((previousCache ^ fetch) & 0xFFFFFFu) == 0) {
+                const size_t o = previousStamp - base;
+                if (p - o > 2 ||
+                    (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
+                    const size_t len = matchLength(src, size, p, o);
+                    if (len <= 17) {
+                        store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
+                        dst += 2;
+                    } else {
+                        store16(dst, hash << 4);
+                        dst[2] = static_cast<uint8_t>(len);
+                        dst += 3;
+                    }
+                    control = (control >> 1) | kControlMarker;
+                    ip += len;
+                    lastMatchEnd = ip;
+                    continue;
+                }
+            }
+            *dst++ = *ip++;
+            control >>= 1;
+        }
+    }
+
+    while (ip < end) {
+        if ((control & 1) != 0) {
+            store32(controlAt, finishedControl(control));
+            controlAt = dst;
+            dst += kControlWordSize;
+            control = kControlMarker;
+        }
+        *dst++ = *ip++;
+        control >>= 1;
+    }
+    store32(controlAt, finishedControl(control));
+    while (static_cast<size_t>(dst - stream) < kMinStreamSize) *dst++ = 0;
+    return dst;
+}
+
+}  // namespace
+
+size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
+    if (source == nullptr || destination == nullptr || size == 0 || size > kMaxInputSize) return 0;
+    const auto* const src = static_cast<const uint8_t*>(source);
+    auto* const out = reinterpret_cast<uint8_t*>(destination);
+    const size_t header = size < kLongHeaderThreshold ? kShortHeader : kLongHeader;
+    auto& table = tCompressTable;
+    const uint32_t base = table.begin(size);
+    const uint8_t* const streamEnd = compressStream(src, size, out + header, table.entries, base);
+    if (streamEnd == nullptr) {
+        // The input does not shrink: the packet holds it as it is.
+        std::memcpy(out + header, src, size);
+        writeHeader(out, false, header, header + size, size);
+        return header + size;
+    }
+    const size_t packetSize = static_cast<size_t>(streamEnd - out);
+    writeHeader(out, true, header, packetSize, size);
+    return packetSize;
+}
+
+size_t QuickLzCodec::qlz_size_header(const char* source) {
+    return (static_cast<uint8_t>(source[0]) & kFlagLongHeader) != 0 ? kLongHeader : kShortHeader;
+}
+
+size_t QuickLzCodec::qlz_size_compressed(const char* source) {
+    const auto* s = reinterpret_cast<const uint8_t*>(source);
+    return qlz_size_header(source) == kLongHeader ? load32(s + 1) : s[1];
+}
+
+size_t QuickLzCodec::qlz_size_decompressed(const char* source) {
+    const auto* s = reinterpret_cast<const uint8_t*>(source);
+    return qlz_size_header(source) == kLongHeader ? load32(s + 5) : s[2];
+}
+
+size_t QuickLzCodec::checkedDecompressedSize(const char* source, size_t packetLength) {
+    if (source == nullptr || packetLength == 0) return 0;
+    const size_t header = qlz_size_header(source);
+    if (packetLength < header) return 0;
+    if (qlz_size_compressed(source) != packetLength) return 0;
+    const size_t size = qlz_size_decompressed(source);
+    if (static_cast<uint64_t>(size) > kMaxExpansion * packetLength) return 0;
+    const bool compressed = (static_cast<uint8_t>(source[0]) & kFlagCompressed) != 0;
+    if (!compressed && packetLength != header + size) return 0;
+    return size;
+}
+
+namespace {
+
+// Decodes the compressed stream of a packet whose header checks passed: `size` bytes into out.
+// Returns size, or 0 when the stream is damaged.
+[[gnu::noipa]] size_t decompressStream(const uint8_t* const in, const size_t packetLength, size_t ip,
+                                       uint8_t* const out, const size_t size,
+                                       DecompressEntry* const entries, const uint32_t base) {
+    // Positions [0, next) are in the table. Literals enter every position whose three bytes are
+    // known; a match first enters the (at most two) positions still waiting and its own start.
+    // The bytes that entering needs come from registers, never from the output just written:
+    // `recent` holds the two bytes before op, and the packet or the match source the rest.
+    size_t op = 0;
+    size_t next = 0;
+    uint32_t recent = 0;
+    // The output position from which every remaining byte is a literal (negative for short data).
+    const ptrdiff_t literalTailStart = static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
+    uint32_t control = 1;
+    for (;;) {
+        if (control == 1) {
+            if (packetLength - ip < kControlWordSize) return 0;
+            control = load32(in + ip);
+            ip += kControlWordSize;
+        }
+        if (packetLength - ip < 4) return 0;
+        const uint32_t fetch = load32(in + ip);
+        if ((control & 1) != 0) {
+            control >>= 1;
+            const uint32_t stamp = entries[(fetch >> 4) & (kHashSize - 1)].stamp;
+            size_t len;
+            if ((fetch & 0xF) != 0) {
+                len = (fetch & 0xF) + 2;
+                ip += 2;
+            } else {
+                len = (fetch >> 16) & 0xFF;
+                ip += 3;
+            }
+            // A hash value that no position was entered for names no source.
+            if (stamp < base) return 0;
+            const size_t from = stamp - base;
+            if (from + kMinMatchDistance > op || op + len + 4 > size) return 0;
+
+            // Positions op - 2 .. op + 2; the match's first three bytes are its source's.
+            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{load32(out + from) & 0xFFFFFFu} << 16);
+            for (; next <= op; ++next)
+                entries[hashOf(static_cast<uint32_t>(window >> (8 * (next + 2 - op))))].stamp =
+                    base + static_cast<uint32_t>(next);
+
+            uint8_t* const d = out + op;
+            const uint8_t* const s = out + from;
+            const size_t distance = op - from;
+            if (distance >= 8 && op + len + 8 <= size) {
+                // Whole words, the last one reaching past the match into output still to come.
+                for (size_t i = 0; i < len; i += 8) std::memcpy(d + i, s + i, 8);
+            } else if (distance >= 4 && op + len + 4 <= size) {
+                for (size_t i = 0; i < len; i += 4) std::memcpy(d + i, s + i, 4);
+            } else {
+                for (size_t i = 0; i < len; ++i) d[i] = s[i];
+            }
+            op += len;
+            next = op;
+        } else if (static_cast<ptrdiff_t>(op) < literalTailStart) {
+            // Up to four literals, as many as the control word's low bits allow.
+            const unsigned low = control & 0xF;
+            const unsigned count = low == 0 ? 4u : static_cast<unsigned>(std::countr_zero(low));
+            std::memcpy(out + op, in + ip, 4);
+            // Positions op - 2 .. op + 3.
+            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{fetch} << 16);
+            const size_t newOp = op + count;
+            for (; next + 3 <= newOp; ++next)
+                entries[hashOf(static_cast<uint32_t>(window >> (8 * (next + 2 - op))))].stamp =
+                    base + static_cast<uint32_t>(next);
+            recent = static_cast<uint32_t>(window >> (8 * count));
+            op = newOp;
+            ip += count;
+            control >>= count;
+        } else {
+            while (op < size) {
+                if (control == 1) {
+                    // Control words carry nothing in the literal tail: step over them.
+                    ip += kControlWordSize;
+                    control = kControlMarker;
+                }
+                if (ip >= packetLength) return 0;
+                out[op++] = in[ip++];
+                control >>= 1;
+            }
+            return size;
+        }
+    }
+}
+
+}  // namespace
+
+size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
+                                    size_t capacity) {
+    if (destination == nullptr) return 0;
+    const size_t size = checkedDecompressedSize(source, packetLength);
+    if (size == 0 || size > capacity) return 0;
+    const auto* in = reinterpret_cast<const uint8_t*>(source);
+    auto* out = static_cast<uint8_t*>(destination);
+    const size_t header = qlz_size_header(source);
+    if ((in[0] & kFlagCompressed) == 0) {
+        std::memcpy(out, in + header, size);
+        return size;
+    }
+    auto& table = tDecompressTable;
+    const uint32_t base = table.begin(size);
+    return decompressStream(in, packetLength, header, out, size, table.entries, base);
+}
+
+int QuickLzCodec::qlz_get_setting(int setting) {
+    switch (setting) {
+        case 0: return 1;  // compression level
+        case 1: return static_cast<int>(sizeof(StampedTable<CompressEntry>));
+        case 2: return static_cast<int>(sizeof(StampedTable<DecompressEntry>));
+        case 3: return 0;  // streaming buffer
+        case 6: return 1;  // memory-safe reading
+        case 7: return 1;  // version major
+        case 8: return 5;  // version minor
+        case 9: return 0;  // version revision
+        default: return -1;
+    }
+}

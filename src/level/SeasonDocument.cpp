@@ -1,0 +1,37 @@
+#include "level/SeasonDocument.h"
+
+#include <cstring>
+
+#include "util/Utils.h"
+
+SeasonDocument::State SeasonDocument::load(const std::string& path) {
+    mDoc.clear();
+    mError.clear();
+    mBuffer.reset(Utils::getFileText(path));
+    if (!mBuffer) {
+        mState = State::Missing;
+        return mState;
+    }
+    return parseBuffer();
+}
+
+SeasonDocument::State SeasonDocument::parse(const std::string& text) {
+    mDoc.clear();
+    mError.clear();
+    mBuffer = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(mBuffer.get(), text.data(), text.size());
+    mBuffer[text.size()] = '\0';
+    return parseBuffer();
+}
+
+SeasonDocument::State SeasonDocument::parseBuffer() {
+    try {
+        mDoc.parse<0>(mBuffer.get());
+        mState = State::Parsed;
+    } catch (const rapidxml::parse_error& e) {
+        mDoc.clear();
+        mError = e.what();
+        mState = State::Malformed;
+    }
+    return mState;
+}

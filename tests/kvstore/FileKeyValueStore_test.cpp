@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/DiskFileSystem.h"
+#include "engine/FileKeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::FileKeyValueStore;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class FileKeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vorda-kv-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path file() const { return dir / FileKeyValueStore::DEFAULT_FILE_NAME; }
+    // Every name in the directory, to see that no temporary file is left behind.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FileKeyValueStoreTest, MissingFileReadsAsEmpty) {
+    FileKeyValueStore store(dir.string());
+    EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_MISSING);
+    EXPECT_TRUE(store.getBool("gSpeakerOn", true));
+    EXPECT_EQ(store.getInt("gHeldStarPoint", 900), 900);
+    EXPECT_TRUE(store.entries().empty());
+}
+
+TEST_F(FileKeyValueStoreTest, ValuesSurviveANewInstance) {
+    const std::string oddKey = "a key with spaces\nand %25 and \xE2\x98\x85";
+    {
+        FileKeyValueStore store(dir.string());
+        store.setBool("gSpeakerOn", false);
+        store.setBool("gVibratorOn", true);
+        store.setInt("gHighScore", INT_MAX);
+        store.setInt("gLevelCleared", INT_MIN);
+        store.setInt("gHeldStarPoint", 900);
+        store.setInt("gHeldStarPoint", 120);  // the latest value wins
+        store.setInt(oddKey, 7);
+        EXPECT_TRUE(store.isSaved());
+    }
+    FileKeyValueStore store(dir.string());
+    EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_OK);
+    EXPECT_FALSE(store.getBool("gSpeakerOn", true));
+    EXPECT_TRUE(store.getBool("gVibratorOn", false));
+    EXPECT_EQ(store.getInt("gHighScore", 0), INT_MAX);
+    EXPECT_EQ(store.getInt("gLevelCleared", 0), INT_MIN);
+    EXPECT_EQ(store.getInt("gHeldStarPoint", 0), 120);
+    EXPECT_EQ(store.getInt(oddKey, 0), 7);
+    EXPECT_EQ(store.entries().at("gSpeakerOn"), "false");
+    EXPECT_EQ(store.entries().at("gHighScore"), std::to_string(INT_MAX));
+    EXPECT_EQ(listing(), std::vector<std::string>{FileKeyValueStore::DEFAULT_FILE_NAME});
+}
+
+TEST_F(FileKeyValueStoreTest, DefaultDirectoryIsTheWritableDirectory) {
+    engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(dir.string(), (dir / "data").string()));
+    {
+        FileKeyValueStore store;
+        store.setInt("gSeasonCleared", 2);
+    }
+    engine::FileSystem::install(nullptr);
+    EXPECT_EQ(FileKeyValueStore((dir / "data").string()).getInt("gSeasonCleared", 0), 2);
+}
+
+TEST_F(FileKeyValueStoreTest, AnUnchangedValueDoesNotRewriteTheFile) {
+    FileKeyValueStore store(dir.string());
+    store.setInt("gHighScore", 5);
+    struct stat before {};
+    ASSERT_EQ(::stat(file().c_str(), &before), 0);
+    store.setInt("gHighScore", 5);
+    struct stat after {};
+    ASSERT_EQ(::stat(file().c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);  // each write renames a new file into place
+    store.setInt("gHighScore", 6);
+    ASSERT_EQ(::stat(file().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+}
+
+// Damage of many kinds reads as an empty store; the damaged file is kept aside, and the next
+// change writes a sound file again.
+TEST_F(FileKeyValueStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
+    std::string good;
+    {
+        FileKeyValueStore store(dir.string());
+        store.setInt("gHighScore", 42);
+        store.setBool("gSpeakerOn", false);
+        good = readFile(file());
+    }
+    std::string flipped = good;
+    flipped[flipped.find("42")] = '4' + 1;
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 5)},
+        {"without its end line", good.substr(0, good.find("end"))},
+        {"a changed value", flipped},
+        {"garbage", std::string("\x00\xff\x13 binary\n", 11)},
+        {"another format", "gHighScore=42\n"},
+        {"appended text", good + "int gHighScore 9\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(file(), c.text);
+        {
+            FileKeyValueStore store(dir.string());
+            EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_DAMAGED) << c.what;
+            EXPECT_TRUE(store.entries().empty()) << c.what;
+            EXPECT_EQ(store.getInt("gHighScore", -1), -1) << c.what;
+            EXPECT_EQ(readFile(dir / "settings.kv.damaged"), c.text) << c.what;
+            store.setInt("gLevelCleared", 3);
+        }
+        FileKeyValueStore reread(dir.string());
+        EXPECT_EQ(reread.loadState(), FileKeyValueStore::LOAD_OK) << c.what;
+        EXPECT_EQ(reread.getInt("gLevelCleared", 0), 3) << c.what;
+    }
+}
+
+TEST_F(FileKeyValueStoreTest, ADirectoryInPlaceOfTheFileReadsAsEmpty) {
+    fs::create_directory(file());
+    FileKeyValueStore store(dir.string());
+    EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_DAMAGED);
+    EXPECT_EQ(store.getInt("gHighScore", 1), 1);
+    store.setInt("gHighScore", 2);  // cannot replace a directory
+    EXPECT_FALSE(store.isSaved());
+    EXPECT_TRUE(fs::is_directory(file()));
+}
+
+// The writable directory replaced by a regular file: no temporary file can be made, so the write
+// fails; the old file stays as it was, and the next write once the directory is back holds every
+// value, also the one that failed.
+TEST_F(FileKeyValueStoreTest, FailedWriteKeepsTheOldFile) {
+    const fs::path storeDir = dir / "data";
+    const fs::path movedDir = dir / "moved";
+    FileKeyValueStore store(storeDir.string());
+    store.setInt("gHighScore", 10);
+    const std::string before = readFile(storeDir / FileKeyValueStore::DEFAULT_FILE_NAME);
+
+    fs::rename(storeDir, movedDir);
+    writeFile(storeDir, "not a directory");
+    store.setInt("gHighScore", 20);
+    EXPECT_FALSE(store.isSaved());
+    EXPECT_EQ(store.getInt("gHighScore", 0), 20);  // memory keeps the new value
+    fs::remove(storeDir);
+    fs::rename(movedDir, storeDir);
+
+    EXPECT_EQ(readFile(storeDir / FileKeyValueStore::DEFAULT_FILE_NAME), before);
+    EXPECT_EQ(FileKeyValueStore(storeDir.string()).getInt("gHighScore", 0), 10);
+
+    store.setBool("gSpeakerOn", false);
+    EXPECT_TRUE(store.isSaved());
+    FileKeyValueStore reread(storeDir.string());
+    EXPECT_EQ(reread.getInt("gHighScore", 0), 20);
+    EXPECT_FALSE(reread.getBool("gSpeakerOn", true));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(storeDir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{FileKeyValueStore::DEFAULT_FILE_NAME});
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "SeasonRecoder.h"
+
+#include "ToolCommand.h"
+#include "ToolSupport.h"
+#include "app/MyGame.h"
+#include "level/LevelModel.h"
+#include "level/SeasonDocument.h"
+
+int recodeSeason(const char* command, bool encipher, const std::vector<std::string>& args, std::ostream& /*out*/,
+                 std::ostream& err) {
+    if (args.size() != 2) {
+        err << command << ": needs FILE and OUT\n";
+        return kExitUsage;
+    }
+    const std::string in = absolutePath(args[0]);
+    const std::string outPath = absolutePath(args[1]);
+
+    // The game's save treats an unreadable season as empty; the tool refuses it instead, so that a
+    // mistyped name never turns into an empty season.
+    SeasonDocument document;
+    switch (document.load(in)) {
+        case SeasonDocument::State::Missing:
+            err << args[0] << ": cannot be read\n";
+            return kExitFailure;
+        case SeasonDocument::State::Malformed:
+            err << args[0] << ": not well-formed XML (" << document.error() << ")\n";
+            return kExitFailure;
+        case SeasonDocument::State::Parsed:
+            break;
+    }
+    if (document.doc().first_node("season") == nullptr) {
+        err << args[0] << ": no season element\n";
+        return kExitFailure;
+    }
+
+    const bool before = MyGame::isSaveLevelEncriptionOn();
+    MyGame::setSaveLevelEncriptionOn(encipher);
+    LevelData none;
+    const bool written = LevelModel::saveLevelDataToFile(in, outPath, 0, none);
+    MyGame::setSaveLevelEncriptionOn(before);
+    if (!written) {
+        err << args[1] << ": cannot be written\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}

@@ -1,0 +1,65 @@
+#include "ShowCommand.h"
+
+#include "ToolSupport.h"
+#include "level/LevelModel.h"
+#include "level/SeasonDocument.h"
+
+int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string file;
+    std::optional<int> only;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--level") {
+            if (i + 1 == args.size() || !(only = parseInt(args[i + 1]))) {
+                err << "show: --level needs a level number\n";
+                return kExitUsage;
+            }
+            ++i;
+        } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
+            file = args[i];
+        } else {
+            err << "show: unexpected argument \"" << args[i] << "\"\n";
+            return kExitUsage;
+        }
+    }
+    if (file.empty()) {
+        err << "show: no season file given\n";
+        return kExitUsage;
+    }
+
+    SeasonDocument document;
+    switch (document.load(absolutePath(file))) {
+        case SeasonDocument::State::Missing:
+            err << file << ": cannot be read\n";
+            return kExitFailure;
+        case SeasonDocument::State::Malformed:
+            err << file << ": not well-formed XML (" << document.error() << ")\n";
+            return kExitFailure;
+        case SeasonDocument::State::Parsed:
+            break;
+    }
+
+    // The levels the game would load: none below version 2, else 1 to level_cnt.
+    const tSeason header = readSeasonHeader(document.doc());
+    const int count = header.version < 2 || header.level_cnt < 0 ? 0 : header.level_cnt;
+    int first = 1;
+    int last = count;
+    if (only) {
+        if (*only < 1 || *only > count) {
+            err << file << ": no level " << *only << " (the season has " << count << ")\n";
+            return kExitFailure;
+        }
+        first = last = *only;
+    }
+
+    out << seasonJson(header) << "\n";
+    for (int number = first; number <= last; ++number) {
+        LevelData level;
+        const bool loaded = readLevelData(document.doc(), number, level, header.encription);
+        std::string line = levelJson(number, level);
+        // A level the game cannot load (no dots element, or a body that does not decipher to XML)
+        // is shown as far as it was read, and says so.
+        if (!loaded) line.insert(line.size() - 1, ",\"loaded\":false");
+        out << line << "\n";
+    }
+    return kExitOk;
+}

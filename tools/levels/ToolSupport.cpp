@@ -1,0 +1,84 @@
+#include "ToolSupport.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "level/LevelData.h"
+#include "level/LevelModel.h"
+
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+std::optional<int> parseInt(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == text.size()) return std::nullopt;
+    for (size_t j = i; j < text.size(); ++j) {
+        if (text[j] < '0' || text[j] > '9') return std::nullopt;
+    }
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                    out += escaped;
+                } else {
+                    out += c;  // UTF-8 passes through as it is
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string seasonJson(const tSeason& header) {
+    return "{\"season\":{\"version\":" + std::to_string(header.version) +
+           ",\"level_cnt\":" + std::to_string(header.level_cnt) +
+           ",\"encription\":" + (header.encription ? "true" : "false") + ",\"name\":" + jsonString(header.name) +
+           ",\"author\":" + jsonString(header.author) + ",\"comments\":" + jsonString(header.comments) + "}}";
+}
+
+std::string levelJson(int number, const LevelData& level) {
+    std::string out = "{\"level\":" + std::to_string(number) + ",\"author\":" + jsonString(level.getAuthor()) +
+                      ",\"dots\":[";
+    bool first = true;
+    for (const auto& [pos, dot] : level.getDots()) {
+        if (!first) out += ",";
+        first = false;
+        out += "[" + std::to_string(dot->idx) + "," + std::to_string(dot->type) + "," + std::to_string(dot->pos) + "]";
+    }
+    out += "],\"lines\":[";
+    first = true;
+    for (const tLineData* line : level.getLines()) {
+        if (!first) out += ",";
+        first = false;
+        out += "[" + std::to_string(line->type) + "," + std::to_string(line->dot1) + "," +
+               std::to_string(line->dot2) + "," + std::to_string(line->status) + "]";
+    }
+    out += "],\"solution\":[";
+    for (size_t i = 0; i < level.getSolution().size(); ++i) {
+        if (i > 0) out += ",";
+        out += std::to_string(level.getSolution()[i]);
+    }
+    return out + "]}";
+}
