@@ -50,10 +50,7 @@ protected:
                 ("vorda-play-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(mRoot / "res");
         std::filesystem::create_directories(mRoot / "data");
-        auto fs = std::make_unique<engine::DiskFileSystem>(mRoot.string(), (mRoot / "data").string());
-        fs->addSearchPath("res");
-        fs->addSearchPath(std::string(VORDA_SOURCE_DIR) + "/assets/res");
-        engine::FileSystem::install(std::move(fs));
+        installFiles(true);
 
         auto renderer = std::make_unique<engine::RecordingRenderer>();
         mRenderer = renderer.get();
@@ -87,6 +84,15 @@ protected:
     }
 
     static engine::SceneRunner& runner() { return engine::SceneRunner::current(); }
+
+    // The test's own res/ first, then (unless left out) the shipped pictures and string tables.
+    void installFiles(bool withShippedAssets) {
+        auto fs = std::make_unique<engine::DiskFileSystem>(mRoot.string(), (mRoot / "data").string());
+        fs->addSearchPath("res");
+        if (withShippedAssets) fs->addSearchPath(std::string(VORDA_SOURCE_DIR) + "/assets/res");
+        engine::FileSystem::install(std::move(fs));
+        if (engine::Renderer* renderer = mRenderer) renderer->clearPictureCache();
+    }
 
     // A plain season file: built-in among the assets, custom in the writable directory.
     void writeSeason(int season, bool custom, const std::vector<tLevelText>& levels) {
