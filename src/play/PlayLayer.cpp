@@ -4,6 +4,7 @@
 
 #include "app/MyGame.h"
 #include "engine/BackInOutEasing.h"
+#include "engine/Call.h"
 #include "engine/Delay.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/KeyValueStore.h"
@@ -477,9 +478,12 @@ void PlayLayer::doLevelClear() {
             if (!MyGame::isMasterMode()) names = {"clear_retry", "share_btn"};
             if (!clearAll) names.push_back("clear_next");
             addOverlayMenu(names, 30.0f, {240.0f, clearAll ? 245.0f : 340.0f});
-            if (auto* menu = getChildByTag(TAG_OVERLAY_MENU)) {
+            if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(TAG_OVERLAY_MENU))) {
+                // Its buttons cannot be pressed before they are seen.
                 menu->setScale(0.0f);
+                menu->setEnabled(false);
                 menu->runAction(engine::Sequence::create({engine::Delay::create(0.6f),
+                                                          engine::Call::create([menu] { menu->setEnabled(true); }),
                                                           engine::ScaleTo::create(0.3f, 1.2f),
                                                           engine::ScaleTo::create(0.6f, 1.0f)}));
             }
