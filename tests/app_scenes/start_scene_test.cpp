@@ -10,6 +10,11 @@ namespace {
 
 class StartSceneTest : public SceneFixture {
 protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        // The selections build only on their background.
+        writePicture("main_bg.png", 480, 800);
+    }
     void TearDown() override {
         MyGame::resetStateForTests();
         SceneFixture::TearDown();
