@@ -2,6 +2,7 @@
 
 #include "SceneFixture.h"
 #include "app/StartScene.h"
+#include "editor/LevelEditorLayer.h"
 #include "engine/Scene.h"
 #include "play/PlayLayer.h"
 #include "ui/LevelSelectionLayer.h"
@@ -74,10 +75,14 @@ TEST_F(StartSceneTest, EachSceneIsEnteredAsFromTheMenuInItsMode) {
     EXPECT_EQ(play->getLevel(), 45);
 }
 
-TEST_F(StartSceneTest, AMissingSceneIsRefusedWithAMessage) {
+TEST_F(StartSceneTest, TheEditorOpensOnACustomLevel) {
     std::string error;
-    EXPECT_EQ(build("editor:1:2", error), nullptr);
-    EXPECT_NE(error.find("editor"), std::string::npos);
+    auto scene = build("editor:1:2", error);
+    auto* editor = dynamic_cast<LevelEditorLayer*>(layerOf(scene));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(MyGame::isCustomMode());
+    EXPECT_EQ(editor->getSeason(), 1);
+    EXPECT_EQ(editor->getLevel(), 2);
 }
 
 }  // namespace
