@@ -198,6 +198,9 @@ expect custom 2 "a custom level opens" "$(layer PlayLayer)"
 run custom-empty "$(new_data_dir custom-empty 0 0)" --scene levels:custom:1:1 <<'SCRIPT'
 dump
 tap 120 35
+tap 50 660
+wait 0.3
+dump
 SCRIPT
 expect custom-empty 1 "one cell" "$(sprite 1 2 50 660 level_btn_current.png)"
 expect custom-empty 1 "reading +" "$(label 1001 '\+')"
@@ -205,6 +208,7 @@ expect_not custom-empty 1 "and no other" '"tag":2,"z":2'
 expect custom-empty 1 "share disabled" "$(item 0 120 35 true share_btn_disabled.png false)"
 expect custom-empty 1 "the page label" "$(label -1 '1 / 1')"
 if grep -q '"host":"shareCustomLevels"' "$WORK/custom-empty.out"; then fail "a disabled share sends nothing"; else pass; fi
+expect custom-empty 2 "+ opens the editor" '"depth":1,"type":"Layer","class":"LevelEditorLayer"'
 
 echo "select scenes: $passes passed, $failures failed"
 [[ $failures -eq 0 ]]

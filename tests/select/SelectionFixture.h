@@ -42,6 +42,8 @@ protected:
         MyGame::resetStateForTests();
         Host::install(std::make_unique<RecordingHost>(mHostCalls));
         writePicture("main_bg.png", 480, 800);
+        // The scenes the cells open build on these.
+        writePlayScenePictures();
         writeButton("season_btn", 128, 128);
         for (const char* name : {"back_btn", "share_btn", "level_save", "page_prev", "page_next"})
             writeButton(name, 60, 60);

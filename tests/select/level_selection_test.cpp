@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "SelectionFixture.h"
+#include "editor/LevelEditorLayer.h"
 #include "engine/ImageMenuItem.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
@@ -361,21 +362,34 @@ TEST_F(LevelSelectionTest, CustomModeWithoutLevelsShowsOnlyThePlusCellAndADisabl
     EXPECT_TRUE(mHostCalls.empty());
 }
 
-#if __has_include("editor/LevelEditorLayer.h")
 TEST_F(LevelSelectionTest, LiftingOnThePlusCellOpensTheEditorForANewLevel) {
     MyGame::setGameMode(MODE_CUSTOM);
-    writeCustomSeason(3);
-    LevelSelectionLayer* layer = showLevels(1, 1);
-    ASSERT_NE(layer, nullptr);
-    touchAndLift(4, 4);
-    ASSERT_NE(runningLayer(), nullptr);
-    EXPECT_EQ(runningLayer()->className(), "LevelEditorLayer");
-    EXPECT_TRUE(runner().isInTransition());
-    ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
-    EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "LevelSelectionLayer");
-    EXPECT_EQ(MyGame::getSceneStack()[0]->level, 4);
+    struct Case {
+        int customLevels;
+    };
+    for (const Case& c : {Case{0}, Case{3}}) {
+        SCOPED_TRACE(c.customLevels);
+        MyGame::clearSceneStack();
+        std::filesystem::remove(customSeasonPath());
+        if (c.customLevels > 0) writeCustomSeason(c.customLevels);
+        LevelSelectionLayer* layer = showLevels(1, 1);
+        ASSERT_NE(layer, nullptr);
+        const int plus = c.customLevels + 1;
+        touchAndLift(plus, plus);
+        auto* editor = runningAs<LevelEditorLayer>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->className(), "LevelEditorLayer");
+        EXPECT_TRUE(editor->isEditMode());
+        EXPECT_EQ(editor->getSeason(), 1);
+        EXPECT_EQ(editor->getLevel(), plus);
+        EXPECT_TRUE(runner().isInTransition());
+        EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+        ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
+        EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "LevelSelectionLayer");
+        EXPECT_EQ(MyGame::getSceneStack()[0]->level, plus);
+        wait(0.3);
+    }
 }
-#endif
 
 TEST_F(LevelSelectionTest, CustomLevelsAreNumberedBeforeThePlusCellAndOpenInCustomSeasonOne) {
     MyGame::setGameMode(MODE_CUSTOM);
