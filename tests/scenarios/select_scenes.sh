@@ -8,9 +8,6 @@ set -uo pipefail
 BIN=${VORDA_BIN:?VORDA_BIN is not set}
 SOURCE=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}
 WORK=$(mktemp -d)
-# In a sanitizer build the leak checker lists the suppressions it used (the font library's own
-# allocations) on standard error at exit; a real leak is still reported and still fails the run.
-export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0
 trap 'rm -rf "$WORK"' EXIT
 
 failures=0
