@@ -49,11 +49,13 @@ TEST_F(StartSceneTest, EachSceneIsEnteredAsFromTheMenuInItsMode) {
         EXPECT_EQ(MyGame::getScore(), c.mode == MODE_MASTER ? 0 : 55);
     }
     std::string error;
-    auto* levels = dynamic_cast<LevelSelectionLayer*>(layerOf(build("levels:normal:2:3", error)));
+    const auto levelsScene = build("levels:normal:2:3", error);
+    auto* levels = dynamic_cast<LevelSelectionLayer*>(layerOf(levelsScene));
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->getSeason(), 2);
     EXPECT_EQ(levels->getPage(), 3);
-    auto* play = dynamic_cast<PlayLayer*>(layerOf(build("play:normal:3:45", error)));
+    const auto playScene = build("play:normal:3:45", error);
+    auto* play = dynamic_cast<PlayLayer*>(layerOf(playScene));
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->getSeason(), 3);
     EXPECT_EQ(play->getLevel(), 45);

@@ -8,6 +8,8 @@ set -uo pipefail
 BIN=${VORDA_BIN:?VORDA_BIN is not set}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/menu_env.bash"
+vorda_prepare_sanitizer_env "$BIN" "$WORK/lsan.supp"
 
 failures=0
 runs=0
