@@ -13,7 +13,7 @@ namespace {
 
 // The compact body of one level, as the season writer enciphers it: dots in ascending position,
 // lines between them, and a solution.
-std::string levelBody(std::mt19937& rng, int dotCount) {
+std::string levelBody(std::mt19937& rng, int dotCount, int lineCount) {
     std::string body = "<dots>";
     int pos = static_cast<int>(rng() % 8);
     for (int i = 0; i < dotCount; ++i) {
@@ -23,14 +23,13 @@ std::string levelBody(std::mt19937& rng, int dotCount) {
         pos += 1 + static_cast<int>(rng() % 9);
     }
     body += "</dots><lines>";
-    const int lineCount = dotCount + dotCount / 3;
     for (int i = 0; i < lineCount; ++i) {
         const int a = static_cast<int>(rng() % dotCount);
         const int b = (a + 1 + static_cast<int>(rng() % (dotCount - 1))) % dotCount;
         const int type = rng() % 3 == 0 ? static_cast<int>(rng() % 5) : 0;
         const int status = type == 3 ? static_cast<int>(1 + rng() % 2) : static_cast<int>(rng() % 2);
-        body += "<line type=\"" + std::to_string(type) + "\" dot1=\"" + std::to_string(a) + "\" dot2=\"" +
-                std::to_string(b) + "\" status=\"" + std::to_string(status) + "\"/>";
+        body += "<line type=\"" + std::to_string(type) + "\" dot1=\"" + std::to_string(a) +
+                "\" dot2=\"" + std::to_string(b) + "\" status=\"" + std::to_string(status) + "\"/>";
     }
     body += "</lines><solution idxlist=\"";
     for (int i = 0; i <= lineCount; ++i) {
@@ -41,15 +40,20 @@ std::string levelBody(std::mt19937& rng, int dotCount) {
     return body;
 }
 
-// A level body of about `size` bytes.
+// A level body of about `size` bytes: the closest that some number of dots and seed gives.
 std::string levelText(size_t size, uint32_t seed) {
     std::string best;
-    for (int dots = 2;; ++dots) {
-        std::mt19937 rng(seed);
-        std::string body = levelBody(rng, dots);
-        if (body.size() >= size) return best.empty() || body.size() - size < size - best.size() ? body : best;
-        best = std::move(body);
+    auto distance = [size](const std::string& s) {
+        return s.size() > size ? s.size() - size : size - s.size();
+    };
+    for (int dots = 2; best.size() < size; ++dots) {
+        for (int lines = dots - 1; lines <= 2 * dots; ++lines) {
+            std::mt19937 rng(seed);
+            std::string body = levelBody(rng, dots, lines);
+            if (best.empty() || distance(body) < distance(best)) best = body;
+        }
     }
+    return best;
 }
 
 // A season file of `size` bytes mixing plain levels, indented as the season writer writes them,
@@ -61,7 +65,8 @@ std::string mixedSeasonText(size_t size) {
         "encription=\"false\" name=\"Mixed\" author=\"bench\" comments=\"\">\n\n";
     for (int level = 1; text.size() < size; ++level) {
         const std::string tag = "level-" + std::to_string(level);
-        std::string body = levelBody(rng, static_cast<int>(3 + rng() % 40));
+        const int dots = static_cast<int>(3 + rng() % 40);
+        std::string body = levelBody(rng, dots, dots + dots / 3);
         if (level % 3 == 0) {
             const std::string packet = CompMan::compress(body.data(), body.size());
             text += "  <" + tag + ">" + CryptoMan::getCipherString(packet) + "</" + tag + ">\n";

@@ -1,6 +1,7 @@
 #include "app/StartScene.h"
 
 #include "app/MyGame.h"
+#include "editor/LevelEditorLayer.h"
 #include "play/PlayLayer.h"
 #include "ui/LevelSelectionLayer.h"
 #include "ui/MainMenuLayer.h"
@@ -29,6 +30,10 @@ std::shared_ptr<engine::Scene> StartScene::build(const engine::SceneSpec& spec, 
         MyGame::setGameMode(modeOf(spec.mode));
         if (MyGame::isMasterMode()) MyGame::setScore(0);
         scene = PlayLayer::scene(spec.season, spec.level);
+    } else if (spec.kind == "editor") {
+        // The editor works on custom seasons.
+        MyGame::setGameMode(MODE_CUSTOM);
+        scene = LevelEditorLayer::scene(spec.season, spec.level, false);
     } else {
         error = "--scene " + spec.kind + ": this build has no " + spec.kind + " scene yet";
         return nullptr;

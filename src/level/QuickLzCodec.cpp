@@ -26,6 +26,14 @@ constexpr size_t kLiteralTail = 11;
 constexpr size_t kMaxMatchLength = 255;
 constexpr size_t kMinMatchDistance = 3;
 
+// The hot loops stay out of their callers, so the table pointer is a plain argument held in a
+// register; inlined, the compiler recomputes it from thread-local storage inside the loop.
+#if defined(__clang__)
+#define CODEC_OUT_OF_LINE [[gnu::noinline]]
+#else
+#define CODEC_OUT_OF_LINE [[gnu::noipa]]
+#endif
+
 inline uint32_t load32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -73,9 +81,12 @@ struct StampedTable {
     }
 };
 
+// Besides the four bytes at the position that the format's table remembers, each entry keeps the
+// four after them: most matches are shorter than 8 bytes and are then measured from the entry
+// alone, without a second load from wherever the earlier position lies in the input.
 struct CompressEntry {
+    uint64_t cache;  // the eight bytes at the position when it was entered
     uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
-    uint32_t cache;  // the four bytes at the position when it was entered
 };
 
 struct DecompressEntry {
@@ -85,32 +96,29 @@ struct DecompressEntry {
 thread_local StampedTable<CompressEntry> tCompressTable;
 thread_local StampedTable<DecompressEntry> tDecompressTable;
 
-// Length of the match of the bytes at p against those at o, which agree in their first three:
-// 3, 4 or 5 at the first differing byte, else it grows from 6 while the bytes agree and the length
-// stays below min(255, n - p - 4). Both amount to counting the agreeing bytes from offset 3, capped.
-inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
+// Length of the match of the bytes at p against those at o, given `first`, the XOR of the eight
+// bytes at each, whose low three bytes are zero: 3, 4 or 5 at the first differing byte, else it
+// grows from 6 while the bytes agree and the length stays below min(255, n - p - 4). Both amount
+// to counting the agreeing bytes, capped.
+inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o, uint64_t first) {
     const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
-    size_t len = 3;
-    if constexpr (std::endian::native == std::endian::little) {
-        // p <= n - 11, so the first word ends inside the input; later loads stay below `remaining`.
-        const uint64_t first = load64(src + p + 3) ^ load64(src + o + 3);
-        if (first != 0) return std::min(remaining, 3 + static_cast<size_t>(std::countr_zero(first)) / 8);
-        len = 11;
-        if (len >= remaining) return remaining;
+    if (first != 0) return std::min(remaining, static_cast<size_t>(std::countr_zero(first)) / 8);
+    size_t len = 8;
+    if (len >= remaining) return remaining;
 #if defined(__SSE2__)
-        while (len + 16 <= remaining) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
-            const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-            if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
-            len += 16;
-        }
+    while (len + 16 <= remaining) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
+        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
+        len += 16;
+    }
 #endif
-        while (len + 8 <= remaining) {
-            const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
-            if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
-            len += 8;
-        }
+    // Words end below `remaining`, which ends 4 bytes before the input does.
+    while (len + 8 <= remaining) {
+        const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
+        if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
+        len += 8;
     }
     while (len < remaining && src[p + len] == src[o + len]) ++len;
     return len;
@@ -140,14 +148,11 @@ void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
 // when the compressor gives up because the input does not shrink.
-[[gnu::noipa]] uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* const stream,
-                        CompressEntry* const entries, const uint32_t base) {
+CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
+                                          uint8_t* const stream, CompressEntry* const entries,
+                                          const uint32_t base) {
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
     uint32_t control = kControlMarker;
@@ -168,19 +173,24 @@ namespace {
                 dst += kControlWordSize;
                 control = kControlMarker;
             }
-            const uint32_t fetch = load32(ip);
-            const uint32_t hash = hashOf(fetch);
+            // p <= n - 11: the eight bytes at p lie inside the input.
+            const uint64_t here = load64(ip);
+            const uint32_t hash = hashOf(static_cast<uint32_t>(here));
             CompressEntry& entry = entries[hash];
             const uint32_t previousStamp = entry.stamp;
-            const uint32_t previousCache = entry.cache;
+            const uint64_t diff = entry.cache ^ here;
             const size_t p = static_cast<size_t>(ip - src);
             entry.stamp = base + static_cast<uint32_t>(p);
-            entry.cache = fetch;
-            if (previousStamp > base && ((previousCache ^ fetch) & 0xFFFFFFu) == 0) {
-                const size_t o = previousStamp - base;
+            entry.cache = here;
+            const size_t o = static_cast<uint32_t>(previousStamp - base);
+            // One test for the usual case: an entry of this call, same three bytes, far enough
+            // back. The run case (source one byte back) is rare and tested on its own.
+            const bool sameBytes = (diff & 0xFFFFFFu) == 0;
+            const bool entered = previousStamp > base;
+            if ((sameBytes & entered) != 0) {
                 if (p - o > 2 ||
                     (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
-                    const size_t len = matchLength(src, size, p, o);
+                    const size_t len = matchLength(src, size, p, o, diff);
                     if (len <= 17) {
                         store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
                         dst += 2;
@@ -266,9 +276,9 @@ namespace {
 
 // Decodes the compressed stream of a packet whose header checks passed: `size` bytes into out.
 // Returns size, or 0 when the stream is damaged.
-[[gnu::noipa]] size_t decompressStream(const uint8_t* const in, const size_t packetLength, size_t ip,
-                                       uint8_t* const out, const size_t size,
-                                       DecompressEntry* const entries, const uint32_t base) {
+CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t packetLength,
+                                          size_t ip, uint8_t* const out, const size_t size,
+                                          DecompressEntry* const entries, const uint32_t base) {
     // Positions [0, next) are in the table. Literals enter every position whose three bytes are
     // known; a match first enters the (at most two) positions still waiting and its own start.
     // The bytes that entering needs come from registers, never from the output just written:
@@ -277,7 +287,8 @@ namespace {
     size_t next = 0;
     uint32_t recent = 0;
     // The output position from which every remaining byte is a literal (negative for short data).
-    const ptrdiff_t literalTailStart = static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
+    const ptrdiff_t literalTailStart =
+        static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
     uint32_t control = 1;
     for (;;) {
         if (control == 1) {
@@ -303,8 +314,11 @@ namespace {
             const size_t from = stamp - base;
             if (from + kMinMatchDistance > op || op + len + 4 > size) return 0;
 
-            // Positions op - 2 .. op + 2; the match's first three bytes are its source's.
-            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{load32(out + from) & 0xFFFFFFu} << 16);
+            // Positions op - 2 .. op + 2; the match's first three bytes are its source's, all
+            // written already (the byte after them may not be).
+            const uint32_t head =
+                uint32_t{out[from]} | uint32_t{out[from + 1]} << 8 | uint32_t{out[from + 2]} << 16;
+            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{head} << 16);
             for (; next <= op; ++next)
                 entries[hashOf(static_cast<uint32_t>(window >> (8 * (next + 2 - op))))].stamp =
                     base + static_cast<uint32_t>(next);
@@ -370,6 +384,12 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
     auto& table = tDecompressTable;
     const uint32_t base = table.begin(size);
     return decompressStream(in, packetLength, header, out, size, table.entries, base);
+}
+
+void QuickLzCodec::nearStampLimitForTesting(uint32_t headroom) {
+    // The base only moves up, so every stamp already in the tables stays below it.
+    tCompressTable.base = std::max(tCompressTable.base, 0xFFFFFFFFu - headroom);
+    tDecompressTable.base = std::max(tDecompressTable.base, 0xFFFFFFFFu - headroom);
 }
 
 int QuickLzCodec::qlz_get_setting(int setting) {

@@ -59,6 +59,16 @@ protected:
         writePicture(name + "_disabled.png", w, h);
     }
 
+    // The pictures without which the play scene does not build.
+    void writePlayScenePictures() {
+        writePicture("game_bg01.png", 480, 800);
+        writePicture("star.png", 30, 30);
+        writePicture("dot_normal.png", 30, 30);
+        for (const char* name : {"back_btn", "level_reset", "share_btn", "solution", "hint", "level_edit",
+                                 "level_copy", "level_delete"})
+            writeButton(name, 60, 60);
+    }
+
     static engine::SceneRunner& runner() { return engine::SceneRunner::current(); }
     static void tap(float x, float y) {
         runner().deliverTouch(engine::SceneRunner::TouchPhase::Began, {x, y});

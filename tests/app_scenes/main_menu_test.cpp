@@ -26,6 +26,7 @@ protected:
         for (const char* name : {"speaker_on", "speaker_off", "vibrator_on", "vibrator_off", "cloud_btn",
                                  "email_btn", "power"})
             writeButton(name, 60, 60);
+        writePlayScenePictures();
     }
     void TearDown() override {
         MyGame::resetStateForTests();

@@ -2,6 +2,7 @@
 
 #include "SceneFixture.h"
 #include "app/StartScene.h"
+#include "editor/LevelEditorLayer.h"
 #include "engine/Scene.h"
 #include "play/PlayLayer.h"
 #include "ui/LevelSelectionLayer.h"
@@ -10,6 +11,18 @@ namespace {
 
 class StartSceneTest : public SceneFixture {
 protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        // The selections build only on their background.
+        writePicture("main_bg.png", 480, 800);
+        // The play scene builds on its background, its buttons, the star and the dot picture.
+        writePicture("game_bg01.png", 480, 800);
+        for (const char* name : {"star", "dot_normal", "back_btn", "level_reset", "solution", "hint",
+                                 "share_btn", "level_edit", "level_copy", "level_delete"}) {
+            writePicture(std::string(name) + ".png", 40, 40);
+            writePicture(std::string(name) + "_clicked.png", 40, 40);
+        }
+    }
     void TearDown() override {
         MyGame::resetStateForTests();
         SceneFixture::TearDown();
@@ -49,22 +62,27 @@ TEST_F(StartSceneTest, EachSceneIsEnteredAsFromTheMenuInItsMode) {
         EXPECT_EQ(MyGame::getScore(), c.mode == MODE_MASTER ? 0 : 55);
     }
     std::string error;
-    const auto levelsScene = build("levels:normal:2:3", error);
+    // Keep each scene alive while its layer is read.
+    auto levelsScene = build("levels:normal:2:3", error);
     auto* levels = dynamic_cast<LevelSelectionLayer*>(layerOf(levelsScene));
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->getSeason(), 2);
     EXPECT_EQ(levels->getPage(), 3);
-    const auto playScene = build("play:normal:3:45", error);
+    auto playScene = build("play:normal:3:45", error);
     auto* play = dynamic_cast<PlayLayer*>(layerOf(playScene));
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->getSeason(), 3);
     EXPECT_EQ(play->getLevel(), 45);
 }
 
-TEST_F(StartSceneTest, AMissingSceneIsRefusedWithAMessage) {
+TEST_F(StartSceneTest, TheEditorOpensOnACustomLevel) {
     std::string error;
-    EXPECT_EQ(build("editor:1:2", error), nullptr);
-    EXPECT_NE(error.find("editor"), std::string::npos);
+    auto scene = build("editor:1:2", error);
+    auto* editor = dynamic_cast<LevelEditorLayer*>(layerOf(scene));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(MyGame::isCustomMode());
+    EXPECT_EQ(editor->getSeason(), 1);
+    EXPECT_EQ(editor->getLevel(), 2);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ def main():
             if missing:
                 raise SystemExit("contact sheet: missing %s" % ", ".join(missing))
             big = any(f.endswith("_bg.png") or f.endswith("bg01.png") for f in files)
-            tile = "144x240>" if big else "150x130>"
+            tile = "144x240>" if big else "196x130>"
             columns = min(len(files), 3)
             strip = os.path.join(scratch, "%03d.png" % index)
             command = ["montage", "-font", FONT, "-pointsize", "11", "-fill", "#e8ecf8",
@@ -74,7 +74,7 @@ def main():
             run(command)
             strips.append(strip)
         run(["montage", "-background", "#262b3b"] + strips +
-            ["-tile", "6x", "-geometry", "+10+10", "-gravity", "north",
+            ["-tile", "5x", "-geometry", "+10+10", "-gravity", "north",
              os.path.join(scratch, "sheet.png")])
         # A heading, then strip the PNG time stamps so that a rerun gives the same bytes.
         run(["convert", os.path.join(scratch, "sheet.png"), "-gravity", "north",

@@ -666,6 +666,11 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             for future in [pool.submit(render, *job) for job in work]:
                 future.result()
+    # Pictures no longer described would linger and hide a missing entry: remove them.
+    made = {os.path.basename(target) for _, target, _ in work}
+    for stale in sorted(f for f in os.listdir(args.output) if f.endswith(".png") and f not in made):
+        os.remove(os.path.join(args.output, stale))
+        print("pictures: removed %s, which pictures.toml no longer describes" % stale)
     print("pictures: %d files" % len(work))
 
 

@@ -5,12 +5,12 @@
 #   assets/manifest.txt + assets/res/*.png            -> docs/assets.png     (ImageMagick)
 # The string tables (assets/res/*strings.xml) are edited by hand and only checked here: a warning
 # names a text that would overflow its dialog, toast or guide.
-# Needs python3, rsvg-convert, lame, ImageMagick and the Noto Sans CJK and DejaVu fonts
+# Needs python3 (3.11 or later, for tomllib), rsvg-convert, lame, ImageMagick and the Noto Sans CJK and DejaVu fonts
 # (scripts/install-deps.sh --assets installs them).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tools/assets"
-start=$(date +%s.%N)
+start=$(date +%s%N)
 
 for tool in python3 rsvg-convert lame montage convert fc-match; do
   command -v "$tool" >/dev/null || { echo "generate.sh: $tool is missing (run scripts/install-deps.sh --assets)" >&2; exit 1; }
@@ -26,5 +26,5 @@ mkdir -p "$root/docs"
 python3 "$here/contact_sheet.py" --manifest "$root/assets/manifest.txt" --res "$root/assets/res" \
   --output "$root/docs/assets.png"
 
-end=$(date +%s.%N)
-printf 'assets regenerated in %.1f s\n' "$(echo "$end - $start" | bc)"
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+printf 'assets regenerated in %d.%01d s\n' $((elapsed_ms / 1000)) $((elapsed_ms % 1000 / 100))

@@ -281,6 +281,11 @@ def main():
             else:
                 sys.exit("%s: only .wav and .mp3 files can be written" % name)
             print("sound: %-14s %.2f s" % (name, len(samples) / RATE))
+    made = {sound["file"] for sound in description["sound"]}
+    for stale in sorted(f for f in os.listdir(args.output)
+                        if f.endswith((".wav", ".mp3")) and f not in made):
+        os.remove(os.path.join(args.output, stale))
+        print("sound: removed %s, which sounds.toml no longer describes" % stale)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <map>
 
+// fontconfig loses a few bytes while it reads its configuration; the leak checker of sanitizer
+// builds is told to ignore them (it reads this hook at start-up; other builds never call it).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace engine {
 
 namespace {

@@ -140,6 +140,8 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_RenderClear(mRenderer);
 }
 
+void SdlRenderer::endFrame() { SDL_RenderFlush(mRenderer); }
+
 Image SdlRenderer::readPixels() const {
     const Size output = getOutputSize();
     Image image(static_cast<int>(output.width), static_cast<int>(output.height));

@@ -27,6 +27,8 @@ public:
     void drawTexturedQuad(const Texture& texture, const Vec2 corners[4], const TextureRegion& region,
                           const Color4B& color) override;
     void beginFrame(const Color4B& clearColor) override;
+    // Hands the frame's batched commands to the driver, so that frames never pile up unshown.
+    void endFrame() override;
 
     // The design space to fit onto the output (read again from the output size on every frame).
     void setDesignSize(const Size& designSize) { mDesignSize = designSize; }

@@ -10,6 +10,9 @@ bool SdlWindow::initVideo(bool headless, std::string& error) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touches drive the single touch themselves; mouse events made up from them would double it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The software renderer draws into the window's own pixels rather than through a GL texture,
+    // so that it works where no GL driver is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -42,7 +45,13 @@ SdlWindow::~SdlWindow() {
 }
 
 std::unique_ptr<SdlRenderer> SdlWindow::createRenderer(const Size& designSize, std::string& error) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* renderer = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+    // Sanitizer builds draw in software: the GL driver keeps memory for the life of the process
+    // that the leak checker would report at every exit.
+    renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+#endif
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         // The requested context bits may be what failed; the defaults, then software.
         SDL_GL_ResetAttributes();
