@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/LaunchOptions.h"
+#include "engine/Locale.h"
 #include "engine/SceneSpec.h"
 
 using namespace engine;
@@ -85,17 +86,12 @@ TEST(SceneSpec, ParsesEachKindOfScene) {
     }
 }
 
-TEST(Application, LanguageComesFromTheOverrideOrTheEnvironment) {
-    setenv("LC_ALL", "", 1);
-    setenv("LC_MESSAGES", "ja_JP.UTF-8", 1);
-    setenv("LANG", "de_DE.UTF-8", 1);
-    Application::setLanguageOverride("");
-    EXPECT_EQ(Application::currentLanguageCode(), "ja");
-    setenv("LC_MESSAGES", "C", 1);
-    EXPECT_EQ(Application::currentLanguageCode(), "en");
-    unsetenv("LC_MESSAGES");
-    EXPECT_EQ(Application::currentLanguageCode(), "de");
-    Application::setLanguageOverride("ko");
+TEST(Application, LanguageOverrideTakesTheLanguagePartAndReachesLocale) {
+    Application::setLanguageOverride("ko_KR.UTF-8");
     EXPECT_EQ(Application::currentLanguageCode(), "ko");
+    EXPECT_EQ(Locale::languageCode(), "ko");
+    Application::setLanguageOverride("JA");
+    EXPECT_EQ(Application::currentLanguageCode(), "ja");
     Application::setLanguageOverride("");
+    EXPECT_EQ(Application::currentLanguageCode(), Locale::fromEnvironment());
 }
