@@ -1,6 +1,7 @@
 #include "ui/LevelSelectionLayer.h"
 
 #include "app/MyGame.h"
+#include "editor/LevelEditorLayer.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -12,12 +13,6 @@
 #include "play/PlayLayer.h"
 #include "ui/FSAlertLayer.h"
 #include "util/Utils.h"
-
-// The editor comes with the play scene; until it is part of the build, the "+" cell opens nothing.
-#if __has_include("editor/LevelEditorLayer.h")
-#include "editor/LevelEditorLayer.h"
-#define VORDA_HAS_LEVEL_EDITOR 1
-#endif
 
 namespace {
 
@@ -199,12 +194,11 @@ bool LevelSelectionLayer::onTouchBegan(const engine::Touch& touch) {
 void LevelSelectionLayer::onTouchEnded(const engine::Touch& touch) {
     removeHoldingLevel();
     const int level = getSelectedLevel(touch.getLocation());
+    // Only a touch that went down and came up on the same open cell opens it.
     if (level > 0 && level == mHoldingLevel) {
-        if (auto next = sceneForLevel(level)) {
-            MyGame::playEffectForButton();
-            engine::SceneRunner::current().replaceSceneWithFade(std::move(next), kFade);
-            MyGame::pushScene("LevelSelectionLayer", mSeason, level);
-        }
+        MyGame::playEffectForButton();
+        engine::SceneRunner::current().replaceSceneWithFade(sceneForLevel(level), kFade);
+        MyGame::pushScene("LevelSelectionLayer", mSeason, level);
     }
     mHoldingLevel = -1;
 }
@@ -218,11 +212,8 @@ std::shared_ptr<engine::Scene> LevelSelectionLayer::sceneForLevel(int level) con
     if (!MyGame::isCustomMode()) return PlayLayer::scene(mSeason, level);
     // Custom levels all live in custom season 1.
     if (level != mLevelCnt) return PlayLayer::scene(1, level);
-#ifdef VORDA_HAS_LEVEL_EDITOR
+    // The "+" cell: the editor for a new level of that number.
     return LevelEditorLayer::scene(1, level, false);
-#else
-    return nullptr;
-#endif
 }
 
 void LevelSelectionLayer::onMenu_page_next(engine::MenuItem*) {

@@ -68,7 +68,7 @@ private:
     void addCells();
     // The highest level a touch may hold in this season.
     int holdLimit() const;
-    // The scene the cell of `level` opens, or null when there is none to open.
+    // The scene the cell of `level` opens.
     std::shared_ptr<engine::Scene> sceneForLevel(int level) const;
 
     int mSeason = 0;

@@ -6,6 +6,9 @@ set -uo pipefail
 BIN=${VORDA_BIN:?VORDA_BIN is not set}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# In the sanitizer build the leak checker names the suppressions it used on standard error;
+# only real reports may show there.
+export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failures=0
 passes=0

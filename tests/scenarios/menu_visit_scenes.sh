@@ -8,6 +8,9 @@ set -uo pipefail
 BIN=${VORDA_BIN:?VORDA_BIN is not set}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# In the sanitizer build the leak checker names the suppressions it used on standard error;
+# only real reports may show there.
+export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failures=0
 runs=0
@@ -30,6 +33,10 @@ tap 240 399
 wait 0.5
 dump
 screenshot $WORK/seasons.png
+tap 84 550
+wait 0.5
+dump
+back
 back
 tap 240 333
 wait 0.5
@@ -56,7 +63,7 @@ for scene in SeasonSelectionLayer PlayLayer LevelSelectionLayer; do
     grep -q "\"class\":\"$scene\"" "$WORK/by-menu.out" || { failures=$((failures + 1)); echo "FAIL: $scene not visited" >&2; }
 done
 
-for spec in menu seasons levels:normal:1:1 levels:custom:1:1 play:normal:1:1 play:master:1:1 play:custom:1:1; do
+for spec in menu seasons levels:normal:1:1 levels:custom:1:1 play:normal:1:1 play:master:1:1 play:custom:1:1 editor:1:1; do
     run "scene-${spec//:/-}" --scene "$spec" <<'SCRIPT'
 dump
 wait 0.2

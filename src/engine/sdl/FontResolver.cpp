@@ -8,6 +8,8 @@
 // fontconfig loses a few bytes while it reads its configuration; the leak checker of sanitizer
 // builds is told to ignore them (it reads this hook at start-up; other builds never call it).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// A headless run's standard error stays quiet: the list of used suppressions is not printed.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace engine {
 
