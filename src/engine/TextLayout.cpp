@@ -6,9 +6,13 @@
 namespace engine {
 
 namespace {
+// Chinese and Japanese text has no spaces, so a line may break before any of its characters.
+// Korean puts spaces between its words and is wrapped at them like Latin text: its syllables
+// (U+AC00..U+D7AF) and letters (U+3130..U+318F) do not stand alone.
 bool standsAlone(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+    if (cp >= 0x3130 && cp <= 0x318F) return false;
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
 struct Word {
