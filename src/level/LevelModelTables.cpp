@@ -1,3 +1,4 @@
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -270,9 +271,9 @@ void LevelModel::loadLevel1(int row) {
     if (!season1) season1 = std::make_unique<Season1>(this);
     if (!season11) season11 = std::make_unique<Season11>(this);
     if (row <= 150) {
-        (season1.get()->*kSeason1Rows[row - 1])();
+        std::invoke(kSeason1Rows[row - 1], *season1);
     } else {
-        (season11.get()->*kSeason11Rows[row - 151])();
+        std::invoke(kSeason11Rows[row - 151], *season11);
     }
 }
 
