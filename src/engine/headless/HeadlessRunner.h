@@ -28,6 +28,11 @@ public:
     // Adds a command, or replaces a built-in one of the same name.
     void setCommand(const std::string& name, CommandHandler handler);
     bool hasCommand(const std::string& name) const { return mCommands.count(name) != 0; }
+    // The handler of a command, or an empty one when there is no such command.
+    CommandHandler command(const std::string& name) const {
+        auto it = mCommands.find(name);
+        return it == mCommands.end() ? CommandHandler{} : it->second;
+    }
     void setScreenshotWriter(ScreenshotWriter writer) { mScreenshot = std::move(writer); }
     // Writes one line to the output (for the game's own lines, such as host calls).
     void emit(const std::string& jsonLine) const { mSink(jsonLine); }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -18,6 +19,7 @@
 #include "engine/SilentAudioEngine.h"
 #include "engine/View.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/headless/ScriptParser.h"
 #include "engine/sdl/MixerAudioEngine.h"
 #include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -117,9 +119,8 @@ int DesktopLauncher::run() {
     return status;
 }
 
-int DesktopLauncher::runHeadless() {
+void DesktopLauncher::prepareScript(HeadlessRunner& script) {
     SceneRunner& runner = SceneRunner::current();
-    HeadlessRunner script(runner);
     script.setScreenshotWriter([this, &runner](const std::string& path, std::string& err) {
         if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
         runner.drawFrame();
@@ -131,6 +132,26 @@ int DesktopLauncher::runHeadless() {
         return PictureDecoder::writePng(image, path, &err);
     });
     if (mHeadlessSetup) mHeadlessSetup(script);
+}
+
+bool DesktopLauncher::readScriptLines(std::vector<std::string>& lines) const {
+    std::ifstream file;
+    if (mOptions.scriptPath != "-") {
+        file.open(mOptions.scriptPath);
+        if (!file) {
+            complain("cannot read the script " + mOptions.scriptPath);
+            return false;
+        }
+    }
+    std::istream& in = mOptions.scriptPath == "-" ? std::cin : file;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return true;
+}
+
+int DesktopLauncher::runHeadless() {
+    SceneRunner& runner = SceneRunner::current();
+    HeadlessRunner script(runner);
+    prepareScript(script);
     if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
     if (mOptions.scriptPath.empty()) return 0;
     if (mOptions.scriptPath == "-") {
@@ -184,7 +205,48 @@ int DesktopLauncher::runWindowed() {
     };
     using Phase = SceneRunner::TouchPhase;
 
+    // A script drives the window as it drives a headless run, between the frames of the real
+    // clock: its lines run one after another until a `wait`, which lets that much time pass in
+    // frames before the next line runs. The window stays open after the last line; `quit` closes it.
+    std::vector<std::string> scriptLines;
+    if (!mOptions.scriptPath.empty() && !readScriptLines(scriptLines)) return 2;
+    HeadlessRunner script(runner);
+    prepareScript(script);
+    size_t nextScriptLine = 0;
+    Uint64 scriptResumesAt = last;
+    double pendingWait = 0.0;
+    const auto headlessWait = script.command("wait");
+    script.setCommand("wait", [&](const ScriptCommand& c, std::string& err) {
+        // The headless version checks the argument; it runs no frame in a window, only records it.
+        double seconds = 0.0;
+        if (c.args.size() != 1 || !ScriptParser::parseNumber(c.args[0], seconds)) return headlessWait(c, err);
+        if (seconds < 0.0 || seconds > 24.0 * 3600.0) return headlessWait(c, err);
+        pendingWait = seconds;
+        return true;
+    });
+    script.setCommand("quit", [&runner](const ScriptCommand& c, std::string& err) {
+        if (!c.args.empty()) {
+            err = "wants 0 arguments";
+            return false;
+        }
+        runner.endMainLoop();
+        return true;
+    });
+    auto runScriptLines = [&] {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        while (nextScriptLine < scriptLines.size() && now >= scriptResumesAt && !runner.isMainLoopEnded()) {
+            pendingWait = 0.0;
+            script.runLine(scriptLines[nextScriptLine], static_cast<int>(nextScriptLine) + 1);
+            ++nextScriptLine;
+            if (pendingWait > 0.0) {
+                scriptResumesAt = now + static_cast<Uint64>(pendingWait * static_cast<double>(frequency));
+            }
+        }
+    };
+
     while (!runner.isMainLoopEnded()) {
+        runScriptLines();
+        if (runner.isMainLoopEnded()) break;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/LaunchOptions.h"
 #include "engine/SceneSpec.h"
@@ -19,7 +20,8 @@ class SdlWindow;
 // offscreen driver with --headless), the SDL renderer, SDL2_ttf text, SDL2_mixer audio (silent
 // when headless), the real clock (virtual when headless), file utilities over the asset root and
 // the data directory, and the view at the frame size. Then it launches the application and runs
-// the window's event loop, or the headless script, until the end.
+// the window's event loop, or the headless script, until the end. A window runs a --script too,
+// in real time.
 class DesktopLauncher {
 public:
     DesktopLauncher(Application& app, LaunchOptions options);
@@ -51,6 +53,10 @@ private:
     bool applySceneOption(std::string& error);
     int runWindowed();
     int runHeadless();
+    // The screenshot writer and the game's own commands, for a script of either kind of run.
+    void prepareScript(HeadlessRunner& script);
+    // The lines of the --script file (or standard input); false, with a message, when unreadable.
+    bool readScriptLines(std::vector<std::string>& lines) const;
     void shutDown();
 
     Application& mApp;
