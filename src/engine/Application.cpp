@@ -12,15 +12,6 @@ Application*& current() {
     return app;
 }
 
-// "ko_KR.UTF-8" gives "ko"; a name without letters gives nothing.
-std::string languageOfLocaleName(const std::string& name) {
-    std::string code;
-    for (char c : name) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return code;
-}
 }  // namespace
 
 Application::Application() { current() = this; }
@@ -34,7 +25,7 @@ Application* Application::instance() { return current(); }
 std::string Application::currentLanguageCode() { return Locale::languageCode(); }
 
 void Application::setLanguageOverride(const std::string& code) {
-    Locale::setLanguageCode(languageOfLocaleName(code));
+    Locale::setLanguageCode(Locale::languageOfLocaleName(code));
 }
 
 }  // namespace engine

@@ -30,16 +30,6 @@ void printLine(const std::string& line) {
     std::fflush(stdout);
 }
 
-// "ko_KR.UTF-8" and "KO" give "ko": the language part of a locale name, in lower case.
-std::string languagePart(const std::string& name) {
-    std::string code;
-    for (char c : name) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.language.empty()) {
-        const std::string code = languagePart(options.language);
+        const std::string code = engine::Locale::languageOfLocaleName(options.language);
         if (code.empty()) {
             std::fprintf(stderr, "vorda: --lang wants a language code such as ko, ja, en or de, not \"%s\"\n",
                          options.language.c_str());
