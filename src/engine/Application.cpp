@@ -1,6 +1,5 @@
 #include "engine/Application.h"
 
-#include <cctype>
 
 #include "engine/Locale.h"
 

@@ -1,7 +1,6 @@
 // The game on a desktop: a window of the phone's 480 x 800 frame, or with --headless a run without
 // a window driven by a script (see README.md). Every call the game makes to its host is printed
 // on standard output as one JSON line.
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
