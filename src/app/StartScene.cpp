@@ -15,27 +15,27 @@ MyGameMode modeOf(const std::string& mode) {
 }
 }  // namespace
 
-std::shared_ptr<engine::Scene> StartScene::build(const engine::SceneSpec& spec, std::string& error) {
+std::shared_ptr<engine::Scene> StartScene::build(const engine::SceneSpec& sceneSpec, std::string& error) {
     MyGame::clearSceneStack();
-    if (spec.kind == "menu") return MainMenuLayer::scene();
+    if (sceneSpec.kind == "menu") return MainMenuLayer::scene();
 
     std::shared_ptr<engine::Scene> scene;
-    if (spec.kind == "seasons") {
+    if (sceneSpec.kind == "seasons") {
         MyGame::setGameMode(MODE_NORMAL);
         scene = SeasonSelectionLayer::scene(1);
-    } else if (spec.kind == "levels") {
-        MyGame::setGameMode(modeOf(spec.mode));
-        scene = LevelSelectionLayer::scene(spec.season, spec.page);
-    } else if (spec.kind == "play") {
-        MyGame::setGameMode(modeOf(spec.mode));
+    } else if (sceneSpec.kind == "levels") {
+        MyGame::setGameMode(modeOf(sceneSpec.mode));
+        scene = LevelSelectionLayer::scene(sceneSpec.season, sceneSpec.page);
+    } else if (sceneSpec.kind == "play") {
+        MyGame::setGameMode(modeOf(sceneSpec.mode));
         if (MyGame::isMasterMode()) MyGame::setScore(0);
-        scene = PlayLayer::scene(spec.season, spec.level);
-    } else if (spec.kind == "editor") {
+        scene = PlayLayer::scene(sceneSpec.season, sceneSpec.level);
+    } else if (sceneSpec.kind == "editor") {
         // The editor works on custom seasons.
         MyGame::setGameMode(MODE_CUSTOM);
-        scene = LevelEditorLayer::scene(spec.season, spec.level, false);
+        scene = LevelEditorLayer::scene(sceneSpec.season, sceneSpec.level, false);
     } else {
-        error = "--scene " + spec.kind + ": this build has no " + spec.kind + " scene yet";
+        error = "--scene " + sceneSpec.kind + ": this build has no " + sceneSpec.kind + " scene yet";
         return nullptr;
     }
     MyGame::pushScene("MainMenuLayer", 0, 0);

@@ -14,5 +14,5 @@ public:
     StartScene() = delete;
 
     // Null with a message for a scene this build does not have.
-    static std::shared_ptr<engine::Scene> build(const engine::SceneSpec& spec, std::string& error);
+    static std::shared_ptr<engine::Scene> build(const engine::SceneSpec& sceneSpec, std::string& error);
 };

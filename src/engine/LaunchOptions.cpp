@@ -73,8 +73,8 @@ std::string LaunchOptions::defaultDataDir() {
 
 const char* LaunchOptions::usage() {
     return "usage: vorda [--headless] [--data-dir DIR] [--assets DIR] [--lang CODE] [--frame WxH]\n"
-           "             [--scene SPEC] [--script FILE|-]\n"
-           "SPEC: play:MODE:SEASON:LEVEL, editor:SEASON:LEVEL, levels:MODE:SEASON:PAGE, seasons, menu\n"
+           "             [--scene SCENE] [--script FILE|-]\n"
+           "SCENE: play:MODE:SEASON:LEVEL, editor:SEASON:LEVEL, levels:MODE:SEASON:PAGE, seasons, menu\n"
            "MODE: normal, master or custom\n";
 }
 

@@ -34,19 +34,19 @@ bool isMode(const std::string& m) { return m == "normal" || m == "master" || m =
 
 bool SceneSpec::parse(const std::string& text, SceneSpec& out, std::string& error) {
     const auto parts = split(text);
-    SceneSpec spec;
-    spec.kind = parts[0];
+    SceneSpec sceneSpec;
+    sceneSpec.kind = parts[0];
     bool ok = false;
-    if (spec.kind == "menu" || spec.kind == "seasons") {
+    if (sceneSpec.kind == "menu" || sceneSpec.kind == "seasons") {
         ok = parts.size() == 1;
-    } else if (spec.kind == "play") {
-        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], spec.season) && positive(parts[3], spec.level);
-        if (ok) spec.mode = parts[1];
-    } else if (spec.kind == "editor") {
-        ok = parts.size() == 3 && positive(parts[1], spec.season) && positive(parts[2], spec.level);
-    } else if (spec.kind == "levels") {
-        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], spec.season) && positive(parts[3], spec.page);
-        if (ok) spec.mode = parts[1];
+    } else if (sceneSpec.kind == "play") {
+        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], sceneSpec.season) && positive(parts[3], sceneSpec.level);
+        if (ok) sceneSpec.mode = parts[1];
+    } else if (sceneSpec.kind == "editor") {
+        ok = parts.size() == 3 && positive(parts[1], sceneSpec.season) && positive(parts[2], sceneSpec.level);
+    } else if (sceneSpec.kind == "levels") {
+        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], sceneSpec.season) && positive(parts[3], sceneSpec.page);
+        if (ok) sceneSpec.mode = parts[1];
     }
     if (!ok) {
         error = "--scene \"" + text +
@@ -54,7 +54,7 @@ bool SceneSpec::parse(const std::string& text, SceneSpec& out, std::string& erro
                 "(MODE: normal, master or custom; numbers from 1)";
         return false;
     }
-    out = spec;
+    out = sceneSpec;
     return true;
 }
 

@@ -71,18 +71,18 @@ TEST(SceneSpec, ParsesEachKindOfScene) {
         {"", false, "", "", 0, 0, 0},
     };
     for (const auto& c : cases) {
-        SceneSpec spec;
+        SceneSpec sceneSpec;
         std::string error;
-        ASSERT_EQ(SceneSpec::parse(c.text, spec, error), c.ok) << c.text;
+        ASSERT_EQ(SceneSpec::parse(c.text, sceneSpec, error), c.ok) << c.text;
         if (!c.ok) {
             EXPECT_FALSE(error.empty());
             continue;
         }
-        EXPECT_EQ(spec.kind, c.kind);
-        EXPECT_EQ(spec.mode, c.mode);
-        EXPECT_EQ(spec.season, c.season);
-        EXPECT_EQ(spec.level, c.level);
-        EXPECT_EQ(spec.page, c.page);
+        EXPECT_EQ(sceneSpec.kind, c.kind);
+        EXPECT_EQ(sceneSpec.mode, c.mode);
+        EXPECT_EQ(sceneSpec.season, c.season);
+        EXPECT_EQ(sceneSpec.level, c.level);
+        EXPECT_EQ(sceneSpec.page, c.page);
     }
 }
 

@@ -81,14 +81,14 @@ bool DesktopLauncher::bringUp(std::string& error) {
 
 bool DesktopLauncher::applySceneOption(std::string& error) {
     if (mOptions.scene.empty()) return true;
-    SceneSpec spec;
-    if (!SceneSpec::parse(mOptions.scene, spec, error)) return false;
+    SceneSpec sceneSpec;
+    if (!SceneSpec::parse(mOptions.scene, sceneSpec, error)) return false;
     if (!mSceneFactory) {
-        if (spec.kind == "menu") return true;
+        if (sceneSpec.kind == "menu") return true;
         error = "--scene " + mOptions.scene + ": this program has no such scene";
         return false;
     }
-    auto scene = mSceneFactory(spec, error);
+    auto scene = mSceneFactory(sceneSpec, error);
     if (!scene) {
         if (error.empty()) error = "--scene " + mOptions.scene + ": the scene could not be built";
         return false;
