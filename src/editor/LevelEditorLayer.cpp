@@ -49,38 +49,6 @@ LevelEditorLayer::~LevelEditorLayer() {
     mCustomCommand = nullptr;
 }
 
-std::shared_ptr<engine::Scene> LevelEditorLayer::scene(int season, int level, bool copyAsNew) {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_shared<LevelEditorLayer>();
-    if (layer->initLevel(season, level, copyAsNew)) scene->addChild(layer);
-    return scene;
-}
-
-bool LevelEditorLayer::initLevel(int season, int level, bool copyAsNew) {
-    // The canvas part of the editor's set-up: the level on a white canvas over the grid. The
-    // editor's menu, title, gestures and help are added by the editor itself.
-    setTouchEnabled(true);
-    mIsEditMode = true;
-    mSeason = season;
-    mLevel = level;
-    if (copyAsNew) {
-        loadLevelData(nullptr);
-        mOrgLevelData = mLevelData;
-        mLevel = LevelModel::getLevelCnt(mSeason, MyGame::isCustomMode()) + 1;
-    }
-    auto background = engine::ColorLayer::create({255, 255, 255, 255});
-    if (!background) return false;
-    addChild(background, -1);
-
-    resetLevel();
-    if (copyAsNew) {
-        loadLevelData(&mOrgLevelData);
-    } else if (mLevel <= LevelModel::getLevelCnt(mSeason, MyGame::isCustomMode())) {
-        loadLevelData(nullptr);
-    }
-    return true;
-}
-
 void LevelEditorLayer::resetLevel() { resetCanvas(); }
 
 void LevelEditorLayer::resetCanvas() {
@@ -95,15 +63,6 @@ void LevelEditorLayer::resetCanvas() {
     for (auto& [idx, label] : mDotLabels) removeChild(label, true);
     mDotLabels.clear();
 }
-
-// The editing gestures are the editor's; the canvas itself reacts to none of them.
-void LevelEditorLayer::onTouchDot(tDotData*) {}
-void LevelEditorLayer::onLongTouchDot(tDotData*) {}
-void LevelEditorLayer::onDoubleTapDot(tDotData*) {}
-void LevelEditorLayer::onTouchLine(tLineData*) {}
-void LevelEditorLayer::onLongTouchLine(tLineData*) {}
-void LevelEditorLayer::onDoubleTapLine(tLineData*) {}
-void LevelEditorLayer::onTouchLineChild(tLineData*) {}
 
 void LevelEditorLayer::draw(engine::RenderPass& pass, const engine::Mat4& transform) {
     pass.addCustomCommand(transform, mCustomCommand);

@@ -13,9 +13,11 @@
 
 namespace engine {
 class Label;
+class Menu;
 class MenuItem;
 class RenderPass;
 class Scene;
+struct Touch;
 }  // namespace engine
 
 // The layer of the level editor and the canvas that the play scene builds on: the grid, the dots
@@ -108,6 +110,59 @@ public:
 
     // Colours of the canvas.
     static engine::Color3B dotTint(int type);
+
+    // ---- Editing gestures (LevelEditorLayerGestures.cpp) ----
+    // A move on the starting cell this long after the touch began makes it a long touch.
+    static constexpr int32_t LONG_TOUCH_MILLIS = 449;
+    // A tap that ends this soon after the previous tap on a dot or a line is a double tap.
+    static constexpr int32_t DOUBLE_TAP_MILLIS = 299;
+    // A single tap on a dot or a line takes effect this much later, unless a second tap follows.
+    static constexpr float TAP_DELAY = 0.2f;
+
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
+
+    // The delayed answers to a single tap on a dot (the dot in mTouchPos) and on a line (the
+    // line under mTouchEndedPt).
+    void cbOnTouchDot(float elapsed);
+    void cbOnTouchLine(float elapsed);
+    // Removes the dot in mTouchPos with its number label and every line at it.
+    void doDeleteDotLines();
+    void cbDotLinesDelete();
+    // The line whose band holds the point, and the line whose mark holds it; the later line in the
+    // list wins. Null when none.
+    tLineData* findLineByPoint(const engine::Vec2& point) const;
+    tLineData* findLineByChildPoint(const engine::Vec2& point) const;
+    // The save item follows the level's modified flag.
+    void refreshSaveItem();
+    // ---- end of the editing gestures ----
+
+    // ---- Menu and life cycle (LevelEditorLayerMenu.cpp) ----
+    static constexpr float TITLE_Y = 90.0f;
+    static constexpr float HELP_DELAY = 0.5f;
+    static constexpr float AFTER_DELETED_DELAY = 1.2f;
+    // The help opens by itself while it has been seen fewer times than this.
+    static constexpr int HELP_VISITS = 2;
+
+    // A new layer, not yet set up; null when it cannot be made.
+    static std::shared_ptr<LevelEditorLayer> create();
+    // The six buttons: back, reset, copy, delete, save, help. Null when a picture is missing.
+    std::shared_ptr<engine::Menu> createBottomMenu(int level);
+
+    void onMenu_back_btn(engine::MenuItem* sender);
+    void onMenu_level_reset(engine::MenuItem* sender);
+    void onMenu_level_copy(engine::MenuItem* sender);
+    void onMenu_level_delete(engine::MenuItem* sender);
+    // Stores the level (renumbered) and reports the outcome with the first rule it breaks.
+    void onMenu_level_save(engine::MenuItem* sender);
+    void onMenu_help(engine::MenuItem* sender);
+
+    void cbLevelDelete();
+    void cbAfterDeleted(float elapsed);
+    void cbShowHelp(float elapsed);
+    // ---- end of the menu and life cycle ----
 
 protected:
     // The canvas' own clearing, which the destructor runs whatever a subclass made of resetLevel.

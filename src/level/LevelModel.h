@@ -1,10 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <rapidxml/rapidxml.hpp>
 
 #include "level/LevelData.h"
+#include "level/LevelModelLoader.h"
+
+class Season1;
+class Season11;
 
 // The header of a season file: the attributes of its `season` element.
 struct tSeason {
@@ -33,9 +40,8 @@ bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, boo
 // assets. Every operation opens, parses and (when writing) rewrites the whole file; nothing is kept
 // between calls. Levels are numbered from 1. Writes replace the file atomically, so a failed write
 // leaves the previous file as it was.
-class LevelModel {
+class LevelModel : public LevelModelLoader {
 public:
-    LevelModel() = delete;
 
     // Number of levels; 0 when the season is missing, unreadable, malformed or of a version below 2.
     static int getLevelCnt(int season, bool custom);
@@ -70,4 +76,71 @@ public:
     // and the blank line and closing line after them.
     static std::string getSeasonStartString(const tSeason& header);
     static std::string getSeasonEndString();
+
+    // ---- Built-in level tables. An instance receives one table level through the loader
+    // interface (the static store above needs none); the converter turns rows of the level
+    // function table into a season file.
+
+    // Rows of the level function table: 1 to 150 run Season1::q1 to q150, 151 to 190 run
+    // Season11::q1 to q40.
+    static constexpr int TABLE_ROW_CNT = 190;
+    // What the size check reports for a table whose matrix does not have n * n entries.
+    static constexpr const char* TABLE_SIZE_ERROR = "Error in the dot-count or the connection-info";
+    // Runs the table function of one row; the converter takes it as a parameter so that tests can
+    // feed it tables of their own.
+    using RowLoader = std::function<void(LevelModel& model, int row)>;
+
+    LevelModel();
+    ~LevelModel() override;
+    LevelModel(const LevelModel&) = delete;
+    LevelModel& operator=(const LevelModel&) = delete;
+
+    // Loads a table row (rows outside 1 to 190 load row 1) through loadLevelHelper.
+    void loadLevel1(int row);
+    // Takes the lists of one table level; lists that fail the size check leave the model as it
+    // was and report TABLE_SIZE_ERROR.
+    void loadLevelHelper(std::vector<int>& positions, std::vector<int>& connections,
+                         std::vector<int>& solution) override;
+    // Builds the level the model holds: the dot types and lines that the connection codes say,
+    // dots numbered in table order on the cells of the 13 x 17 grid, and the solution.
+    void convertToLevelData(LevelData& out) const;
+    // True when the last loadLevelHelper was refused by the size check; the message it reported.
+    bool isLastLoadRejected() const { return lastLoadRejected; }
+    const std::string& getLastMessage() const { return lastMessage; }
+
+    int getDotCnt() const { return dotCnt; }
+    int getEdgeCnt() const { return edgeCnt; }
+    int getHintStart() const { return hintStart; }
+    void setHintStart(int start) { hintStart = start; }
+    std::vector<int>& getSolves() { return solves; }
+    std::vector<int>& getSolveResult() { return solveResult; }
+    std::vector<int>& getPositions() { return positions; }
+    std::vector<int>& getConnections() { return connections; }
+
+    // Converts rows first to last into the custom season file of that number. False when last is
+    // below first, when no row held a table that passed the size check, or when the file cannot be
+    // written; the previous file is then left as it was.
+    static bool cvtSeason1ToXml(int season, int first, int last);
+    // The same conversion into any file. A row whose table is refused is written as an empty level
+    // (no dots, lines or solution), so that level numbers keep following the rows; those rows are
+    // listed in `rejectedRows` when given.
+    static bool cvtSeason1ToFile(const std::string& path, int first, int last,
+                                 std::vector<int>* rejectedRows = nullptr, const RowLoader& rowLoader = nullptr);
+    // The season text of that conversion, or nothing (false) when no row was accepted.
+    static bool cvtSeason1ToText(int first, int last, std::string& text, std::vector<int>* rejectedRows = nullptr,
+                                 const RowLoader& rowLoader = nullptr);
+
+private:
+    int dotCnt = 0;
+    int edgeCnt = 0;
+    int hintStart = -1;
+    std::vector<int> solves;
+    std::vector<int> positions;
+    std::vector<int> connections;
+    std::vector<int> solveResult;
+    std::unique_ptr<Season1> season1;
+    std::unique_ptr<Season11> season11;
+    bool lastLoadRejected = false;
+    std::string lastMessage;
+    int acceptedLoads = 0;  // lets the converter tell a row that loaded nothing from one that did
 };

@@ -18,9 +18,11 @@ uint64_t saturatingAdd(uint64_t a, uint64_t b, uint64_t cap) {
 
 // Complete strokes sampled to estimate the chance (when the exact reckoning is too large) and the
 // wrong turns along a stroke.
-constexpr int SAMPLED_STROKES = 96;
-// Positions one question "can this still be completed?" may visit before it counts as unknown.
-constexpr uint64_t VERDICT_BUDGET = 20000;
+constexpr int SAMPLED_STROKES = 64;
+// Positions one question "can this still be completed?" may visit before it counts as unknown,
+// and all such questions of one solve together; an unknown answer counts as "yes".
+constexpr uint64_t VERDICT_BUDGET = 2000;
+constexpr uint64_t TOTAL_VERDICT_BUDGET = 120000;
 
 }  // namespace
 
@@ -206,9 +208,10 @@ StrokeSolver::tChance StrokeSolver::exactChance() {
 
 StrokeSolver::Verdict StrokeSolver::canComplete() {
     const tPositionKey key = positionKey();
-    if (auto it = mVerdicts.find(key); it != mVerdicts.end()) return it->second ? VERDICT_LIVE : VERDICT_DEAD;
-    if (mVisited == 0) return VERDICT_UNKNOWN;
+    if (auto it = mVerdicts.find(key); it != mVerdicts.end()) return it->second;
+    if (mVisited == 0 || mVerdictBudget == 0) return VERDICT_UNKNOWN;
     --mVisited;
+    --mVerdictBudget;
     bool unknown = false;
     const size_t slot = mSlotOfIdx.at(mState.current()->idx);
     for (tDotData* target : mNeighbours[slot]) {
@@ -222,14 +225,14 @@ StrokeSolver::Verdict StrokeSolver::canComplete() {
         }
         mState.undo();
         if (verdict == VERDICT_LIVE) {
-            mVerdicts[key] = true;
+            mVerdicts[key] = VERDICT_LIVE;
             return VERDICT_LIVE;
         }
         unknown = unknown || verdict == VERDICT_UNKNOWN;
     }
-    if (unknown) return VERDICT_UNKNOWN;
-    mVerdicts[key] = false;
-    return VERDICT_DEAD;
+    // An unknown answer is remembered too, so that a hard position is not searched again.
+    mVerdicts[key] = unknown ? VERDICT_UNKNOWN : VERDICT_DEAD;
+    return unknown ? VERDICT_UNKNOWN : VERDICT_DEAD;
 }
 
 double StrokeSolver::sampledChance(int strokes, double& deadEndMoves) {
@@ -287,6 +290,7 @@ tSolveResult StrokeSolver::solve(uint64_t solutionCap, uint64_t positionBudget) 
     const uint64_t cap = std::max<uint64_t>(solutionCap, 1);
     mSolution.clear();
     mVerdicts.clear();
+    mVerdictBudget = TOTAL_VERDICT_BUDGET;
     mRandom.seed(0x5eedULL);
     if (mDots.empty()) {
         result.difficulty = INFINITY;

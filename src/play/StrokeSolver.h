@@ -91,7 +91,8 @@ private:
     bool mOnlyPlainLeft = false;
 
     std::unordered_map<tPositionKey, tChance, tPositionKeyHash> mChances;
-    std::unordered_map<tPositionKey, bool, tPositionKeyHash> mVerdicts;
+    std::unordered_map<tPositionKey, Verdict, tPositionKeyHash> mVerdicts;
+    uint64_t mVerdictBudget = 0;
     std::vector<int> mSolution;
     uint64_t mBudget = DEFAULT_POSITION_BUDGET;
     uint64_t mVisited = 0;

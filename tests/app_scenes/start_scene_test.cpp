@@ -15,10 +15,11 @@ protected:
         SceneFixture::SetUp();
         // The selections build only on their background.
         writePicture("main_bg.png", 480, 800);
-        // The play scene builds on its background, its buttons, the star and the dot picture.
+        // The play scene builds on its background, its buttons, the star and the dot picture; the
+        // editor also on its save and help buttons.
         writePicture("game_bg01.png", 480, 800);
         for (const char* name : {"star", "dot_normal", "back_btn", "level_reset", "solution", "hint",
-                                 "share_btn", "level_edit", "level_copy", "level_delete"}) {
+                                 "share_btn", "level_edit", "level_copy", "level_delete", "level_save", "help"}) {
             writePicture(std::string(name) + ".png", 40, 40);
             writePicture(std::string(name) + "_clicked.png", 40, 40);
         }

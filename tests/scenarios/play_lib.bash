@@ -54,6 +54,8 @@ level() {
 # season FILE COUNT: the season around the level texts read from standard input.
 season() {
     local file=$1 count=$2
+    # The asset root links to the shipped files: drop a link first so it is never written through.
+    rm -f "$file"
     {
         echo '<?xml version="1.0" encoding="utf-8"?>'
         echo "<season version=\"2\" level_cnt=\"$count\" encription=\"false\" name=\"\" author=\"\" comments=\"\">"

@@ -45,7 +45,8 @@ protected:
         // The scenes the cells open build on these.
         writePlayScenePictures();
         writeButton("season_btn", 128, 128);
-        for (const char* name : {"back_btn", "share_btn", "level_save", "page_prev", "page_next"})
+        // "help" is the editor's, which the "+" cell opens.
+        for (const char* name : {"back_btn", "share_btn", "level_save", "page_prev", "page_next", "help"})
             writeButton(name, 60, 60);
         for (const char* name : {"level_btn", "level_btn_current", "level_btn_locked", "level_btn_clicked",
                                  "level_btn_current_clicked"})

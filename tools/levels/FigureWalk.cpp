@@ -1,7 +1,7 @@
 #include "FigureWalk.h"
 
 #include <algorithm>
-#include <map>
+#include <cmath>
 
 #include "level/FigureGeometry.h"
 
@@ -206,12 +206,21 @@ std::vector<FigureWalk::Move> FigureWalk::candidateMoves() const {
     if (dotCount < mRecipe.maxDots) {
         std::vector<Move> fresh;
         const int col = FigureGeometry::column(curCell), row = FigureGeometry::row(curCell);
+        // Fresh dots near the middle of the figure keep it compact rather than straggling.
+        double centreCol = 0.0, centreRow = 0.0;
+        for (const WalkDot& dot : mDots) {
+            centreCol += FigureGeometry::column(dot.cell);
+            centreRow += FigureGeometry::row(dot.cell);
+        }
+        centreCol /= dotCount;
+        centreRow /= dotCount;
         const int reach = static_cast<int>(MAX_LINE_LENGTH);
         for (int r = std::max(0, row - reach); r <= std::min(GRID_ROWS - 1, row + reach); ++r) {
             for (int c = std::max(0, col - reach); c <= std::min(GRID_COLS - 1, col + reach); ++c) {
                 const int cell = r * GRID_COLS + c;
                 if (cell == curCell || !dotFits(cell) || !lineFits(curCell, cell, cur, -1)) continue;
-                fresh.push_back({MOVE_NEW, cell, -1, 1.0 / FigureGeometry::length(curCell, cell)});
+                const double away = std::hypot(c - centreCol, r - centreRow);
+                fresh.push_back({MOVE_NEW, cell, -1, 1.0 / (FigureGeometry::length(curCell, cell) * (1.0 + away / 3.0))});
             }
         }
         if (!fresh.empty()) {
@@ -384,7 +393,23 @@ bool FigureWalk::finish(LevelData& out) {
         return false;
     }
 
-    // Number the dots in cell order, as stored levels do.
+    // Centre the figure on the board (by whole table cells on the table grid), then number the
+    // dots in cell order, as stored levels do.
+    int minCol = GRID_COLS, maxCol = 0, minRow = GRID_ROWS, maxRow = 0;
+    for (const WalkDot& dot : mDots) {
+        minCol = std::min(minCol, FigureGeometry::column(dot.cell));
+        maxCol = std::max(maxCol, FigureGeometry::column(dot.cell));
+        minRow = std::min(minRow, FigureGeometry::row(dot.cell));
+        maxRow = std::max(maxRow, FigureGeometry::row(dot.cell));
+    }
+    const int step = mRecipe.fineGrid ? 1 : 2;
+    auto centred = [step](int low, int high, int size) {
+        const int shift = (size - 1 - high - low) / 2;
+        return shift / step * step;
+    };
+    const int shiftCol = centred(minCol, maxCol, GRID_COLS), shiftRow = centred(minRow, maxRow, GRID_ROWS);
+    for (WalkDot& dot : mDots) dot.cell += shiftRow * GRID_COLS + shiftCol;
+
     std::vector<int> order(mDots.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::sort(order.begin(), order.end(), [&](int x, int y) { return mDots[x].cell < mDots[y].cell; });

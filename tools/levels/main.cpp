@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "CheckCommand.h"
+#include "ConvertCommand.h"
 #include "DecodeCommand.h"
 #include "EncodeCommand.h"
+#include "GenerateCommand.h"
+#include "RenderCommand.h"
 #include "ShowCommand.h"
+#include "SolveCommand.h"
 #include "ToolCommand.h"
 
 namespace {
@@ -17,6 +22,11 @@ const ToolCommand kCommands[] = {
     {"show", "FILE [--level N]", runShow},
     {"decode", "FILE OUT", runDecode},
     {"encode", "FILE OUT", runEncode},
+    {"check", "FILE", runCheck},
+    {"solve", "FILE [--level N] [--cap N] [--budget N]", runSolve},
+    {"convert", "--first A --last B --out FILE [--plain]", runConvert},
+    {"render", "FILE --out SHEET.png [--columns N] [--scale S]", runRender},
+    {"generate", "--out DIR [--seed N] [--season S] [--verbose]", runGenerate},
 };
 
 void printUsage(std::ostream& to) {

@@ -1,0 +1,30 @@
+#include "SeasonLevels.h"
+
+#include "ToolSupport.h"
+#include "level/LevelModel.h"
+#include "level/SeasonDocument.h"
+
+bool SeasonLevels::load(const std::string& path, std::vector<std::unique_ptr<LevelData>>& levels,
+                        std::vector<int>& unreadable, std::string& error) {
+    SeasonDocument document;
+    switch (document.load(absolutePath(path))) {
+        case SeasonDocument::State::Missing:
+            error = path + ": cannot be read";
+            return false;
+        case SeasonDocument::State::Malformed:
+            error = path + ": not well-formed XML (" + document.error() + ")";
+            return false;
+        case SeasonDocument::State::Parsed:
+            break;
+    }
+    const tSeason header = readSeasonHeader(document.doc());
+    const int count = header.version < 2 || header.level_cnt < 0 ? 0 : header.level_cnt;
+    levels.clear();
+    unreadable.clear();
+    for (int number = 1; number <= count; ++number) {
+        auto level = std::make_unique<LevelData>();
+        if (!readLevelData(document.doc(), number, *level, header.encription)) unreadable.push_back(number);
+        levels.push_back(std::move(level));
+    }
+    return true;
+}

@@ -1,0 +1,194 @@
+#include "SeasonPlan.h"
+
+#include <cmath>
+
+namespace {
+
+// Linear blend from a to b as t runs from 0 to 1.
+double blend(double a, double b, double t) { return a + (b - a) * t; }
+int blendInt(int a, int b, double t) { return static_cast<int>(std::lround(blend(a, b, t))); }
+
+// Where a level stands within its stretch, from 0 (first) to 1 (last).
+double within(int level, int first, int last) {
+    return last == first ? 0.0 : static_cast<double>(level - first) / (last - first);
+}
+
+// The tables that the level numbers 1 and 91 of season 1 and 31 of season 2 must hold.
+LevelTable givenTable(int season, int level) {
+    LevelTable t;
+    if (season == 1 && level == 1) {
+        t.positions = {17, 43, 47};
+        t.connections = {0, 1, 1, 1, 0, 1, 1, 1, 0};
+        t.solution = {0, 1, 2, 0};
+    } else if (season == 1 && level == 91) {
+        t.positions = {10, 22, 26, 38};
+        t.connections = {0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 7, 1, 1, 0};
+        t.solution = {0, 1, 3, 2, 0, 3};
+    } else if (season == 2 && level == 31) {
+        t.positions = {10, 22, 26, 38, 52};
+        t.connections = {0, 4, 3, 1, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1, 0, 1, 7, 1, 0, 0, 0, 0, 0, 1, 0};
+        t.solution = {4, 3, 0, 1, 3, 2, 1, 2};
+    }
+    return t;
+}
+
+PlannedLevel fixedLevel(int season, int level, int stretch, double target) {
+    PlannedLevel p;
+    p.fixed = true;
+    p.table = givenTable(season, level);
+    p.stretch = stretch;
+    p.target = target;
+    return p;
+}
+
+// The difficulty aimed at over a season: a gentle rise that steepens towards the end.
+double targetFor(double start, double end, int level) {
+    const double t = (level - 1) / 149.0;
+    return blend(start, end, std::pow(t, 1.3));
+}
+
+std::vector<PlannedLevel> seasonOne() {
+    std::vector<PlannedLevel> plan;
+    for (int level = 1; level <= 150; ++level) {
+        const double target = targetFor(0.0, 12.0, level);
+        if (level == 1) {
+            plan.push_back(fixedLevel(1, 1, 0, 0.0));
+            continue;
+        }
+        if (level == 91) {
+            plan.push_back(fixedLevel(1, 91, 5, target));
+            continue;
+        }
+        PlannedLevel p;
+        LevelRecipe& r = p.recipe;
+        p.target = target;
+        if (level <= 40) {
+            const double t = within(level, 2, 40);
+            p.stretch = 1;
+            r.dots = blendInt(4, 13, t);
+            r.passes = blendInt(5, 22, t);
+            r.maxCrossings = level < 20 ? 0 : 1;
+        } else if (level <= 60) {
+            const double t = within(level, 41, 60);
+            p.stretch = 2;
+            r.dots = blendInt(5, 14, t);
+            r.passes = blendInt(8, 26, t);
+            r.maxDoubles = blendInt(1, 4, t);
+            r.needDouble = true;
+            r.maxCrossings = 1;
+        } else if (level <= 80) {
+            const double t = within(level, 61, 80);
+            p.stretch = 3;
+            r.dots = blendInt(6, 15, t);
+            r.passes = blendInt(8, 28, t);
+            r.maxDoubles = blendInt(0, 3, t);
+            r.oneSideRate = level == 61 ? 0.5 : 0.3;
+            r.needOneSide = true;
+            r.maxCrossings = 1;
+        } else if (level <= 90) {
+            const double t = within(level, 81, 90);
+            p.stretch = 4;
+            r.dots = blendInt(6, 14, t);
+            r.passes = blendInt(7, 24, t);
+            r.maxDoubles = 2;
+            r.oneSideRate = 0.15;
+            r.warpPairs = 1;
+            r.needWarp = true;
+            r.maxCrossings = 1;
+        } else if (level <= 102) {
+            const double t = within(level, 92, 102);
+            p.stretch = 6;
+            r.dots = blendInt(6, 14, t);
+            r.passes = blendInt(8, 26, t);
+            r.maxDoubles = 2;
+            r.oneSideRate = 0.15;
+            r.warpPairs = level % 3 == 0 ? 1 : 0;
+            r.greenDots = level < 97 ? 1 : 2;
+            r.needGreen = true;
+            r.maxCrossings = 1;
+        } else {
+            const double t = within(level, 103, 150);
+            // The first level with backward lines stands alone, so that sorting keeps it first.
+            p.stretch = level == 103 ? 7 : 8;
+            r.dots = blendInt(10, 26, t);
+            r.passes = blendInt(16, 60, t);
+            r.maxDoubles = blendInt(2, 6, t);
+            r.oneSideRate = 0.2;
+            r.warpPairs = level % 2 == 0 ? 1 : (level > 130 ? 2 : 0);
+            r.greenDots = blendInt(1, 3, t);
+            r.backwardDirections = true;
+            r.needGreen = true;
+            r.needBackward = level == 103;
+            r.maxCrossings = blendInt(1, 3, t);
+        }
+        plan.push_back(p);
+    }
+    return plan;
+}
+
+std::vector<PlannedLevel> seasonTwo() {
+    std::vector<PlannedLevel> plan;
+    for (int level = 1; level <= 150; ++level) {
+        const double target = targetFor(1.5, 14.0, level);
+        if (level == 31) {
+            plan.push_back(fixedLevel(2, 31, 2, target));
+            continue;
+        }
+        PlannedLevel p;
+        LevelRecipe& r = p.recipe;
+        p.target = target;
+        // The first level introduces red dots and stands alone.
+        p.stretch = level == 1 ? 0 : (level < 31 ? 1 : 3);
+        const double t = within(level, 1, 150);
+        r.dots = level == 1 ? 4 : blendInt(5, 26, std::pow(t, 0.9));
+        r.passes = level == 1 ? 5 : blendInt(6, 64, std::pow(t, 0.9));
+        r.redDots = level < 20 ? 1 : blendInt(1, 3, t);
+        r.needRed = true;
+        if (level > 1) {
+            r.maxDoubles = blendInt(0, 5, t);
+            r.oneSideRate = level > 5 ? 0.2 : 0.0;
+            r.warpPairs = level > 10 && level % 3 == 0 ? 1 : 0;
+            r.greenDots = level > 15 && level % 2 == 1 ? blendInt(1, 2, t) : 0;
+            r.backwardDirections = true;
+        }
+        r.maxCrossings = level < 10 ? 0 : blendInt(1, 3, t);
+        plan.push_back(p);
+    }
+    return plan;
+}
+
+std::vector<PlannedLevel> seasonThree() {
+    std::vector<PlannedLevel> plan;
+    for (int level = 1; level <= 150; ++level) {
+        PlannedLevel p;
+        LevelRecipe& r = p.recipe;
+        p.target = targetFor(5.0, 18.0, level);
+        p.stretch = 0;
+        const double t = within(level, 1, 150);
+        r.fineGrid = true;
+        r.maxDots = 34;
+        r.dots = blendInt(9, 30, std::pow(t, 0.8));
+        r.passes = blendInt(16, 70, std::pow(t, 0.8));
+        r.maxDoubles = blendInt(1, 6, t);
+        r.oneSideRate = 0.2;
+        r.warpPairs = blendInt(0, 2, t) + (level % 4 == 0 ? 1 : 0);
+        r.oneWayWarps = true;
+        r.greenDots = blendInt(1, 3, t);
+        r.backwardDirections = true;
+        r.redDots = blendInt(1, 3, t);
+        r.maxCrossings = blendInt(1, 4, t);
+        plan.push_back(p);
+    }
+    return plan;
+}
+
+}  // namespace
+
+std::vector<PlannedLevel> SeasonPlan::forSeason(int season) {
+    switch (season) {
+        case 1: return seasonOne();
+        case 2: return seasonTwo();
+        case 3: return seasonThree();
+        default: return {};
+    }
+}
