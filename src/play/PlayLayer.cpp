@@ -420,10 +420,12 @@ void PlayLayer::animateSwap(const tDotEffect& effect) {
         engine::RotateBy::create(0.5f, lineAngle(mLevelData, formerX) - oMark->getRotation()));
 }
 
+// The board of an ended level stays closed: a hint or a solution pressed under the clear overlay
+// clears the stroke, but only the retry button opens the board again (else the level could be
+// cleared, and scored, once more under the overlay).
 void PlayLayer::resetLevel() {
     mCurrDot = nullptr;
     mUserSolvs.clear();
-    mIsLevelEnded = false;
     if (mHintLabel != nullptr) mHintLabel->setVisible(false);
     if (mInitDotLabel != nullptr) mInitDotLabel->setVisible(false);
     if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
@@ -598,6 +600,7 @@ void PlayLayer::onMenu_level_reset(engine::MenuItem*) {
 void PlayLayer::onMenu_clear_retry(engine::MenuItem*) {
     MyGame::playEffectForButton();
     removeOverlay();
+    mIsLevelEnded = false;
     updateThreeStars();
     resetLevel();
     if (mResetItem != nullptr) mResetItem->setEnabled(true);

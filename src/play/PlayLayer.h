@@ -137,7 +137,7 @@ private:
     engine::Sprite* mTouchMarker = nullptr;
     int mFailedCnt = 0;
     bool mIsShowingSolution = false;
-    // The level was cleared or lost: the board takes no stroke until a retry resets it.
+    // The level was cleared or lost: the board takes no stroke until the retry button reopens it.
     bool mIsLevelEnded = false;
 
     int mLevelCnt = 0;

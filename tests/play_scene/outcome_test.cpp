@@ -255,6 +255,37 @@ TEST_F(OutcomeTest, RetryStartsAfreshOnTheSameScene) {
     EXPECT_NE(overlay(PlayLayer::TAG_OVERLAY_PICTURE), nullptr);
 }
 
+TEST_F(OutcomeTest, AHintOrSolutionAfterAClearDoesNotReopenTheLevelUnderTheOverlay) {
+    // Master mode: the hint clears the board under the overlay, but no second clear can be drawn
+    // there, so the level is scored once.
+    PlayLayer* layer = open(MODE_MASTER, 1, 1);
+    stroke(kTriangleStroke);
+    ASSERT_EQ(MyGame::getScore(), 13);
+    wait(1.5);
+    MyGame::setUsedItemShowHint(1, 1);  // paid before: no dialog
+    pressBottom("hint");
+    EXPECT_TRUE(layer->isLevelEnded());
+    stroke(kTriangleStroke);
+    EXPECT_TRUE(layer->getUserSolvs().empty());
+    EXPECT_EQ(MyGame::getScore(), 13);
+    EXPECT_EQ(engine::KeyValueStore::current().getInt("gHighScore", -1), 13);
+
+    // Normal mode, the solution after a clear: nothing is drawn under the overlay either, and
+    // retry opens the board again.
+    layer = open(MODE_NORMAL, 1, 1);
+    stroke(kTriangleStroke);
+    wait(1.5);
+    MyGame::setUsedItemShowSolution(1, 1);
+    pressBottom("solution");
+    stroke(kTriangleStroke);
+    EXPECT_TRUE(layer->getUserSolvs().empty());
+    EXPECT_NE(overlay(PlayLayer::TAG_OVERLAY_MENU), nullptr);
+    press(item(overlay(PlayLayer::TAG_OVERLAY_MENU), "clear_retry"));
+    EXPECT_FALSE(layer->isLevelEnded());
+    stroke(kTriangleStroke);
+    EXPECT_EQ(layer->getUserSolvs().size(), 4u);
+}
+
 TEST_F(OutcomeTest, NextOpensTheFollowingLevelAndShowsTheAdvertisementAfterEveryFifth) {
     struct Case {
         MyGameMode mode;

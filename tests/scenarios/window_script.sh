@@ -55,5 +55,16 @@ status=$?
 [[ $status -eq 2 ]] || fail "a missing script ends with status 2, not $status"
 has "a missing script is named" "$WORK/err-missing" "cannot read the script $WORK/missing"
 
+# The same in a real X11 window when Xvfb is at hand: the run must end cleanly, which in the
+# sanitizer build also means that the leak checker found nothing at exit.
+if command -v xvfb-run >/dev/null; then
+    printf 'tap 240 399\nwait 0.4\ndump\nquit\n' >"$WORK/x11"
+    SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 480x800x24' \
+        "$BIN" --data-dir "$WORK/data" --lang en --script "$WORK/x11" >"$WORK/out-x11" 2>"$WORK/err-x11"
+    status=$?
+    [[ $status -eq 0 ]] || { fail "the X11 window ended with status $status"; grep -v '^ALSA' "$WORK/err-x11" >&2; }
+    has "the X11 window ran the script" "$WORK/out-x11" '"class":"SeasonSelectionLayer"'
+fi
+
 echo "window_script: $failures failures"
 [[ $failures -eq 0 ]]
