@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,11 @@
 
 #include "app/tSceneData.h"
 #include "engine/Vec2.h"
+
+namespace engine {
+class ImageMenuItem;
+class MenuItem;
+}  // namespace engine
 
 enum MyGameMode {
     MODE_NORMAL = 0,  // built-in seasons
@@ -116,6 +122,17 @@ public:
     static std::string getCurrLangString();
     static std::string getResString(const std::string& key, const std::string& defaultValue);
     static std::string getSprFileName(const std::string& name);
+    // An image button of the picture `name` with its "_clicked" and "_disabled" variants (through
+    // getSprFileName); pressing it calls the handler on the target with the button as the sender.
+    // Null when the normal picture cannot be loaded.
+    template <class T>
+    static std::shared_ptr<engine::ImageMenuItem> makeMenuItem(T* target, const std::string& name,
+                                                               void (T::*handler)(engine::MenuItem*), int tag) {
+        return makeMenuItem(name, [target, handler](engine::MenuItem* sender) { (target->*handler)(sender); }, tag);
+    }
+    static std::shared_ptr<engine::ImageMenuItem> makeMenuItem(const std::string& name,
+                                                               std::function<void(engine::MenuItem*)> handler,
+                                                               int tag);
 
     // The five sound effects (only with the speaker on) and vibration (only with it switched on).
     static void playEffectForButton();

@@ -34,10 +34,12 @@ public:
     virtual void onEnteredBackground() {}
     virtual void onEnteringForeground() {}
 
-    // The platform's current language as a two-letter code ("ko", "ja", "en", "de", ...): the one
-    // set with setLanguageOverride (the --lang option), else the one of LC_ALL, LC_MESSAGES or
-    // LANG, else "en". Read afresh on every call.
+    // The platform's current language as a two-letter code ("ko", "ja", "en", "de", ...), as
+    // engine::Locale gives it: the one set with setLanguageOverride (the --lang option), else the
+    // environment's.
     static std::string currentLanguageCode();
+    // Takes the language part of a code or locale name ("ko_KR.UTF-8" gives "ko"); an empty one
+    // goes back to the environment's language.
     static void setLanguageOverride(const std::string& code);
 };
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -59,12 +58,15 @@ bool DiskFileSystem::isFileExist(const std::string& name) const {
 std::optional<std::string> DiskFileSystem::readWholeFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
+    // One sized read: season files are read whole on every level load, so no stream copies.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string content(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(content.data(), size)) return std::nullopt;
+    return content;
 }
 
 std::string DiskFileSystem::getWritablePath() const {

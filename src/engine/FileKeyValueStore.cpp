@@ -189,7 +189,7 @@ void FileKeyValueStore::load() {
         mLoadState = LOAD_DAMAGED;
         return;
     }
-    if (parseStore(content.str(), mValues)) {
+    if (parseStore(content.str(), mValues.values())) {
         mLoadState = LOAD_OK;
         return;
     }
@@ -199,17 +199,11 @@ void FileKeyValueStore::load() {
 }
 
 bool FileKeyValueStore::getBool(const std::string& key, bool defaultValue) const {
-    auto it = mValues.find(key);
-    if (it == mValues.end()) return defaultValue;
-    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
-    return std::get<int>(it->second) != 0;
+    return mValues.getBool(key, defaultValue);
 }
 
 int FileKeyValueStore::getInt(const std::string& key, int defaultValue) const {
-    auto it = mValues.find(key);
-    if (it == mValues.end()) return defaultValue;
-    if (const int* i = std::get_if<int>(&it->second)) return *i;
-    return std::get<bool>(it->second) ? 1 : 0;
+    return mValues.getInt(key, defaultValue);
 }
 
 void FileKeyValueStore::setBool(const std::string& key, bool value) { set(key, value); }
@@ -218,27 +212,15 @@ void FileKeyValueStore::setInt(const std::string& key, int value) { set(key, val
 
 void FileKeyValueStore::set(const std::string& key, Value value) {
     if (key.empty()) return;  // a record needs a key to be read back
-    auto it = mValues.find(key);
-    if (it != mValues.end() && it->second == value && mSaved) return;  // the file already holds it
-    mValues[key] = value;
+    if (!mValues.set(key, value) && mSaved) return;  // the file already holds it
     mSaved = save();
 }
 
-std::map<std::string, std::string> FileKeyValueStore::entries() const {
-    std::map<std::string, std::string> out;
-    for (const auto& [key, value] : mValues) {
-        if (const bool* b = std::get_if<bool>(&value)) {
-            out[key] = *b ? "true" : "false";
-        } else {
-            out[key] = std::to_string(std::get<int>(value));
-        }
-    }
-    return out;
-}
+std::map<std::string, std::string> FileKeyValueStore::entries() const { return mValues.entries(); }
 
 bool FileKeyValueStore::save() const {
     std::string text = std::string(HEADER) + "\n";
-    for (const auto& [key, value] : mValues) {
+    for (const auto& [key, value] : mValues.values()) {
         if (const bool* b = std::get_if<bool>(&value)) {
             text += "bool " + encodeKey(key) + (*b ? " true\n" : " false\n");
         } else {
@@ -246,7 +228,7 @@ bool FileKeyValueStore::save() const {
         }
     }
     char tail[32];
-    std::snprintf(tail, sizeof tail, "end %zu %08x\n", mValues.size(),
+    std::snprintf(tail, sizeof tail, "end %zu %08x\n", mValues.values().size(),
                   static_cast<unsigned>(checksum(text, text.size())));
     text += tail;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/KeyValueMap.h"
 #include "engine/KeyValueStore.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ public:
     const std::string& filePath() const { return mPath; }
 
 private:
-    using Value = std::variant<bool, int>;
+    using Value = KeyValueMap::Value;
 
     void load();
     void set(const std::string& key, Value value);
@@ -48,7 +49,7 @@ private:
 
     std::string mDirectory;
     std::string mPath;
-    std::map<std::string, Value> mValues;
+    KeyValueMap mValues;
     LoadState mLoadState = LOAD_MISSING;
     bool mSaved = true;
 };

@@ -50,4 +50,13 @@ std::string Locale::fromEnvironment() {
     return lowerCase(value.substr(0, 2));
 }
 
+std::string Locale::languageOfLocaleName(const std::string& name) {
+    std::string code;
+    for (char c : name) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return code;
+}
+
 }  // namespace engine

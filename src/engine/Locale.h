@@ -16,6 +16,9 @@ public:
     // The code the environment names: the first non-empty of LC_ALL, LC_MESSAGES and LANG, its
     // first two letters in lower case; "en" when none is set or it names the C or POSIX locale.
     static std::string fromEnvironment();
+    // The language part of a locale name in lower case: "ko_KR.UTF-8" and "KO" give "ko"; a name
+    // that does not start with a letter gives an empty text.
+    static std::string languageOfLocaleName(const std::string& name);
 };
 
 }  // namespace engine

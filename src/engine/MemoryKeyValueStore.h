@@ -2,8 +2,8 @@
 
 #include <map>
 #include <string>
-#include <variant>
 
+#include "engine/KeyValueMap.h"
 #include "engine/KeyValueStore.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ public:
     std::map<std::string, std::string> entries() const override;
 
 private:
-    std::map<std::string, std::variant<bool, int>> mValues;
+    KeyValueMap mValues;
 };
 
 }  // namespace engine

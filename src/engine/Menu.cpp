@@ -48,12 +48,24 @@ void Menu::layOutInColumn(float padding) {
     }
 }
 
+namespace {
+// An item scaled to nothing, by itself or through the menu and the nodes above it, covers no point
+// of the screen: it cannot be seen, so it cannot be hit either.
+bool coversTheScreen(const MenuItem& item) {
+    const Mat4 t = item.getNodeToWorldTransform();
+    return t.m[0] * t.m[5] - t.m[1] * t.m[4] != 0.0f;
+}
+}  // namespace
+
 MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
     const Vec2 local = convertToNodeSpace(worldPoint);
     const auto all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         MenuItem* item = *it;
-        if (item->isVisible() && item->isEnabled() && item->getBoundingBox().containsPoint(local)) return item;
+        if (item->isVisible() && item->isEnabled() && coversTheScreen(*item) &&
+            item->getBoundingBox().containsPoint(local)) {
+            return item;
+        }
     }
     return nullptr;
 }

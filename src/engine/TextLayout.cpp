@@ -6,9 +6,26 @@
 namespace engine {
 
 namespace {
+// Chinese and Japanese text has no spaces, so a line may break before any of its characters.
+// Korean puts spaces between its words and is wrapped at them like Latin text: its syllables
+// (U+AC00..U+D7AF) and letters (U+3130..U+318F) do not stand alone.
 bool standsAlone(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+    if (cp >= 0x3130 && cp <= 0x318F) return false;
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+// Line-breaking rules of Japanese (and Chinese) text: marks that close a phrase and the small kana
+// never begin a line, so they stay with the character before them; opening brackets never end a
+// line, so they stay with the character after them.
+bool mayNotBeginLine(char32_t cp) {
+    static const std::u32string marks =
+        U"、。，．・：；？！ー～）］｝」』】〕〉》ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ,.:;!?)]}";
+    return marks.find(cp) != std::u32string::npos;
+}
+bool mayNotEndLine(char32_t cp) {
+    static const std::u32string marks = U"（［｛「『【〔〈《([{";
+    return marks.find(cp) != std::u32string::npos;
 }
 
 struct Word {
@@ -24,17 +41,34 @@ std::vector<Word> splitWords(const std::u32string& line) {
         if (!current.text.empty()) words.push_back(current);
         current = Word{};
     };
+    // The last word ends in an opening bracket that the next character must follow on its line.
+    auto afterOpening = [&] { return !space && !words.empty() && mayNotEndLine(words.back().text.back()); };
     for (char32_t cp : line) {
         if (cp == U' ' || cp == U'\t') {
             flush();
             space = true;
             continue;
         }
-        if (standsAlone(cp)) {
+        if (!space && mayNotBeginLine(cp) && !current.text.empty()) {
+            current.text.push_back(cp);
+        } else if (!space && mayNotBeginLine(cp) && !words.empty()) {
+            words.back().text.push_back(cp);  // right after a character that stands alone
+        } else if (standsAlone(cp)) {
             flush();
-            words.push_back(Word{std::u32string(1, cp), space});
+            if (afterOpening()) {
+                words.back().text.push_back(cp);
+            } else {
+                words.push_back(Word{std::u32string(1, cp), space});
+            }
         } else {
-            if (current.text.empty()) current.spaceBefore = space;
+            if (current.text.empty()) {
+                if (afterOpening()) {
+                    current = words.back();
+                    words.pop_back();
+                } else {
+                    current.spaceBefore = space;
+                }
+            }
             current.text.push_back(cp);
         }
         space = false;

@@ -9,7 +9,9 @@ class TextRenderer;
 
 // Breaks a text into lines: at every line break, and, with a positive maximum width, wherever the
 // next word would not fit. Words are separated by spaces; CJK characters stand as words of their
-// own (such text has no spaces); a word wider than the whole line is broken between characters.
+// own (such text has no spaces), while Korean words are kept whole like Latin ones; a word wider
+// than the whole line is broken between characters. Closing marks and small kana never begin a
+// line and opening brackets never end one.
 class TextLayout {
 public:
     static std::vector<std::string> wrapLines(TextRenderer& renderer, const std::string& fontName,

@@ -12,7 +12,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<int8_t, 256> makeDecodeTable() {
     std::array<int8_t, 256> table{};
     for (auto& value : table) value = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
     return table;
 }
 constexpr std::array<int8_t, 256> kDecodeTable = makeDecodeTable();
@@ -42,56 +43,56 @@ void CryptoMan::hex2byte(const char* hex, int len, unsigned char* out) {
 }
 
 std::string CryptoMan::base64Encode(const std::string& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    // Written into a buffer of the final size: level texts are encoded on every save of a season.
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* out = text.data();
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-        text += kAlphabet[group >> 18];
-        text += kAlphabet[(group >> 12) & 63];
-        text += kAlphabet[(group >> 6) & 63];
-        text += kAlphabet[group & 63];
+        *out++ = kAlphabet[group >> 18];
+        *out++ = kAlphabet[(group >> 12) & 63];
+        *out++ = kAlphabet[(group >> 6) & 63];
+        *out++ = kAlphabet[group & 63];
     }
     const size_t rest = bytes.size() - i;
     if (rest == 1) {
         const uint32_t group = uint32_t(data[i]) << 16;
-        text += kAlphabet[group >> 18];
-        text += kAlphabet[(group >> 12) & 63];
-        text += "==";
+        *out++ = kAlphabet[group >> 18];
+        *out++ = kAlphabet[(group >> 12) & 63];
     } else if (rest == 2) {
         const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8;
-        text += kAlphabet[group >> 18];
-        text += kAlphabet[(group >> 12) & 63];
-        text += kAlphabet[(group >> 6) & 63];
-        text += '=';
+        *out++ = kAlphabet[group >> 18];
+        *out++ = kAlphabet[(group >> 12) & 63];
+        *out++ = kAlphabet[(group >> 6) & 63];
     }
     return text;
 }
 
 std::string CryptoMan::base64Decode(const std::string& text) {
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3 + 2);
-    uint32_t group = 0;
-    int count = 0;
     // Stops at the end, at the first "=" or at the first character outside the alphabet.
-    for (char c : text) {
-        const int value = kDecodeTable[static_cast<unsigned char>(c)];
-        if (value < 0) break;
-        group = group << 6 | static_cast<uint32_t>(value);
-        if (++count == 4) {
-            bytes += static_cast<char>(group >> 16);
-            bytes += static_cast<char>(group >> 8);
-            bytes += static_cast<char>(group);
-            group = 0;
-            count = 0;
-        }
+    size_t usable = 0;
+    while (usable < text.size() && kDecodeTable[static_cast<unsigned char>(text[usable])] >= 0) ++usable;
+    const size_t tail = usable % 4;
+    std::string bytes(usable / 4 * 3 + (tail == 2 ? 1 : tail == 3 ? 2 : 0), '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    char* out = bytes.data();
+    size_t i = 0;
+    for (; i + 4 <= usable; i += 4) {
+        const uint32_t group = uint32_t(kDecodeTable[in[i]]) << 18 | uint32_t(kDecodeTable[in[i + 1]]) << 12 |
+                               uint32_t(kDecodeTable[in[i + 2]]) << 6 | uint32_t(kDecodeTable[in[i + 3]]);
+        *out++ = static_cast<char>(group >> 16);
+        *out++ = static_cast<char>(group >> 8);
+        *out++ = static_cast<char>(group);
     }
-    if (count == 2) {
-        bytes += static_cast<char>(group >> 4);
-    } else if (count == 3) {
-        bytes += static_cast<char>(group >> 10);
-        bytes += static_cast<char>(group >> 2);
+    if (tail == 2) {
+        const uint32_t group = uint32_t(kDecodeTable[in[i]]) << 6 | uint32_t(kDecodeTable[in[i + 1]]);
+        *out++ = static_cast<char>(group >> 4);
+    } else if (tail == 3) {
+        const uint32_t group = uint32_t(kDecodeTable[in[i]]) << 12 | uint32_t(kDecodeTable[in[i + 1]]) << 6 |
+                               uint32_t(kDecodeTable[in[i + 2]]);
+        *out++ = static_cast<char>(group >> 10);
+        *out++ = static_cast<char>(group >> 2);
     }
     return bytes;
 }

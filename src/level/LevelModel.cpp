@@ -1,6 +1,7 @@
 #include "level/LevelModel.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -48,7 +49,9 @@ std::string attributeOf(const rapidxml::xml_node<>* node, const char* name) {
 }
 
 int intAttributeOf(const rapidxml::xml_node<>* node, const char* name) {
-    return atoiValue(attributeOf(node, name).c_str());
+    // Values are NUL-terminated in place (default parse flags), so atoi reads them directly.
+    const rapidxml::xml_attribute<>* attribute = node->first_attribute(name);
+    return attribute == nullptr ? 0 : atoiValue(attribute->value());
 }
 
 // Attribute text with the XML character references for the ampersand, the angle brackets and the
@@ -68,39 +71,75 @@ std::string escapeAttribute(const std::string& text) {
     return out;
 }
 
-std::string levelElementName(int level) { return Utils::string_format("level-%d", level); }
+std::string levelElementName(int level) { return "level-" + std::to_string(level); }
 
-// The level's content, one element a line: indented for the plain form, or without indentation
-// (and then joined into one line) for the body that is enciphered. It starts with a line end and
-// ends with the two spaces that begin the closing tag's line.
-std::string levelBodyText(const LevelData& data, bool indented) {
-    const char* outer = indented ? "    " : "";
-    const char* inner = indented ? "      " : "";
-    std::string body = "\n";
+void appendInt(std::string& out, int value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// `name="value"` with a number, after a blank.
+void appendIntAttribute(std::string& out, const char* name, int value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendInt(out, value);
+    out += '"';
+}
+
+// The level's content, one element a line, indented, for the plain form; or the same elements
+// without indentation or line breaks for the body that is enciphered. It starts with a line end
+// (plain form only) and ends with the two spaces that begin the closing tag's line.
+std::string levelBodyText(const LevelData& data, bool plain) {
+    const char* outer = plain ? "    " : "";
+    const char* inner = plain ? "      " : "";
+    const char* lineEnd = plain ? "\n" : "";
+    std::string body;
+    body.reserve(64 + 48 * data.getDots().size() + 56 * data.getLines().size() + 4 * data.getSolution().size());
+    body += lineEnd;
     body += outer;
-    body += "<dots>\n";
+    body += "<dots>";
+    body += lineEnd;
     for (const auto& [pos, dot] : data.getDots()) {
         body += inner;
-        body += Utils::string_format("<dot idx=\"%d\" type=\"%d\" pos=\"%d\"/>\n", dot->idx, dot->type, dot->pos);
+        body += "<dot";
+        appendIntAttribute(body, "idx", dot->idx);
+        appendIntAttribute(body, "type", dot->type);
+        appendIntAttribute(body, "pos", dot->pos);
+        body += "/>";
+        body += lineEnd;
     }
     body += outer;
-    body += "</dots>\n\n";
+    body += "</dots>";
+    body += lineEnd;
+    body += lineEnd;
     body += outer;
-    body += "<lines>\n";
+    body += "<lines>";
+    body += lineEnd;
     for (const tLineData* line : data.getLines()) {
         body += inner;
-        body += Utils::string_format("<line type=\"%d\" dot1=\"%d\" dot2=\"%d\" status=\"%d\"/>\n", line->type,
-                                     line->dot1, line->dot2, line->status);
+        body += "<line";
+        appendIntAttribute(body, "type", line->type);
+        appendIntAttribute(body, "dot1", line->dot1);
+        appendIntAttribute(body, "dot2", line->dot2);
+        appendIntAttribute(body, "status", line->status);
+        body += "/>";
+        body += lineEnd;
     }
     body += outer;
-    body += "</lines>\n\n";
-    std::string idxList;
+    body += "</lines>";
+    body += lineEnd;
+    body += lineEnd;
+    body += outer;
+    body += "<solution idxlist=\"";
     for (size_t i = 0; i < data.getSolution().size(); ++i) {
-        if (i > 0) idxList += ",";
-        idxList += std::to_string(data.getSolution()[i]);
+        if (i > 0) body += ',';
+        appendInt(body, data.getSolution()[i]);
     }
-    body += outer;
-    body += "<solution idxlist=\"" + idxList + "\"/>\n  ";
+    body += "\"/>";
+    body += lineEnd;
+    body += "  ";
     return body;
 }
 
@@ -342,8 +381,7 @@ std::string LevelModel::getLevelDataString(int level, LevelData& data) {
 
     if (!MyGame::isSaveLevelEncriptionOn()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
 
-    std::string body = levelBodyText(data, false);
-    Utils::ReplaceString(body, "\n", "");
+    const std::string body = levelBodyText(data, false);
     const std::string packet = CompMan::compress(body.data(), body.size());
     return start + CryptoMan::getCipherString(packet) + "</" + name + ">\n";
 }

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr unsigned kHashSize = 4096;
@@ -14,7 +18,6 @@ constexpr uint8_t kFlagBase = 0x44;
 constexpr size_t kShortHeader = 3;
 constexpr size_t kLongHeader = 9;
 constexpr size_t kControlWordSize = 4;
-constexpr int kItemsPerGroup = 31;
 constexpr uint32_t kControlMarker = 0x80000000u;
 // Streams shorter than this are padded with zero bytes.
 constexpr size_t kMinStreamSize = 9;
@@ -22,6 +25,14 @@ constexpr size_t kMinStreamSize = 9;
 constexpr size_t kLiteralTail = 11;
 constexpr size_t kMaxMatchLength = 255;
 constexpr size_t kMinMatchDistance = 3;
+
+// The hot loops stay out of their callers, so the table pointer is a plain argument held in a
+// register; inlined, the compiler recomputes it from thread-local storage inside the loop.
+#if defined(__clang__)
+#define CODEC_OUT_OF_LINE [[gnu::noinline]]
+#else
+#define CODEC_OUT_OF_LINE [[gnu::noipa]]
+#endif
 
 inline uint32_t load32(const uint8_t* p) {
     uint32_t v;
@@ -70,9 +81,12 @@ struct StampedTable {
     }
 };
 
+// Besides the four bytes at the position that the format's table remembers, each entry keeps the
+// four after them: most matches are shorter than 8 bytes and are then measured from the entry
+// alone, without a second load from wherever the earlier position lies in the input.
 struct CompressEntry {
+    uint64_t cache;  // the eight bytes at the position when it was entered
     uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
-    uint32_t cache;  // the four bytes at the position when it was entered
 };
 
 struct DecompressEntry {
@@ -82,22 +96,28 @@ struct DecompressEntry {
 thread_local StampedTable<CompressEntry> tCompressTable;
 thread_local StampedTable<DecompressEntry> tDecompressTable;
 
-// Length of the match of the bytes at p against those at o, which agree in their first three.
-inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
-    if (src[p + 3] != src[o + 3]) return 3;
-    if (src[p + 4] != src[o + 4]) return 4;
-    if (src[p + 5] != src[o + 5]) return 5;
+// Length of the match of the bytes at p against those at o, given `first`, the XOR of the eight
+// bytes at each, whose low three bytes are zero: 3, 4 or 5 at the first differing byte, else it
+// grows from 6 while the bytes agree and the length stays below min(255, n - p - 4). Both amount
+// to counting the agreeing bytes, capped.
+inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o, uint64_t first) {
     const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
-    size_t len = 6;
-    // Eight bytes at a time while a whole word fits below `remaining`.
+    if (first != 0) return std::min(remaining, static_cast<size_t>(std::countr_zero(first)) / 8);
+    size_t len = 8;
+    if (len >= remaining) return remaining;
+#if defined(__SSE2__)
+    while (len + 16 <= remaining) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
+        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
+        len += 16;
+    }
+#endif
+    // Words end below `remaining`, which ends 4 bytes before the input does.
     while (len + 8 <= remaining) {
         const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
-        if (diff != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
-            else
-                break;
-        }
+        if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
         len += 8;
     }
     while (len < remaining && src[p + len] == src[o + len]) ++len;
@@ -107,6 +127,13 @@ inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
 inline bool sevenEqualBytes(const uint8_t* s) {
     return s[0] == s[1] && s[0] == s[2] && s[0] == s[3] && s[0] == s[4] && s[0] == s[5] &&
            s[0] == s[6];
+}
+
+// The control word as written: item i at bit i, bit 31 set, unused item bits 0. `filling` holds
+// the items of a non-empty group above its marker bit.
+inline uint32_t finishedControl(uint32_t filling) {
+    const int shift = std::countr_zero(filling) + 1;
+    return (filling >> shift) | kControlMarker;
 }
 
 void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize, size_t size) {
@@ -121,54 +148,49 @@ void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize
     }
 }
 
-}  // namespace
-
-size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
-    if (source == nullptr || destination == nullptr || size == 0 || size > kMaxInputSize) return 0;
-    const auto* src = static_cast<const uint8_t*>(source);
-    auto* out = reinterpret_cast<uint8_t*>(destination);
-    const size_t header = size < kLongHeaderThreshold ? kShortHeader : kLongHeader;
-    uint8_t* const stream = out + header;
-
-    uint8_t* dst = stream;
-    uint8_t* controlAt = dst;
-    dst += kControlWordSize;
-    uint32_t control = 0;
-    int items = 0;
-    size_t p = 0;
+// The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
+// when the compressor gives up because the input does not shrink.
+CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
+                                          uint8_t* const stream, CompressEntry* const entries,
+                                          const uint32_t base) {
+    // The control word being filled. Each item shifts it right by one and enters its bit at the
+    // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
+    uint32_t control = kControlMarker;
+    uint8_t* controlAt = stream;
+    uint8_t* dst = stream + kControlWordSize;
+    const uint8_t* ip = src;
+    const uint8_t* const end = src + size;
 
     if (size >= kLiteralTail) {
-        const size_t lastMatchStart = size - kLiteralTail;
-        const size_t half = size / 2;
-        auto& table = tCompressTable;
-        const uint32_t base = table.begin(size);
-        size_t literalsSinceMatch = 0;
-        while (p <= lastMatchStart) {
-            if (items == kItemsPerGroup) {
-                // Give up on input that does not shrink: store it as it is.
-                if (p > half && static_cast<size_t>(dst - stream) > p - (p >> 5)) {
-                    std::memcpy(out + header, src, size);
-                    writeHeader(out, false, header, header + size, size);
-                    return header + size;
-                }
-                store32(controlAt, control | kControlMarker);
+        const uint8_t* const lastMatchStart = end - kLiteralTail;
+        const uint8_t* lastMatchEnd = src;
+        while (ip <= lastMatchStart) {
+            if ((control & 1) != 0) {
+                const size_t p = static_cast<size_t>(ip - src);
+                if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
+                store32(controlAt, finishedControl(control));
                 controlAt = dst;
                 dst += kControlWordSize;
-                control = 0;
-                items = 0;
+                control = kControlMarker;
             }
-            const uint32_t fetch = load32(src + p);
-            const uint32_t hash = hashOf(fetch);
-            CompressEntry& entry = table.entries[hash];
+            // p <= n - 11: the eight bytes at p lie inside the input.
+            const uint64_t here = load64(ip);
+            const uint32_t hash = hashOf(static_cast<uint32_t>(here));
+            CompressEntry& entry = entries[hash];
             const uint32_t previousStamp = entry.stamp;
-            const uint32_t previousCache = entry.cache;
+            const uint64_t diff = entry.cache ^ here;
+            const size_t p = static_cast<size_t>(ip - src);
             entry.stamp = base + static_cast<uint32_t>(p);
-            entry.cache = fetch;
-            if (previousStamp > base && ((previousCache ^ fetch) & 0xFFFFFFu) == 0) {
-                const size_t o = previousStamp - base;
+            entry.cache = here;
+            const size_t o = static_cast<uint32_t>(previousStamp - base);
+            // One test for the usual case: an entry of this call, same three bytes, far enough
+            // back. The run case (source one byte back) is rare and tested on its own.
+            const bool sameBytes = (diff & 0xFFFFFFu) == 0;
+            const bool entered = previousStamp > base;
+            if ((sameBytes & entered) != 0) {
                 if (p - o > 2 ||
-                    (p == o + 1 && literalsSinceMatch >= 3 && p > 3 && sevenEqualBytes(src + p - 3))) {
-                    const size_t len = matchLength(src, size, p, o);
+                    (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
+                    const size_t len = matchLength(src, size, p, o, diff);
                     if (len <= 17) {
                         store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
                         dst += 2;
@@ -177,34 +199,49 @@ size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t 
                         dst[2] = static_cast<uint8_t>(len);
                         dst += 3;
                     }
-                    control |= 1u << items;
-                    ++items;
-                    p += len;
-                    literalsSinceMatch = 0;
+                    control = (control >> 1) | kControlMarker;
+                    ip += len;
+                    lastMatchEnd = ip;
                     continue;
                 }
             }
-            *dst++ = src[p++];
-            ++literalsSinceMatch;
-            ++items;
+            *dst++ = *ip++;
+            control >>= 1;
         }
     }
 
-    while (p < size) {
-        if (items == kItemsPerGroup) {
-            store32(controlAt, control | kControlMarker);
+    while (ip < end) {
+        if ((control & 1) != 0) {
+            store32(controlAt, finishedControl(control));
             controlAt = dst;
             dst += kControlWordSize;
-            control = 0;
-            items = 0;
+            control = kControlMarker;
         }
-        *dst++ = src[p++];
-        ++items;
+        *dst++ = *ip++;
+        control >>= 1;
     }
-    store32(controlAt, control | kControlMarker);
+    store32(controlAt, finishedControl(control));
     while (static_cast<size_t>(dst - stream) < kMinStreamSize) *dst++ = 0;
+    return dst;
+}
 
-    const size_t packetSize = static_cast<size_t>(dst - out);
+}  // namespace
+
+size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
+    if (source == nullptr || destination == nullptr || size == 0 || size > kMaxInputSize) return 0;
+    const auto* const src = static_cast<const uint8_t*>(source);
+    auto* const out = reinterpret_cast<uint8_t*>(destination);
+    const size_t header = size < kLongHeaderThreshold ? kShortHeader : kLongHeader;
+    auto& table = tCompressTable;
+    const uint32_t base = table.begin(size);
+    const uint8_t* const streamEnd = compressStream(src, size, out + header, table.entries, base);
+    if (streamEnd == nullptr) {
+        // The input does not shrink: the packet holds it as it is.
+        std::memcpy(out + header, src, size);
+        writeHeader(out, false, header, header + size, size);
+        return header + size;
+    }
+    const size_t packetSize = static_cast<size_t>(streamEnd - out);
     writeHeader(out, true, header, packetSize, size);
     return packetSize;
 }
@@ -235,37 +272,23 @@ size_t QuickLzCodec::checkedDecompressedSize(const char* source, size_t packetLe
     return size;
 }
 
-size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
-                                    size_t capacity) {
-    if (destination == nullptr) return 0;
-    const size_t size = checkedDecompressedSize(source, packetLength);
-    if (size == 0 || size > capacity) return 0;
-    const auto* in = reinterpret_cast<const uint8_t*>(source);
-    auto* out = static_cast<uint8_t*>(destination);
-    const size_t header = qlz_size_header(source);
-    if ((in[0] & kFlagCompressed) == 0) {
-        std::memcpy(out, in + header, size);
-        return size;
-    }
+namespace {
 
-    auto& table = tDecompressTable;
-    const uint32_t base = table.begin(size);
-    auto enter = [&](size_t q) {
-        table.entries[hashOf(load32(out + q))].stamp = base + static_cast<uint32_t>(q);
-    };
-    // A hash value that no position was entered for has no source: a match naming it is damage.
-    constexpr size_t kNoSource = SIZE_MAX / 2;
-    auto lookup = [&](uint32_t hash) -> size_t {
-        const uint32_t stamp = table.entries[hash].stamp;
-        return stamp >= base ? stamp - base : kNoSource;
-    };
-
-    // Positions [0, nextToEnter) are in the table; the lazy entry catches up before each lookup.
-    size_t ip = header;
+// Decodes the compressed stream of a packet whose header checks passed: `size` bytes into out.
+// Returns size, or 0 when the stream is damaged.
+CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t packetLength,
+                                          size_t ip, uint8_t* const out, const size_t size,
+                                          DecompressEntry* const entries, const uint32_t base) {
+    // Positions [0, next) are in the table. Literals enter every position whose three bytes are
+    // known; a match first enters the (at most two) positions still waiting and its own start.
+    // The bytes that entering needs come from registers, never from the output just written:
+    // `recent` holds the two bytes before op, and the packet or the match source the rest.
     size_t op = 0;
-    size_t nextToEnter = 0;
+    size_t next = 0;
+    uint32_t recent = 0;
     // The output position from which every remaining byte is a literal (negative for short data).
-    const ptrdiff_t literalTailStart = static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
+    const ptrdiff_t literalTailStart =
+        static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
     uint32_t control = 1;
     for (;;) {
         if (control == 1) {
@@ -277,7 +300,7 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
         const uint32_t fetch = load32(in + ip);
         if ((control & 1) != 0) {
             control >>= 1;
-            const size_t from = lookup((fetch >> 4) & (kHashSize - 1));
+            const uint32_t stamp = entries[(fetch >> 4) & (kHashSize - 1)].stamp;
             size_t len;
             if ((fetch & 0xF) != 0) {
                 len = (fetch & 0xF) + 2;
@@ -286,30 +309,48 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
                 len = (fetch >> 16) & 0xFF;
                 ip += 3;
             }
-            if (from + kMinMatchDistance > op) return 0;
-            if (op + len + 4 > size) return 0;
-            uint8_t* d = out + op;
-            const uint8_t* s = out + from;
-            if (op - from >= 8) {
-                // Whole words: the source lies at least one word back, so every word read is final.
-                size_t done = 0;
-                for (; done + 8 <= len; done += 8) std::memcpy(d + done, s + done, 8);
-                for (; done < len; ++done) d[done] = s[done];
+            // A hash value that no position was entered for names no source.
+            if (stamp < base) return 0;
+            const size_t from = stamp - base;
+            if (from + kMinMatchDistance > op || op + len + 4 > size) return 0;
+
+            // Positions op - 2 .. op + 2; the match's first three bytes are its source's, all
+            // written already (the byte after them may not be).
+            const uint32_t head =
+                uint32_t{out[from]} | uint32_t{out[from + 1]} << 8 | uint32_t{out[from + 2]} << 16;
+            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{head} << 16);
+            for (; next <= op; ++next)
+                entries[hashOf(static_cast<uint32_t>(window >> (8 * (next + 2 - op))))].stamp =
+                    base + static_cast<uint32_t>(next);
+
+            uint8_t* const d = out + op;
+            const uint8_t* const s = out + from;
+            const size_t distance = op - from;
+            if (distance >= 8 && op + len + 8 <= size) {
+                // Whole words, the last one reaching past the match into output still to come.
+                for (size_t i = 0; i < len; i += 8) std::memcpy(d + i, s + i, 8);
+            } else if (distance >= 4 && op + len + 4 <= size) {
+                for (size_t i = 0; i < len; i += 4) std::memcpy(d + i, s + i, 4);
             } else {
                 for (size_t i = 0; i < len; ++i) d[i] = s[i];
             }
-            for (size_t q = nextToEnter; q <= op; ++q) enter(q);
             op += len;
-            nextToEnter = op;
+            next = op;
         } else if (static_cast<ptrdiff_t>(op) < literalTailStart) {
             // Up to four literals, as many as the control word's low bits allow.
             const unsigned low = control & 0xF;
             const unsigned count = low == 0 ? 4u : static_cast<unsigned>(std::countr_zero(low));
             std::memcpy(out + op, in + ip, 4);
-            op += count;
+            // Positions op - 2 .. op + 3.
+            const uint64_t window = (recent & 0xFFFFu) | (uint64_t{fetch} << 16);
+            const size_t newOp = op + count;
+            for (; next + 3 <= newOp; ++next)
+                entries[hashOf(static_cast<uint32_t>(window >> (8 * (next + 2 - op))))].stamp =
+                    base + static_cast<uint32_t>(next);
+            recent = static_cast<uint32_t>(window >> (8 * count));
+            op = newOp;
             ip += count;
             control >>= count;
-            for (; nextToEnter + 3 <= op; ++nextToEnter) enter(nextToEnter);
         } else {
             while (op < size) {
                 if (control == 1) {
@@ -324,6 +365,31 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
             return size;
         }
     }
+}
+
+}  // namespace
+
+size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
+                                    size_t capacity) {
+    if (destination == nullptr) return 0;
+    const size_t size = checkedDecompressedSize(source, packetLength);
+    if (size == 0 || size > capacity) return 0;
+    const auto* in = reinterpret_cast<const uint8_t*>(source);
+    auto* out = static_cast<uint8_t*>(destination);
+    const size_t header = qlz_size_header(source);
+    if ((in[0] & kFlagCompressed) == 0) {
+        std::memcpy(out, in + header, size);
+        return size;
+    }
+    auto& table = tDecompressTable;
+    const uint32_t base = table.begin(size);
+    return decompressStream(in, packetLength, header, out, size, table.entries, base);
+}
+
+void QuickLzCodec::nearStampLimitForTesting(uint32_t headroom) {
+    // The base only moves up, so every stamp already in the tables stays below it.
+    tCompressTable.base = std::max(tCompressTable.base, 0xFFFFFFFFu - headroom);
+    tDecompressTable.base = std::max(tDecompressTable.base, 0xFFFFFFFFu - headroom);
 }
 
 int QuickLzCodec::qlz_get_setting(int setting) {

@@ -48,4 +48,8 @@ public:
     // sizes of the compression and decompression state, 3 streaming buffer, 6 memory-safe reading,
     // 7, 8 and 9 the version's major, minor and revision numbers. -1 for any other number.
     static int qlz_get_setting(int setting);
+
+    // For tests: moves this thread's table stamps close to the end of their 32-bit range, so that
+    // the next calls run into the wipe that starts them over.
+    static void nearStampLimitForTesting(uint32_t headroom);
 };

@@ -69,8 +69,8 @@ TEST(CompMan, HeaderIsShortBelow216BytesAndLongFrom216) {
 }
 
 TEST(CompMan, PacketWhoseHeaderDisagreesWithItsLengthIsRejected) {
-    const std::vector<std::string> inputs = {levelLikeText(100), levelLikeText(3000), randomBytes(100, 3),
-                                             randomBytes(3000, 4)};
+    const std::vector<std::string> inputs = {levelLikeText(100), levelLikeText(3000),
+                                             randomBytes(100, 3), randomBytes(3000, 4)};
     for (const auto& input : inputs) {
         const std::string packet = compress(input);
         SCOPED_TRACE(std::to_string(input.size()) + " bytes, packet flags " +
@@ -128,6 +128,9 @@ TEST(CompMan, RoundTripsVariedInputs) {
         inputs.push_back(randomBytes(size, static_cast<uint32_t>(size) + 2, 5));
         inputs.push_back(levelLikeText(size));
     }
+    // Compressible, then incompressible: the writer must give up in time to stay inside its margin.
+    inputs.push_back(levelLikeText(20000) + randomBytes(20000, 7));
+    inputs.push_back(std::string(5000, 'a') + randomBytes(5000, 8) + std::string(3000, 'b'));
     // Runs and repeats of every length near the match limits, between random bytes.
     for (int i = 0; i < 300; ++i) {
         std::string s;
@@ -156,7 +159,8 @@ TEST(CompMan, RoundTripsVariedInputs) {
 TEST(QuickLzCodec, ReportsTheSettingsOfLevelOneWithoutStreamingBuffer) {
     const std::vector<std::pair<int, int>> settings = {
         {0, 1}, {3, 0}, {6, 1}, {7, 1}, {8, 5}, {9, 0}, {4, -1}, {5, -1}, {10, -1}, {-1, -1}};
-    for (const auto& [query, answer] : settings) EXPECT_EQ(QuickLzCodec::qlz_get_setting(query), answer) << query;
+    for (const auto& [query, answer] : settings)
+        EXPECT_EQ(QuickLzCodec::qlz_get_setting(query), answer) << query;
     EXPECT_GT(QuickLzCodec::qlz_get_setting(1), 0);
     EXPECT_GT(QuickLzCodec::qlz_get_setting(2), 0);
 }
@@ -172,3 +176,22 @@ TEST(QuickLzCodec, DecompressRefusesAnOutputBufferSmallerThanThePacketsSize) {
 }
 
 }  // namespace
+
+// The tables are not wiped per call but invalidated by a moving stamp base, and wiped only when the
+// stamps run out: packets must stay the same on both sides of that wipe.
+TEST(QuickLzCodec, PacketsStayTheSameWhenTheTableStampsRunOut) {
+    const std::string first = levelLikeText(3000);
+    const std::string second = levelLikeText(700) + randomBytes(300, 9, 4) + levelLikeText(2000);
+    const std::string firstPacket = compress(first);
+    const std::string secondPacket = compress(second);
+    for (uint32_t headroom : {1000u, 3500u, 5000u}) {
+        SCOPED_TRACE(headroom);
+        QuickLzCodec::nearStampLimitForTesting(headroom);
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(compress(first), firstPacket);
+            EXPECT_EQ(uncompress(firstPacket), first);
+            EXPECT_EQ(compress(second), secondPacket);
+            EXPECT_EQ(uncompress(secondPacket), second);
+        }
+    }
+}

@@ -83,7 +83,8 @@ TEST_F(CryptoManCipher, RoundTripsArbitraryBytesThroughBase64OnlyText) {
     for (size_t n = 1; n <= 70; ++n) inputs.push_back(allBytes.substr(256 - n * 3, n));
     for (const auto& input : inputs) {
         const std::string cipher = CryptoMan::getCipherString(input);
-        EXPECT_EQ(cipher.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+        EXPECT_EQ(cipher.find_first_not_of(
+                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
                   std::string::npos);
         EXPECT_EQ(CryptoMan::getPlainString(cipher), input) << input.size() << " bytes";
     }

@@ -53,7 +53,8 @@ TEST(QuickLzVectors, EveryPacketIsReproducedAndReadBack) {
         const std::string compressed = CompMan::compress(input.data(), input.size());
         EXPECT_EQ(compressed.size(), packet.size());
         EXPECT_TRUE(compressed == packet) << "packet bytes differ";
-        EXPECT_TRUE(CompMan::uncompress(packet.data(), packet.size()) == input) << "decoded bytes differ";
+        EXPECT_TRUE(CompMan::uncompress(packet.data(), packet.size()) == input)
+            << "decoded bytes differ";
     }
 }
 

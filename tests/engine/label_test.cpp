@@ -26,6 +26,15 @@ TEST_F(LabelTest, WrapsAtWordsBreaksLongWordsAndKeepsLineBreaks) {
         {"a\n\nb", 0, {"a", "", "b"}},
         {"", 50, {""}},
         {"레벨을 저장했습니다", 40, {"레벨을", "저장했습", "니다"}},
+        // Korean breaks at its spaces, not inside a word that would fit on the next line.
+        {"모든 선을 한 붓으로", 100, {"모든 선을 한", "붓으로"}},
+        // Japanese has no spaces and may break between any two characters.
+        {"一筆で描きましょう", 60, {"一筆で描きま", "しょう"}},
+        // ... but a small kana or a closing mark stays with the character before it, and an
+        // opening bracket with the character after it.
+        {"ここで使って", 40, {"ここで", "使って"}},
+        {"表示しますか？", 60, {"表示します", "か？"}},
+        {"「はい」と言う", 30, {"「は", "い」と", "言う"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextLayout::wrapLines(text, "DroidSans", 20, c.input, c.width), c.lines) << c.input;

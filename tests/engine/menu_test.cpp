@@ -108,6 +108,35 @@ TEST_F(MenuTest, DisabledHiddenAndMissedItemsLeaveTheTouchToTheLayer) {
     EXPECT_EQ(layer->began, 3);
 }
 
+TEST_F(MenuTest, ItemsScaledToNothingCannotBeHit) {
+    // A menu that grows from scale 0 (as an overlay appears): while it has no size, neither a touch
+    // on its origin, where its middle item lies, nor one anywhere else presses an item.
+    auto left = button(), middle = button(), right = button();
+    auto growing = Menu::create({left, middle, right});
+    growing->layOutInRow(20);
+    growing->setPosition(240, 400);
+    growing->setScale(0.0f);
+    layer->addChild(growing, 1);
+    // One item of a menu of normal size scaled to nothing by itself.
+    auto shrunk = button();
+    shrunk->setPosition(100, 100);
+    shrunk->setScale(0.0f);
+    layer->addChild(Menu::create({shrunk}), 1);
+
+    for (Vec2 p : {Vec2{240, 400}, Vec2{180, 400}, Vec2{0, 0}, Vec2{100, 100}}) {
+        touch(SceneRunner::TouchPhase::Began, p);
+        touch(SceneRunner::TouchPhase::Ended, p);
+    }
+    EXPECT_TRUE(activated.empty());
+    EXPECT_EQ(layer->began, 4);
+
+    growing->setScale(1.0f);  // grown: its items take their touches again
+    touch(SceneRunner::TouchPhase::Began, {240, 400});
+    touch(SceneRunner::TouchPhase::Ended, {240, 400});
+    ASSERT_EQ(activated.size(), 1u);
+    EXPECT_EQ(activated[0], middle.get());
+}
+
 TEST_F(MenuTest, MissingPressedAndDisabledPicturesFallBackToTheNormalOne) {
     auto item = ImageMenuItem::create("wide.png", "none.png", "");
     ASSERT_TRUE(item);

@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Layer.h"
+#include "engine/NineSliceSprite.h"
 #include "engine/RenderPass.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -135,4 +136,32 @@ TEST_F(NodeTest, RemovedNodeLivesUntilTheReleaseQueueIsDrained) {
     EXPECT_FALSE(watch.expired());
     Node::drainReleaseQueue();
     EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(NodeTest, NineSliceKeepsItsCornersAndStretchesTheRest) {
+    writePicture("box.png", 30, 30, {255, 255, 255, 255});
+    auto box = NineSliceSprite::create("box.png");
+    ASSERT_TRUE(box);
+    box->setContentSize({320, 250});
+    box->setPosition(240, 400);
+    auto scene = Scene::create();
+    scene->addChild(box);
+    SceneRunner::current().runWithScene(scene);
+    SceneRunner::current().drawFrame();
+
+    const auto& quads = mRenderer->quads();
+    ASSERT_EQ(quads.size(), 9u);
+    // Bottom-left corner: 10 x 10 units from the picture's bottom-left tenth.
+    EXPECT_EQ(quads[0].corners[0], Vec2(80, 275));
+    EXPECT_EQ(quads[0].corners[2], Vec2(90, 285));
+    EXPECT_NEAR(quads[0].region.v1, 1.0f, 1e-6);
+    EXPECT_NEAR(quads[0].region.v0, 2.0f / 3.0f, 1e-6);
+    // Centre: everything between the borders, from the picture's middle third.
+    EXPECT_EQ(quads[4].corners[0], Vec2(90, 285));
+    EXPECT_EQ(quads[4].corners[2], Vec2(390, 515));
+    EXPECT_NEAR(quads[4].region.u0, 1.0f / 3.0f, 1e-6);
+    EXPECT_NEAR(quads[4].region.u1, 2.0f / 3.0f, 1e-6);
+    // Top-right corner.
+    EXPECT_EQ(quads[8].corners[2], Vec2(400, 525));
+    EXPECT_NEAR(quads[8].region.v0, 0.0f, 1e-6);
 }

@@ -1,0 +1,115 @@
+// Time of one frame of a headless run: a scene of 40 sprites, 20 labels and a custom drawing
+// command of 60 lines, drawn through the SDL renderer on the offscreen video driver.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/ColorLayer.h"
+#include "engine/DiskFileSystem.h"
+#include "engine/FileSystem.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/RenderPass.h"
+#include "engine/ScaleTo.h"
+#include "engine/Scene.h"
+#include "engine/SceneRunner.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/View.h"
+#include "engine/sdl/PictureDecoder.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/TtfTextRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+class LinesLayer : public Layer {
+public:
+    void draw(RenderPass& pass, const Mat4& transform) override {
+        pass.addCustomCommand(transform, [](const Mat4& t) {
+            Renderer& r = Renderer::current();
+            r.pushMatrix();
+            r.loadMatrix(t);
+            r.setBlendFunc({BlendFactor::One, BlendFactor::OneMinusSrcAlpha});
+            for (int i = 0; i < 60; ++i) {
+                const Vec2 a{30.0f + 35.0f * static_cast<float>(i % 13), 685.0f - 35.0f * static_cast<float>(i / 13)};
+                const Vec2 b = a + Vec2{35.0f, -35.0f};
+                const Vec2 d = (b - a).normalized();
+                const Vec2 o{-d.y * 2.0f, d.x * 2.0f};
+                const Vec2 quad[4] = {a + o, b + o, b - o, a - o};
+                r.drawSolidPolygon(quad, 4, {0.75f, 0.75f, 0.75f, 1.0f});
+            }
+            r.popMatrix();
+        });
+    }
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    std::string error;
+    if (!SdlWindow::initVideo(true, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string dir = (std::filesystem::temp_directory_path() / "vorda-frame-bench").string();
+    std::filesystem::create_directories(dir);
+    Image dot(26, 26);
+    for (auto& byte : dot.rgba) byte = 255;
+    PictureDecoder::writePng(dot, dir + "/dot.png");
+    FileSystem::install(std::make_unique<DiskFileSystem>(dir, dir));
+
+    auto window = SdlWindow::open("vorda", {480, 800}, true, ContextAttributes{}, error);
+    auto created = window ? window->createRenderer({480, 800}, error) : nullptr;
+    if (!created) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SdlRenderer* renderer = created.get();
+    state.SetLabel(renderer->backendName());
+    Renderer::install(std::move(created));
+    TextRenderer::install(std::make_unique<TtfTextRenderer>());
+    SceneRunner& runner = SceneRunner::current();
+    runner.reset();
+    runner.setView(std::make_unique<View>("vorda", Size{480, 800}));
+    runner.getView()->setDesignResolutionSize(480, 800, ResolutionPolicy::ExactFit);
+
+    auto scene = Scene::create();
+    auto layer = std::make_shared<LinesLayer>();
+    layer->addChild(ColorLayer::create({255, 255, 255, 255}), -1);
+    for (int i = 0; i < 40; ++i) {
+        auto sprite = Sprite::create("dot.png");
+        sprite->setPosition(30.0f + 35.0f * static_cast<float>(i % 13), 685.0f - 35.0f * static_cast<float>(i / 13));
+        sprite->setColor({46, 215, 210});
+        sprite->runAction(Sequence::create({ScaleTo::create(0.5f, 1.5f), ScaleTo::create(0.5f, 1.0f)}));
+        layer->addChild(sprite, 3);
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto label = Label::create(std::to_string(i), "DroidSans", 20);
+        label->setColor({0, 0, 0});
+        label->setPosition(30.0f + 35.0f * static_cast<float>(i % 13), 685.0f - 35.0f * static_cast<float>(i / 13));
+        layer->addChild(label, 6);
+    }
+    scene->addChild(layer);
+    runner.runWithScene(scene);
+    runner.frame(1.0 / 30.0);  // labels render their textures once
+
+    for (auto _ : state) runner.frame(1.0 / 30.0);
+
+    runner.reset();
+    Node::drainReleaseQueue();
+    Renderer::install(nullptr);
+    TextRenderer::install(nullptr);
+    window.reset();
+    SDL_Quit();
+    FileSystem::install(nullptr);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "engine/headless/HeadlessRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <istream>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Scene.h"
+#include "engine/SceneRunner.h"
+#include "engine/headless/JsonLineWriter.h"
+#include "engine/headless/NodeDumper.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxDragSteps = 10000;
+constexpr double kMaxWaitSeconds = 24.0 * 3600.0;
+
+bool isIntegerText(const std::string& v) {
+    if (v.empty()) return false;
+    size_t i = v[0] == '-' ? 1 : 0;
+    if (i >= v.size()) return false;
+    for (; i < v.size(); ++i) {
+        if (v[i] < '0' || v[i] > '9') return false;
+    }
+    return v.size() < 11;
+}
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(SceneRunner& runner, OutputSink sink) : mRunner(runner), mSink(std::move(sink)) {
+    if (!mSink) {
+        mSink = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+    }
+    addBuiltins();
+}
+
+void HeadlessRunner::setCommand(const std::string& name, CommandHandler handler) {
+    mCommands[name] = std::move(handler);
+}
+
+void HeadlessRunner::error(int line, const std::string& message) const {
+    emit(JsonLineWriter().field("error", "line " + std::to_string(line) + ": " + message).str());
+}
+
+bool HeadlessRunner::runLine(const std::string& text, int lineNumber) {
+    ScriptCommand command;
+    if (!ScriptParser::parseLine(text, lineNumber, command)) return true;
+    auto it = mCommands.find(command.name);
+    if (it == mCommands.end()) {
+        error(lineNumber, "unknown command \"" + command.name + "\"");
+        return false;
+    }
+    std::string message;
+    const CommandHandler handler = it->second;
+    if (!handler(command, message)) {
+        error(lineNumber, command.name + ": " + message);
+        return false;
+    }
+    if (mRunner.isMainLoopEnded()) mFinished = true;
+    return true;
+}
+
+int HeadlessRunner::runScript(std::istream& in) {
+    int failures = 0;
+    std::string line;
+    int number = 0;
+    while (!mFinished && std::getline(in, line)) {
+        ++number;
+        if (!runLine(line, number)) ++failures;
+    }
+    return failures;
+}
+
+void HeadlessRunner::advance(double seconds) {
+    auto* clock = dynamic_cast<VirtualClock*>(&Clock::current());
+    if (clock != nullptr && !mClockStartKnown) {
+        mClockStart = clock->nowMicros();
+        mClockStartKnown = true;
+    }
+    const double interval = mRunner.getFrameInterval();
+    double left = seconds;
+    while (left > 1e-9 && !mRunner.isMainLoopEnded()) {
+        const double dt = left + 1e-9 >= interval ? interval : left;
+        left -= dt;
+        mVirtualSeconds += dt;
+        if (clock != nullptr) clock->setMicros(mClockStart + std::llround(mVirtualSeconds * 1e6));
+        mRunner.frame(dt);
+    }
+}
+
+void HeadlessRunner::addBuiltins() {
+    auto point = [](const ScriptCommand& c, size_t at, Vec2& p, std::string& err) {
+        double x = 0, y = 0;
+        if (at + 1 >= c.args.size()) {
+            err = "wants the coordinates X Y";
+            return false;
+        }
+        if (!ScriptParser::parseNumber(c.args[at], x) || !ScriptParser::parseNumber(c.args[at + 1], y)) {
+            err = "coordinates must be numbers, not \"" + c.args[at] + " " + c.args[at + 1] + "\"";
+            return false;
+        }
+        p = Vec2(static_cast<float>(x), static_cast<float>(y));
+        return true;
+    };
+    auto arity = [](const ScriptCommand& c, size_t min, size_t max, std::string& err) {
+        if (c.args.size() < min || c.args.size() > max) {
+            err = min == max ? "wants " + std::to_string(min) + " argument" + (min == 1 ? "" : "s")
+                             : "wants " + std::to_string(min) + " to " + std::to_string(max) + " arguments";
+            return false;
+        }
+        return true;
+    };
+    using Phase = SceneRunner::TouchPhase;
+    auto touchCommand = [this, point, arity](Phase phase) {
+        return [this, point, arity, phase](const ScriptCommand& c, std::string& err) {
+            Vec2 p;
+            if (!arity(c, 2, 2, err) || !point(c, 0, p, err)) return false;
+            mRunner.deliverTouch(phase, p);
+            return true;
+        };
+    };
+    mCommands["down"] = touchCommand(Phase::Began);
+    mCommands["move"] = touchCommand(Phase::Moved);
+    mCommands["up"] = touchCommand(Phase::Ended);
+    mCommands["tap"] = [this, point, arity](const ScriptCommand& c, std::string& err) {
+        Vec2 p;
+        if (!arity(c, 2, 2, err) || !point(c, 0, p, err)) return false;
+        mRunner.deliverTouch(Phase::Began, p);
+        mRunner.deliverTouch(Phase::Ended, p);
+        return true;
+    };
+    mCommands["drag"] = [this, point, arity](const ScriptCommand& c, std::string& err) {
+        Vec2 from, to;
+        int steps = 8;
+        if (!arity(c, 4, 5, err) || !point(c, 0, from, err) || !point(c, 2, to, err)) return false;
+        if (c.args.size() == 5 && !ScriptParser::parseCount(c.args[4], kMaxDragSteps, steps)) {
+            err = "the number of moves must be a whole number from 1 to " + std::to_string(kMaxDragSteps);
+            return false;
+        }
+        mRunner.deliverTouch(Phase::Began, from);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            mRunner.deliverTouch(Phase::Moved, from + (to - from) * t);
+        }
+        mRunner.deliverTouch(Phase::Ended, to);
+        return true;
+    };
+    mCommands["wait"] = [this, arity](const ScriptCommand& c, std::string& err) {
+        double seconds = 0;
+        if (!arity(c, 1, 1, err)) return false;
+        if (!ScriptParser::parseNumber(c.args[0], seconds) || seconds < 0 || seconds > kMaxWaitSeconds) {
+            err = "wants a number of seconds from 0 to 86400, not \"" + c.args[0] + "\"";
+            return false;
+        }
+        advance(seconds);
+        return true;
+    };
+    mCommands["background"] = [this, arity](const ScriptCommand& c, std::string& err) {
+        if (!arity(c, 0, 0, err)) return false;
+        if (Application* app = Application::instance()) {
+            app->onEnteredBackground();
+        } else {
+            mRunner.stopFrameLoop();
+        }
+        return true;
+    };
+    mCommands["foreground"] = [this, arity](const ScriptCommand& c, std::string& err) {
+        if (!arity(c, 0, 0, err)) return false;
+        if (Application* app = Application::instance()) {
+            app->onEnteringForeground();
+        } else {
+            mRunner.startFrameLoop();
+        }
+        return true;
+    };
+    mCommands["dump"] = [this, arity](const ScriptCommand& c, std::string& err) {
+        if (!arity(c, 0, 0, err)) return false;
+        Scene* scene = mRunner.getRunningScene();
+        if (scene == nullptr) {
+            err = "no scene is running";
+            return false;
+        }
+        NodeDumper::dump(*scene, mSink);
+        return true;
+    };
+    mCommands["settings"] = [this, arity](const ScriptCommand& c, std::string& err) {
+        if (!arity(c, 0, 0, err)) return false;
+        JsonLineWriter values;
+        for (const auto& [key, value] : KeyValueStore::current().entries()) {
+            if (value == "true" || value == "false" || isIntegerText(value)) {
+                values.rawField(key, value);
+            } else {
+                values.field(key, value);
+            }
+        }
+        emit(JsonLineWriter().rawField("settings", values.str()).str());
+        return true;
+    };
+    mCommands["screenshot"] = [this, arity](const ScriptCommand& c, std::string& err) {
+        if (!arity(c, 1, 1, err)) return false;
+        if (!mScreenshot) {
+            err = "this run has no renderer that draws pixels";
+            return false;
+        }
+        return mScreenshot(c.args[0], err);
+    };
+    mCommands["quit"] = [this, arity](const ScriptCommand& c, std::string& err) {
+        if (!arity(c, 0, 0, err)) return false;
+        mFinished = true;
+        return true;
+    };
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+
+#include "engine/headless/ScriptParser.h"
+
+namespace engine {
+
+class SceneRunner;
+
+// Runs headless scripts against the scene runner: down, move, up, tap, drag, wait, background,
+// foreground, dump, settings, screenshot and quit, plus whatever commands the game adds (back, or
+// its own versions of these). Output goes, one JSON object a line, to the output sink; a line
+// that cannot be run prints {"error":"line N: ..."} and the script goes on.
+class HeadlessRunner {
+public:
+    using OutputSink = std::function<void(const std::string& line)>;
+    // Runs a command; false with a message when it cannot be run.
+    using CommandHandler = std::function<bool(const ScriptCommand& command, std::string& error)>;
+    using ScreenshotWriter = std::function<bool(const std::string& path, std::string& error)>;
+
+    // Without a sink, lines go to standard output.
+    explicit HeadlessRunner(SceneRunner& runner, OutputSink sink = {});
+
+    // Adds a command, or replaces a built-in one of the same name.
+    void setCommand(const std::string& name, CommandHandler handler);
+    bool hasCommand(const std::string& name) const { return mCommands.count(name) != 0; }
+    // The handler of a command, or an empty one when there is no such command.
+    CommandHandler command(const std::string& name) const {
+        auto it = mCommands.find(name);
+        return it == mCommands.end() ? CommandHandler{} : it->second;
+    }
+    void setScreenshotWriter(ScreenshotWriter writer) { mScreenshot = std::move(writer); }
+    // Writes one line to the output (for the game's own lines, such as host calls).
+    void emit(const std::string& jsonLine) const { mSink(jsonLine); }
+    const OutputSink& sink() const { return mSink; }
+
+    // Runs one script line. False when it failed (its error line has been printed).
+    bool runLine(const std::string& text, int lineNumber);
+    // Runs lines until the input ends, `quit` runs or the main loop is ended. Returns the number
+    // of lines that failed.
+    int runScript(std::istream& in);
+    bool isFinished() const { return mFinished; }
+
+    // Advances time by `seconds` in frames of the frame interval (the last one shorter when the
+    // time is not a whole number of frames), moving a virtual clock along exactly.
+    void advance(double seconds);
+
+private:
+    void addBuiltins();
+    void error(int line, const std::string& message) const;
+
+    SceneRunner& mRunner;
+    OutputSink mSink;
+    std::map<std::string, CommandHandler> mCommands;
+    ScreenshotWriter mScreenshot;
+    bool mFinished = false;
+    double mVirtualSeconds = 0.0;  // time advanced so far, so the clock does not drift by rounding
+    long long mClockStart = 0;
+    bool mClockStartKnown = false;
+};
+
+}  // namespace engine

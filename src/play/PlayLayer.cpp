@@ -1,0 +1,786 @@
+#include "play/PlayLayer.h"
+
+#include <algorithm>
+
+#include "app/MyGame.h"
+#include "engine/BackInOutEasing.h"
+#include "engine/Call.h"
+#include "engine/Delay.h"
+#include "engine/ImageMenuItem.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MoveTo.h"
+#include "engine/Renderer.h"
+#include "engine/RotateBy.h"
+#include "engine/ScaleTo.h"
+#include "engine/Scene.h"
+#include "engine/SceneRunner.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "level/LevelModel.h"
+#include "ui/FSAlertLayer.h"
+#include "ui/HelpManager.h"
+#include "util/Utils.h"
+
+namespace {
+
+constexpr int Z_BACKGROUND = -1;
+constexpr int Z_HUD = 1;
+constexpr int Z_DOT_LABEL = 6;
+constexpr int Z_TOUCH_MARKER = 7;
+constexpr int Z_OVERLAY = 10;
+constexpr float kSceneFade = 0.2f;
+constexpr float kHudY = 90.0f;
+constexpr engine::Color3B kGold{255, 220, 0};
+constexpr engine::Color3B kGrey{77, 77, 77};
+constexpr engine::Color3B kScoreYellow{255, 200, 0};
+const char* const kAfterDeletedTimer = "cbAfterDeleted";
+
+// Fills the one integer of a confirmation text. Only the first "%d" is replaced and "%%" becomes
+// "%"; anything else is shown as written, so a text from the string table can never make the
+// formatting read arguments that are not there.
+std::string formatCost(const std::string& text, int cost) {
+    std::string out;
+    bool replaced = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            if (text[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == 'd' && !replaced) {
+                out += std::to_string(cost);
+                replaced = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+engine::Color3B labelColorOn(int dotType) {
+    switch (dotType) {
+        case DOT_WARP: return {0, 0, 255};
+        case DOT_TRIGGER_DIR:
+        case DOT_TRIGGER_PATH: return {255, 255, 255};
+        default: return {255, 0, 0};
+    }
+}
+
+// The line's direction from its dot1 point to its dot2 point, as the arrow pictures are turned.
+float lineAngle(const LevelData& level, const tLineData& line) {
+    const tDotData* from = level.findDotByIdx(line.dot1);
+    const tDotData* to = level.findDotByIdx(line.dot2);
+    if (from == nullptr || to == nullptr) return 0.0f;
+    return MyGame::getAngle(LevelEditorLayer::getDotPointByPos(from->pos),
+                            LevelEditorLayer::getDotPointByPos(to->pos));
+}
+
+}  // namespace
+
+PlayLayer::PlayLayer() = default;
+
+PlayLayer::~PlayLayer() {
+    resetLevel();
+    mLevelData.removeAllChildren(this);
+    mLevelData.clearAll();
+    mThreeStars.clear();
+    mUserSolvs.clear();
+    mFlips.clear();
+}
+
+std::shared_ptr<engine::Scene> PlayLayer::scene(int season, int level) {
+    auto scene = engine::Scene::create();
+    auto layer = std::make_shared<PlayLayer>();
+    if (layer->initLevel(season, level)) scene->addChild(layer);
+    return scene;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up and displays
+
+bool PlayLayer::initLevel(int season, int level) {
+    // The banner shows whatever became of the set-up.
+    struct BannerOnReturn {
+        ~BannerOnReturn() { MyGame::showAdBanner(); }
+    } banner;
+
+    setTouchEnabled(true);
+    mIsEditMode = false;
+    mSeason = season;
+    mLevel = level;
+    mLevelCnt = LevelModel::getLevelCnt(season, MyGame::isCustomMode());
+    mIsShowingSolution = false;
+    mThreeStars.clear();
+    loadFailedCnt();
+
+    auto background = engine::Sprite::create(MyGame::getSprFileName("game_bg01"));
+    if (!background) return false;
+    background->setPosition(MyGame::getCenterPt());
+    addChild(background, Z_BACKGROUND);
+
+    auto menu = createBottomMenu(level);
+    if (!menu) return false;
+    addChild(menu, Z_HUD, TAG_BOTTOM_MENU);
+
+    auto title = engine::Label::create(
+        Utils::string_format("%s%d-%d", MyGame::isCustomMode() ? "C" : "S", mSeason, mLevel),
+        MyGame::getFontName(), 24);
+    if (!title) return false;
+    title->setColor({255, 255, 255});
+    title->setPosition(240, kHudY);
+    addChild(title, Z_HUD);
+
+    auto starIcon = engine::Sprite::create(MyGame::getSprFileName("star"));
+    if (!starIcon) return false;
+    starIcon->setPosition(30, kHudY);
+    addChild(starIcon, Z_HUD);
+
+    auto held = engine::Label::create("0", MyGame::getFontName(), 24);
+    if (!held) return false;
+    held->setColor(kScoreYellow);
+    held->setAnchorPoint({0.0f, held->getAnchorPoint().y});
+    held->setPosition(starIcon->getPosition().x + starIcon->getContentSize().width * 0.5f + 7.0f, kHudY);
+    mHeldStarPointLabel = held.get();
+    addChild(held, Z_HUD);
+    updateHeldStarPoint();
+
+    if (MyGame::isMasterMode()) {
+        auto high = engine::Label::create("Hi-Score:", MyGame::getFontName(), 22);
+        if (!high) return false;
+        high->setColor(kScoreYellow);
+        high->setAnchorPoint({1.0f, 0.5f});
+        high->setPosition(470, 710);
+        mHighScoreLabel = high.get();
+        addChild(high, Z_HUD);
+        auto score = engine::Label::create("", MyGame::getFontName(), 24);
+        if (!score) return false;
+        score->setColor({255, 0, 0});
+        score->setAnchorPoint({1.0f, 0.5f});
+        score->setPosition(470, kHudY);
+        mScoreLabel = score.get();
+        addChild(score, Z_HUD);
+        updateScores();
+    } else if (MyGame::isNormalMode()) {
+        for (float x : {400.0f, 435.0f, 470.0f}) {
+            auto star = engine::Sprite::create(MyGame::getSprFileName("star"));
+            if (!star) return false;
+            star->setAnchorPoint({1.0f, 0.5f});
+            star->setPosition(x, kHudY);
+            addChild(star, Z_HUD);
+            mThreeStars.push_back(star);
+        }
+        updateThreeStars();
+    }
+
+    auto hint = engine::Label::create("H", MyGame::getFontName(), 28);
+    auto init = engine::Label::create("S", MyGame::getFontName(), 28);
+    auto step = engine::Label::create("1", MyGame::getFontName(), 20);
+    if (!hint || !init || !step) return false;
+    mHintLabel = hint.get();
+    mInitDotLabel = init.get();
+    mSolutionStepLabel = step.get();
+    addChild(hint, Z_DOT_LABEL);
+    addChild(init, Z_DOT_LABEL);
+    addChild(step, Z_DOT_LABEL);
+
+    auto marker = engine::Sprite::create(MyGame::getSprFileName("dot_normal"));
+    if (!marker) return false;
+    marker->setColor({168, 200, 249});
+    mTouchMarker = marker.get();
+    addChild(marker, Z_TOUCH_MARKER);
+
+    if (MyGame::isNormalMode() && HelpManager::isNeedHelp(mSeason, mLevel)) {
+        HelpManager::showHelp(this, mSeason, mLevel);
+    }
+
+    resetLevel();
+    // A level that cannot be read leaves an empty board; the scene itself still works.
+    loadLevelData(nullptr);
+    mOrgLevelData = mLevelData;
+
+    if (mLevel % 5 == 0) MyGame::loadAdFullPage();
+    return true;
+}
+
+std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
+    auto back = MyGame::makeMenuItem(this, "back_btn", &PlayLayer::onMenu_back_btn, 0);
+    auto reset = MyGame::makeMenuItem(this, "level_reset", &PlayLayer::onMenu_level_reset, 0);
+    auto solution = MyGame::makeMenuItem(this, "solution", &PlayLayer::onMenu_solution, 0);
+    if (!back || !reset || !solution) return nullptr;
+
+    std::vector<std::shared_ptr<engine::MenuItem>> row{back, reset};
+    float spacing = 40.0f;
+    if (MyGame::isCustomMode()) {
+        auto edit = MyGame::makeMenuItem(this, "level_edit", &PlayLayer::onMenu_level_edit, 0);
+        auto copy = MyGame::makeMenuItem(this, "level_copy", &PlayLayer::onMenu_level_copy, 0);
+        auto remove = MyGame::makeMenuItem(this, "level_delete", &PlayLayer::onMenu_level_delete, 0);
+        if (!edit || !copy || !remove) return nullptr;
+        // Only a level that is stored in its season can be deleted.
+        remove->setEnabled(mLevelCnt >= level);
+        row.insert(row.end(), {solution, edit, copy, remove});
+        spacing = 20.0f;
+    } else {
+        auto share = MyGame::makeMenuItem(this, "share_btn", &PlayLayer::onMenu_share_btn, 0);
+        auto hint = MyGame::makeMenuItem(this, "hint", &PlayLayer::onMenu_hint, 0);
+        if (!share || !hint) return nullptr;
+        if (MyGame::isMasterMode()) {
+            share->setEnabled(false);
+        } else {
+            // A level of the season being worked on that is not cleared yet cannot be shared.
+            const bool notClearedYet =
+                mSeason == MyGame::getSeasonCleared() + 1 && MyGame::getLevelCleared() < level;
+            share->setEnabled(!notClearedYet);
+        }
+        mShareItem = share.get();
+        mHintItem = hint.get();
+        row.insert(row.end(), {share, solution, hint});
+    }
+    mResetItem = reset.get();
+    mSolutionItem = solution.get();
+
+    auto menu = engine::Menu::create(row);
+    if (!menu) return nullptr;
+    menu->layOutInRow(spacing);
+    menu->setPosition(240, 35);
+    return menu;
+}
+
+void PlayLayer::updateHeldStarPoint() {
+    if (mHeldStarPointLabel == nullptr) return;
+    mHeldStarPointLabel->setString(Utils::getCommaStr(MyGame::getHeldStarPoint()));
+}
+
+void PlayLayer::updateScores() {
+    if (!MyGame::isMasterMode() || mScoreLabel == nullptr || mHighScoreLabel == nullptr) return;
+    mScoreLabel->setString("Score: " + Utils::getCommaStr(MyGame::getScore()));
+    mHighScoreLabel->setString("Hi-Score: " + Utils::getCommaStr(MyGame::getHighScore()));
+}
+
+void PlayLayer::showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot) {
+    if (dot == nullptr || shown == nullptr) return;
+    shown->setColor(labelColorOn(dot->type));
+    shown->setPosition(getDotPointByPos(dot->pos));
+    shown->setVisible(true);
+    if (hidden != nullptr) hidden->setVisible(false);
+}
+
+void PlayLayer::showHintLabel(tDotData* dot) { showLabelOn(mHintLabel, mInitDotLabel, dot); }
+
+void PlayLayer::showInitDotLabel(tDotData* dot) { showLabelOn(mInitDotLabel, mHintLabel, dot); }
+
+void PlayLayer::onDraw(const engine::Mat4& transform, uint32_t) {
+    engine::Renderer& renderer = engine::Renderer::current();
+    renderer.pushMatrix();
+    renderer.loadMatrix(transform);
+    drawConnectedLines();
+    drawTrackingLine();
+    renderer.popMatrix();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stroke
+
+tDotData* PlayLayer::getSelectedFirstDot(const engine::Vec2& point) const {
+    return StrokeRules::hitTestDot(mLevelData, point, MyGame::getSm());
+}
+
+tDotData* PlayLayer::getSelectedNextDot(const engine::Vec2& point) const {
+    return StrokeRules::reachableDot(mLevelData, mCurrDot, point, MyGame::getSm());
+}
+
+tLineData* PlayLayer::getDrawingLine(int fromIdx, int toIdx) {
+    return StrokeRules::drawLine(mLevelData, fromIdx, toIdx);
+}
+
+void PlayLayer::pulse(engine::Node* node, float scale, float halfDuration) {
+    if (node == nullptr) return;
+    node->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(halfDuration, scale), engine::ScaleTo::create(halfDuration, 1.0f)}));
+}
+
+void PlayLayer::doEffectOnTouchDot(tDotData* dot) {
+    if (dot == nullptr || dot->sprite == nullptr) return;
+    pulse(dot->sprite, 1.5f, 0.5f);
+    MyGame::playEffectForButton();
+    MyGame::playVibrate();
+}
+
+bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
+    // The touch is always claimed, so that its moves and its end come here.
+    if (mIsLevelEnded) return true;
+    if (mCurrDot != nullptr) {
+        // A new finger continues the stroke from where it waits.
+        onTouchMovesOrEnded(touch, false);
+        return true;
+    }
+    tDotData* dot = getSelectedFirstDot(touch.getLocation());
+    if (dot == nullptr) return true;
+
+    mCurrDot = dot;
+    doEffectOnTouchDot(dot);
+    mUserSolvs.push_back(dot->idx);
+    mTrackingStartPt = getDotPointByPos(dot->pos);
+    mTrackingEndPt = mTrackingStartPt;
+    mIsTracking = true;
+    showInitDotLabel(dot);
+
+    if (mIsShowingSolution) {
+        const auto& solution = mLevelData.getSolution();
+        if (solution.empty() || dot->idx != solution.front()) stopShowSolution();
+    }
+    if (mIsShowingSolution) showNextSolution();
+    return true;
+}
+
+void PlayLayer::onTouchMoved(const engine::Touch& touch) {
+    if (mIsLevelEnded) return;
+    onTouchMovesOrEnded(touch, false);
+}
+
+void PlayLayer::onTouchEnded(const engine::Touch& touch) {
+    if (mIsLevelEnded) return;
+    onTouchMovesOrEnded(touch, true);
+}
+
+// A cancelled touch leaves the stroke as it is.
+void PlayLayer::onTouchCancelled(const engine::Touch&) {}
+
+void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
+    const engine::Vec2 p = touch.getLocation();
+    mTrackingEndPt = p;
+    if (mTouchMarker != nullptr) {
+        mTouchMarker->setPosition(p);
+        mTouchMarker->setVisible(true);
+    }
+    if (mCurrDot == nullptr) return;
+
+    tDotData* next = getSelectedNextDot(p);
+    if (next == nullptr || next == mCurrDot) {
+        // After three resets, a finger lifted where the stroke cannot go on loses the game.
+        if (ended && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) doGameOver();
+        return;
+    }
+    // A move that the line's rules refuse is silently ignored: the stroke waits at the dot.
+    if (getDrawingLine(mCurrDot->idx, next->idx) == nullptr) return;
+
+    doEffectOnTouchDot(next);
+    mUserSolvs.push_back(next->idx);
+
+    mFlips.clear();
+    const tDotEffect effect = StrokeRules::applyDotEffect(mLevelData, *next, mFlips);
+    animateFlips(0);
+    animateSwap(effect);
+    if (effect.warpPartner != nullptr) {
+        mCurrDot = effect.warpPartner;
+    } else {
+        mCurrDot = next;
+    }
+    mTrackingStartPt = getDotPointByPos(mCurrDot->pos);
+
+    if (StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) {
+        doLevelClear();
+        return;
+    }
+    if (mIsShowingSolution) {
+        const auto& solution = mLevelData.getSolution();
+        if (!StrokeRules::followsSolution(mUserSolvs, solution)) stopShowSolution();
+    }
+    if (mIsShowingSolution) showNextSolution();
+}
+
+void PlayLayer::animateFlips(size_t firstFlip) {
+    for (size_t i = firstFlip; i < mFlips.size(); ++i) {
+        engine::Sprite* arrow = mFlips[i].line->sprite;
+        if (arrow != nullptr) arrow->runAction(engine::RotateBy::create(0.2f, 180.0f));
+    }
+}
+
+void PlayLayer::animateSwap(const tDotEffect& effect) {
+    if (effect.swappedO == nullptr || effect.swappedX == nullptr) return;
+    // The rules have exchanged the lines' marks: the former X line (now open) holds the O mark,
+    // the former O line (now closed) the X mark. Each mark travels to the other's place.
+    const tLineData& formerO = *effect.swappedO;
+    const tLineData& formerX = *effect.swappedX;
+    engine::Sprite* oMark = formerX.sprite;
+    engine::Sprite* xMark = formerO.sprite;
+    if (oMark == nullptr || xMark == nullptr) return;
+    const engine::Vec2 oPlace = oMark->getPosition();
+    const engine::Vec2 xPlace = xMark->getPosition();
+    oMark->runAction(engine::BackInOutEasing::create(engine::MoveTo::create(0.5f, xPlace)));
+    xMark->runAction(engine::BackInOutEasing::create(engine::MoveTo::create(0.5f, oPlace)));
+    xMark->runAction(
+        engine::RotateBy::create(0.5f, lineAngle(mLevelData, formerO) - xMark->getRotation()));
+    oMark->runAction(
+        engine::RotateBy::create(0.5f, lineAngle(mLevelData, formerX) - oMark->getRotation()));
+}
+
+// The board of an ended level stays closed: a hint or a solution pressed under the clear overlay
+// clears the stroke, but only the retry button opens the board again (else the level could be
+// cleared, and scored, once more under the overlay).
+void PlayLayer::resetLevel() {
+    mCurrDot = nullptr;
+    mUserSolvs.clear();
+    if (mHintLabel != nullptr) mHintLabel->setVisible(false);
+    if (mInitDotLabel != nullptr) mInitDotLabel->setVisible(false);
+    if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
+    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
+    stopShowSolution();
+    mIsTracking = false;
+    if (mOrgLevelData.getDots().empty()) return;
+    StrokeRules::restoreLines(mLevelData, mOrgLevelData);
+    // Flipped arrows and swapped marks come back as loaded.
+    for (tLineData* line : mLevelData.getLines()) updateLineStatus(line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outcome and scoring
+
+bool PlayLayer::isClearAllLevel() const { return mSeason >= 3 && mLevel >= mLevelCnt; }
+
+void PlayLayer::doLevelClear() {
+    const bool clearAll = isClearAllLevel();
+    if (clearAll) {
+        MyGame::playEffectForClearAll();
+    } else {
+        MyGame::playEffectForClear();
+    }
+    mCurrDot = nullptr;
+    mIsLevelEnded = true;
+    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
+    removeOverlay();
+
+    if (MyGame::isMasterMode()) {
+        MyGame::calcScore(mLevel, mFailedCnt);
+        updateScores();
+    } else {
+        if (mResetItem != nullptr) mResetItem->setEnabled(false);
+        if (MyGame::isNormalMode() && mShareItem != nullptr) mShareItem->setEnabled(true);
+        reqSaveNewSolution();
+        // Counted before the failed count and the progress below change.
+        MyGame::setHeldStarPoint(MyGame::getHeldStarPoint() + 3 * getThreeStarPoint());
+        updateHeldStarPoint();
+    }
+
+    if (auto background = engine::Sprite::create(MyGame::getSprFileName("black_bg"))) {
+        background->setOpacity(200);
+        background->setPosition(240, 525);
+        addChild(background, Z_OVERLAY, TAG_OVERLAY_BG);
+        if (auto picture = engine::Sprite::create(MyGame::getSprFileName(clearAll ? "level_clear_all" : "level_clear"))) {
+            picture->setPosition(240, 430);
+            addChild(picture, Z_OVERLAY, TAG_OVERLAY_PICTURE);
+            picture->runAction(engine::RotateBy::create(0.6f, 360.0f));
+
+            std::vector<std::string> names;
+            if (!MyGame::isMasterMode()) names = {"clear_retry", "share_btn"};
+            if (!clearAll) names.push_back("clear_next");
+            addOverlayMenu(names, 30.0f, {240.0f, clearAll ? 245.0f : 340.0f});
+            if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(TAG_OVERLAY_MENU))) {
+                // Its buttons cannot be pressed before they are seen.
+                menu->setScale(0.0f);
+                menu->setEnabled(false);
+                menu->runAction(engine::Sequence::create({engine::Delay::create(0.6f),
+                                                          engine::Call::create([menu] { menu->setEnabled(true); }),
+                                                          engine::ScaleTo::create(0.3f, 1.2f),
+                                                          engine::ScaleTo::create(0.6f, 1.0f)}));
+            }
+        }
+    }
+
+    clearFailedCnt();
+    saveFailedCnt();
+    stopShowSolution();
+
+    if (MyGame::isNormalMode() && mSeason == MyGame::getSeasonCleared() + 1) {
+        if (!clearAll && mLevel == mLevelCnt) {
+            MyGame::setSeasonCleared(mSeason);
+            MyGame::setLevelCleared(0);
+        } else if (mLevel > MyGame::getLevelCleared()) {
+            MyGame::setLevelCleared(mLevel);
+        }
+    }
+
+    MyGame::saveSettings();
+    MyGame::submitClearedLevelCount();
+    MyGame::submitMastersRecords();
+}
+
+void PlayLayer::removeOverlay() {
+    removeChildByTag(TAG_OVERLAY_BG, true);
+    removeChildByTag(TAG_OVERLAY_PICTURE, true);
+    removeChildByTag(TAG_OVERLAY_MENU, true);
+}
+
+void PlayLayer::addOverlayMenu(const std::vector<std::string>& names, float spacing, const engine::Vec2& at) {
+    std::vector<std::shared_ptr<engine::MenuItem>> items;
+    for (const std::string& name : names) {
+        std::shared_ptr<engine::ImageMenuItem> item;
+        if (name == "clear_retry") item = MyGame::makeMenuItem(this, name, &PlayLayer::onMenu_clear_retry, 0);
+        if (name == "share_btn") item = MyGame::makeMenuItem(this, name, &PlayLayer::onMenu_share_btn, 0);
+        if (name == "clear_next") item = MyGame::makeMenuItem(this, name, &PlayLayer::onMenu_clear_next, 0);
+        if (name == "game_over") item = MyGame::makeMenuItem(this, name, &PlayLayer::onMenu_game_over, 0);
+        if (item) items.push_back(item);
+    }
+    auto menu = engine::Menu::create(items);
+    if (!menu) return;
+    menu->layOutInRow(spacing);
+    menu->setPosition(at);
+    addChild(menu, Z_OVERLAY, TAG_OVERLAY_MENU);
+}
+
+void PlayLayer::doGameOver() {
+    MyGame::playEffectForGameOver();
+    mCurrDot = nullptr;
+    mIsLevelEnded = true;
+    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
+    removeOverlay();
+    // The bottom menu lies under the opaque overlay now: a lost game is left only by its button.
+    if (auto* bottom = dynamic_cast<engine::Menu*>(getChildByTag(TAG_BOTTOM_MENU))) bottom->setEnabled(false);
+    // The lost level scores too.
+    MyGame::calcScore(mLevel, mFailedCnt);
+    updateScores();
+
+    if (auto background = engine::Sprite::create(MyGame::getSprFileName("black_bg"))) {
+        background->setPosition(240, 275);
+        addChild(background, Z_OVERLAY, TAG_OVERLAY_BG);
+        addOverlayMenu({"game_over"}, 50.0f, MyGame::getCenterPt());
+        if (auto* menu = getChildByTag(TAG_OVERLAY_MENU)) {
+            menu->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.3f, 1.0f)}));
+        }
+    }
+    MyGame::saveSettings();
+}
+
+void PlayLayer::loadFailedCnt() {
+    if (MyGame::isMasterMode()) {
+        mFailedCnt = 0;
+    } else if (mLevel > MyGame::getLevelCleared()) {
+        mFailedCnt = std::clamp(engine::KeyValueStore::current().getInt(FAILED_CNT_KEY, 0), 0, MAX_FAILED_CNT);
+    } else {
+        mFailedCnt = MAX_FAILED_CNT;
+    }
+}
+
+void PlayLayer::saveFailedCnt() { engine::KeyValueStore::current().setInt(FAILED_CNT_KEY, mFailedCnt); }
+
+void PlayLayer::incFailedCnt() {
+    if (mCurrDot != nullptr && mFailedCnt <= MAX_FAILED_CNT - 1) ++mFailedCnt;
+}
+
+void PlayLayer::clearFailedCnt() { mFailedCnt = 0; }
+
+int PlayLayer::getThreeStarPoint() const {
+    if (MyGame::getLevelCleared() >= mLevel) return 0;
+    return std::max(1, MAX_FAILED_CNT - mFailedCnt);
+}
+
+void PlayLayer::updateThreeStars() {
+    const int gold = getThreeStarPoint();
+    for (size_t i = 0; i < mThreeStars.size() && i < 3; ++i) {
+        if (!mThreeStars[i]) break;
+        mThreeStars[i]->setColor(static_cast<int>(i) < gold ? kGold : kGrey);
+    }
+}
+
+void PlayLayer::onMenu_level_reset(engine::MenuItem*) {
+    if (mCurrDot == nullptr && !mIsShowingSolution) return;
+    MyGame::playEffectForButton();
+    incFailedCnt();
+    saveFailedCnt();
+    updateThreeStars();
+    resetLevel();
+}
+
+void PlayLayer::onMenu_clear_retry(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    removeOverlay();
+    mIsLevelEnded = false;
+    updateThreeStars();
+    resetLevel();
+    if (mResetItem != nullptr) mResetItem->setEnabled(true);
+}
+
+void PlayLayer::onMenu_clear_next(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    const int next = mLevel + 1;
+    std::shared_ptr<engine::Scene> scene;
+    if (next > mLevelCnt) {
+        scene = MyGame::isCustomMode() ? LevelEditorLayer::scene(mSeason, next, false)
+                                       : PlayLayer::scene(mSeason + 1, 1);
+    } else {
+        scene = PlayLayer::scene(mSeason, next);
+    }
+    engine::SceneRunner::current().replaceSceneWithFade(scene, kSceneFade);
+    if (mLevel % 5 == 0) MyGame::showAdFullPage();
+}
+
+void PlayLayer::onMenu_game_over(engine::MenuItem* sender) { onMenu_back_btn(sender); }
+
+// A stroke counts as a new solution only when it is complete: a partial stroke would store a
+// solution that does not solve the level.
+void PlayLayer::reqSaveNewSolution() {
+    if (!MyGame::isCustomMode() || mUserSolvs.empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) return;
+    if (mUserSolvs == mLevelData.getSolution()) return;
+    FSAlertLayer::showDlgConfirm(MyGame::getResString("msg_confirm_save_new_solution", ""), this,
+                                 &PlayLayer::cbSaveNewSolution, &PlayLayer::cbEmpty);
+}
+
+void PlayLayer::cbSaveNewSolution() {
+    if (!MyGame::isCustomMode() || mUserSolvs.empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) return;
+    mLevelData.getSolution() = mUserSolvs;
+    mOrgLevelData.getSolution() = mUserSolvs;
+    // The level as loaded (line states before any stroke), with the new solution.
+    const bool saved = LevelModel::saveLevelData(mSeason, mLevel, true, mOrgLevelData);
+    std::string message = MyGame::getResString("msg_level_solution_updated", "");
+    if (!saved) message += "(Error)";
+    FSAlertLayer::showToast(message, this, 2.0f, 20.0f, 0.5f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hints and guided solutions
+
+void PlayLayer::onMenu_hint(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    if (MyGame::isCustomMode() || MyGame::isUsedItemShowHint(mSeason, mLevel)) {
+        showHint();
+        return;
+    }
+    FSAlertLayer::showDlgConfirm(formatCost(MyGame::getResString("msg_confirm_use_hint", ""), HINT_COST),
+                                 this, &PlayLayer::cbUseHintItem, &PlayLayer::cbEmpty);
+}
+
+void PlayLayer::cbUseHintItem() {
+    MyGame::playEffectForButton();
+    if (!MyGame::consumStarPoint(HINT_COST)) return;
+    MyGame::setUsedItemShowHint(mSeason, mLevel);
+    MyGame::saveSettings();
+    updateHeldStarPoint();
+    showHint();
+}
+
+void PlayLayer::showHint() {
+    const auto& solution = mLevelData.getSolution();
+    if (solution.empty()) return;
+    tDotData* first = mLevelData.findDotByIdx(solution.front());
+    if (first == nullptr) return;
+    // Any stroke is cleared without counting a failed attempt.
+    resetLevel();
+    showHintLabel(first);
+    pulse(first->sprite, 2.0f, 0.2f);
+    pulse(mHintLabel, 2.0f, 0.2f);
+}
+
+void PlayLayer::onMenu_solution(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    if (!mUserSolvs.empty() && mUserSolvs != mLevelData.getSolution()) {
+        reqSaveNewSolution();
+        return;
+    }
+    if (MyGame::isCustomMode() || MyGame::isUsedItemShowSolution(mSeason, mLevel)) {
+        startShowSolution();
+        return;
+    }
+    FSAlertLayer::showDlgConfirm(formatCost(MyGame::getResString("msg_confirm_use_soluion", ""), SOLUTION_COST),
+                                 this, &PlayLayer::cbUseSolutionItem, &PlayLayer::cbEmpty);
+}
+
+void PlayLayer::cbUseSolutionItem() {
+    MyGame::playEffectForButton();
+    if (!MyGame::consumStarPoint(SOLUTION_COST)) return;
+    MyGame::setUsedItemShowSolution(mSeason, mLevel);
+    MyGame::saveSettings();
+    updateHeldStarPoint();
+    startShowSolution();
+}
+
+void PlayLayer::startShowSolution() {
+    if (mIsShowingSolution) return;
+    showHint();
+    if (!mLevelData.getSolution().empty()) mIsShowingSolution = true;
+}
+
+void PlayLayer::showNextSolution() {
+    if (!mIsShowingSolution) return;
+    const auto& solution = mLevelData.getSolution();
+    const size_t length = mUserSolvs.size();
+    const size_t k = mCurrDot != nullptr ? length + 1 : length;
+    if (k == 0 || k > solution.size()) return;
+    const size_t n = k - 1;
+    tDotData* dot = mLevelData.findDotByIdx(solution[n]);
+    if (dot == nullptr || dot->sprite == nullptr) return;
+
+    if (mInitDotLabel != nullptr) {
+        // A stroke that comes back to its start hides the "S" under the step number.
+        const bool backToStart = solution[n] == solution.front() && mCurrDot != nullptr;
+        mInitDotLabel->setVisible(!backToStart);
+    }
+    if (mSolutionStepLabel != nullptr) {
+        mSolutionStepLabel->setString(Utils::string_format("%d", static_cast<int>(n)));
+        mSolutionStepLabel->setColor({0, 0, 0});
+        mSolutionStepLabel->setPosition(getDotPointByPos(dot->pos));
+        mSolutionStepLabel->setVisible(true);
+    }
+    pulse(dot->sprite, 2.0f, 0.2f);
+    pulse(mSolutionStepLabel, 2.0f, 0.2f);
+}
+
+void PlayLayer::stopShowSolution() {
+    mIsShowingSolution = false;
+    if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving the level
+
+void PlayLayer::onMenu_back_btn(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::popScene(false);
+}
+
+void PlayLayer::onMenu_share_btn(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::showShareSolvedLevelDlg(mSeason, mLevel);
+}
+
+void PlayLayer::onMenu_level_edit(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    engine::SceneRunner::current().replaceSceneWithFade(LevelEditorLayer::scene(mSeason, mLevel, false),
+                                                        kSceneFade);
+    // Leaving the editor by its back button rebuilds this level's play scene.
+    MyGame::pushScene("PlayLayer", mSeason, mLevel);
+}
+
+void PlayLayer::onMenu_level_copy(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    engine::SceneRunner::current().replaceSceneWithFade(LevelEditorLayer::scene(mSeason, mLevel, true),
+                                                        kSceneFade);
+}
+
+void PlayLayer::onMenu_level_delete(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    FSAlertLayer::showDlgConfirm(MyGame::getResString("msg_confirm_level_delete", ""), this,
+                                 &PlayLayer::cbLevelDelete, &PlayLayer::cbEmpty);
+}
+
+void PlayLayer::cbLevelDelete() {
+    MyGame::playEffectForButton();
+    const bool deleted = LevelModel::deleteLevelData(mSeason, mLevel, true);
+    FSAlertLayer::showToast(MyGame::getResString(deleted ? "msg_level_delete_ok" : "msg_level_delete_err", ""),
+                            this, 1.0f, 20.0f, 0.5f);
+    // Once: the return replaces this scene, and should it not (an empty navigation stack), the
+    // click must not repeat every 1.2 s.
+    scheduleOnce(kAfterDeletedTimer, [this](float elapsed) { cbAfterDeleted(elapsed); }, 1.2f);
+}
+
+void PlayLayer::cbAfterDeleted(float) {
+    MyGame::playEffectForButton();
+    MyGame::popScene(false);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/LevelEditorLayer.h"
+#include "play/StrokeRules.h"
+
+namespace engine {
+class Label;
+class Menu;
+class MenuItem;
+class Scene;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+// The play scene's layer: one level of one season in the current mode. Touches become one stroke
+// through the stroke rules (StrokeRules decides every step; this layer adds the sprites, the
+// animations, the sounds and the vibration); a complete stroke clears the level, and in master
+// mode a stroke stuck after three resets loses the game. The bottom menu offers reset, hints and
+// guided solutions for star points, sharing, and in custom mode editing, copying and deleting.
+class PlayLayer : public LevelEditorLayer {
+public:
+    static constexpr int HINT_COST = 100;
+    static constexpr int SOLUTION_COST = 300;
+    static constexpr int MAX_FAILED_CNT = 3;
+    static constexpr const char* FAILED_CNT_KEY = "mFailedCnt";
+
+    // Tags of the overlay shown when the level ends.
+    static constexpr int TAG_OVERLAY_BG = 900;
+    static constexpr int TAG_OVERLAY_PICTURE = 901;
+    static constexpr int TAG_OVERLAY_MENU = 902;
+
+    PlayLayer();
+    ~PlayLayer() override;
+
+    // The play scene of a level in the current mode. The scene is returned in every case; it is
+    // empty when the layer could not be set up.
+    static std::shared_ptr<engine::Scene> scene(int season, int level);
+
+    std::string className() const override { return "PlayLayer"; }
+
+    // Clears the stroke and gives every line back the state it was loaded with.
+    void resetLevel() override;
+    using LevelEditorLayer::initLevel;
+    // Builds the scene for a level; false when a picture or label cannot be made.
+    virtual bool initLevel(int season, int level);
+    // One step of the stroke for a move (ended false) or the end (ended true) of the touch.
+    virtual void onTouchMovesOrEnded(const engine::Touch& touch, bool ended);
+
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
+
+    // Draws only the level's lines and the tracking line: no grid in play.
+    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
+
+    // Hit tests of the stroke.
+    tDotData* getSelectedFirstDot(const engine::Vec2& point) const;
+    tDotData* getSelectedNextDot(const engine::Vec2& point) const;
+    // Applies the line rules to a move; on success the pass is counted and the line returned.
+    tLineData* getDrawingLine(int fromIdx, int toIdx);
+    // The pulse, click and vibration of a reached dot.
+    void doEffectOnTouchDot(tDotData* dot);
+
+    // Set-up and displays.
+    std::shared_ptr<engine::Menu> createBottomMenu(int level);
+    void updateHeldStarPoint();
+    void updateScores();
+    void showHintLabel(tDotData* dot);
+    void showInitDotLabel(tDotData* dot);
+
+    // Outcome and scoring.
+    void doLevelClear();
+    void doGameOver();
+    void loadFailedCnt();
+    void saveFailedCnt();
+    void incFailedCnt();
+    void clearFailedCnt();
+    int getThreeStarPoint() const;
+    void updateThreeStars();
+    void reqSaveNewSolution();
+    void cbSaveNewSolution();
+
+    // Hints and guided solutions.
+    void cbUseHintItem();
+    void showHint();
+    void cbUseSolutionItem();
+    void startShowSolution();
+    void showNextSolution();
+    void stopShowSolution();
+
+    // Leaving the level.
+    void cbLevelDelete();
+    void cbAfterDeleted(float elapsed);
+
+    // Menu handlers, named after their pictures.
+    void onMenu_back_btn(engine::MenuItem* sender);
+    void onMenu_level_reset(engine::MenuItem* sender);
+    void onMenu_share_btn(engine::MenuItem* sender);
+    void onMenu_solution(engine::MenuItem* sender);
+    void onMenu_hint(engine::MenuItem* sender);
+    void onMenu_level_edit(engine::MenuItem* sender);
+    void onMenu_level_copy(engine::MenuItem* sender);
+    void onMenu_level_delete(engine::MenuItem* sender);
+    void onMenu_clear_retry(engine::MenuItem* sender);
+    void onMenu_clear_next(engine::MenuItem* sender);
+    void onMenu_game_over(engine::MenuItem* sender);
+
+    // Read access for tests and tools.
+    const tDotData* getCurrDot() const { return mCurrDot; }
+    const std::vector<int>& getUserSolvs() const { return mUserSolvs; }
+    int getFailedCnt() const { return mFailedCnt; }
+    int getLevelCnt() const { return mLevelCnt; }
+    bool isShowingSolution() const { return mIsShowingSolution; }
+    bool isLevelEnded() const { return mIsLevelEnded; }
+
+private:
+    // Turns the arrows of the direction lines that the green dot just flipped.
+    void animateFlips(size_t firstFlip);
+    // Moves and turns the O and X marks of two lines that just swapped.
+    void animateSwap(const tDotEffect& effect);
+    static void pulse(engine::Node* node, float scale, float halfDuration);
+    bool isClearAllLevel() const;
+    void showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot);
+    void removeOverlay();
+    // Adds the level-end overlay's menu with its entrance animation.
+    void addOverlayMenu(const std::vector<std::string>& names, float spacing, const engine::Vec2& at);
+
+    // Stroke state.
+    tDotData* mCurrDot = nullptr;
+    std::vector<int> mUserSolvs;
+    std::vector<tFlip> mFlips;
+    engine::Sprite* mTouchMarker = nullptr;
+    int mFailedCnt = 0;
+    bool mIsShowingSolution = false;
+    // The level was cleared or lost: the board takes no stroke until the retry button reopens it.
+    bool mIsLevelEnded = false;
+
+    int mLevelCnt = 0;
+    engine::Label* mHintLabel = nullptr;
+    engine::Label* mInitDotLabel = nullptr;
+    engine::Label* mSolutionStepLabel = nullptr;
+    engine::Label* mHeldStarPointLabel = nullptr;
+    engine::Label* mScoreLabel = nullptr;
+    engine::Label* mHighScoreLabel = nullptr;
+    engine::MenuItem* mResetItem = nullptr;
+    engine::MenuItem* mShareItem = nullptr;
+    engine::MenuItem* mSolutionItem = nullptr;
+    engine::MenuItem* mHintItem = nullptr;
+    std::vector<std::shared_ptr<engine::Sprite>> mThreeStars;
+};

@@ -1,0 +1,66 @@
+#include "ui/HelpManager.h"
+
+#include "app/MyGame.h"
+#include "engine/Label.h"
+
+namespace {
+
+struct tHelpGuide {
+    int season;
+    int level;
+    const char* key;
+};
+
+constexpr tHelpGuide kGuides[] = {
+    {1, 1, "HELP_GUIDE1"},
+    {1, 2, "HELP_GUIDE2"},
+    {1, 41, "HELP_DOUBLE_LINE"},
+    {1, 61, "HELP_ONE_SIDE_LINE"},
+    {1, 81, "HELP_WARP_DOT"},
+    {1, 91, "HELP_TRIGGER_DIR_DOT"},
+    {2, 1, "HELP_TRIGGER_PATH_DOT"},
+};
+
+// The guide's area: 92 % of the design width, 16 % of its height.
+constexpr float kAreaWidth = 480.0f * 0.92f;
+constexpr float kAreaHeight = 800.0f * 0.16f;
+constexpr float kTop = 260.0f;
+constexpr float kFontSize = 17.0f;
+constexpr int kZ = 1;
+
+}  // namespace
+
+const char* HelpManager::getKey(int season, int level) {
+    for (const tHelpGuide& guide : kGuides) {
+        if (guide.season == season && guide.level == level) return guide.key;
+    }
+    return nullptr;
+}
+
+bool HelpManager::isNeedHelp(int season, int level) {
+    return season == MyGame::getSeasonCleared() + 1 && MyGame::getLevelCleared() < level &&
+           getKey(season, level) != nullptr;
+}
+
+std::string HelpManager::getMsg(int season, int level) {
+    const char* key = getKey(season, level);
+    if (key == nullptr) return UNKNOWN_MSG;
+    return MyGame::getResString(key, UNKNOWN_MSG);
+}
+
+void HelpManager::showHelp(engine::Node* layer, int season, int level) {
+    if (layer == nullptr) return;
+    auto label = engine::Label::create(getMsg(season, level), MyGame::getFontName(), kFontSize,
+                                       {kAreaWidth, kAreaHeight}, engine::TextHAlign::Center,
+                                       engine::TextVAlign::Center);
+    if (!label) return;
+    label->setColor({255, 255, 255});
+    label->setAnchorPoint({0.5f, 1.0f});
+    label->setPosition(static_cast<float>(MyGame::getCenterX()), kTop);
+    layer->addChild(label, kZ, TAG_HELP);
+}
+
+void HelpManager::hideHelp(engine::Node* layer) {
+    if (layer == nullptr) return;
+    layer->removeChildByTag(TAG_HELP, true);
+}

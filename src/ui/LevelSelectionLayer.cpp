@@ -1,0 +1,266 @@
+#include "ui/LevelSelectionLayer.h"
+
+#include "app/MyGame.h"
+#include "editor/LevelEditorLayer.h"
+#include "engine/ImageMenuItem.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/SceneRunner.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "level/LevelData.h"
+#include "level/LevelModel.h"
+#include "play/PlayLayer.h"
+#include "ui/FSAlertLayer.h"
+#include "util/Utils.h"
+
+namespace {
+
+constexpr int kZBackground = 0;
+constexpr int kZCell = 2;
+constexpr int kZHighlight = 2;
+constexpr int kZCellLabel = 3;
+constexpr int kZPageLabel = 4;
+constexpr int kZMenu = 4;
+constexpr float kCellFontSize = 35.0f;
+constexpr float kPageFontSize = 25.0f;
+constexpr float kMenuGap = 20.0f;
+const engine::Color3B kWhite{255, 255, 255};
+
+// A cell is a 90-unit square on a 95-unit pitch; the grid's top-left cell is centred at (50, 660).
+constexpr float kCellPitch = 95.0f;
+constexpr float kCellSide = 90.0f;
+constexpr float kFirstCellX = 50.0f;
+constexpr float kFirstCellY = 660.0f;
+
+}  // namespace
+
+std::shared_ptr<engine::Scene> LevelSelectionLayer::scene(int season, int page) {
+    auto scene = engine::Scene::create();
+    auto layer = std::make_shared<LevelSelectionLayer>();
+    if (layer->initPage(season, page)) scene->addChild(layer);
+    return scene;
+}
+
+engine::Vec2 LevelSelectionLayer::cellCenter(int index) {
+    const int row = index / kColumns;
+    const int column = index % kColumns;
+    return {kFirstCellX + kCellPitch * static_cast<float>(column), kFirstCellY - kCellPitch * static_cast<float>(row)};
+}
+
+int LevelSelectionLayer::cellIndexAt(const engine::Vec2& point) {
+    const float half = kCellSide / 2.0f;
+    for (int index = 0; index < kLevelsPerPage; ++index) {
+        const engine::Vec2 center = cellCenter(index);
+        // Left and bottom edges belong to the cell, right and top edges do not.
+        if (point.x >= center.x - half && point.x < center.x + half && point.y >= center.y - half &&
+            point.y < center.y + half)
+            return index;
+    }
+    return -1;
+}
+
+std::string LevelSelectionLayer::cellPictureName(int season, int level) {
+    const int seasonCleared = MyGame::getSeasonCleared();
+    const int levelCleared = MyGame::getLevelCleared();
+    // Every custom level can be played.
+    if (MyGame::isCustomMode()) return MyGame::getSprFileName("level_btn_current");
+    if (season <= seasonCleared) return MyGame::getSprFileName("level_btn");
+    if (season == seasonCleared + 1 && level <= levelCleared) return MyGame::getSprFileName("level_btn");
+    if (season == seasonCleared + 1 && level == levelCleared + 1) return MyGame::getSprFileName("level_btn_current");
+    return MyGame::getSprFileName("level_btn_locked");
+}
+
+std::string LevelSelectionLayer::highlightPictureName(int level) {
+    return MyGame::getSprFileName(level == MyGame::getLevelCleared() + 1 ? "level_btn_current_clicked"
+                                                                         : "level_btn_clicked");
+}
+
+bool LevelSelectionLayer::initPage(int season, int page) {
+    setTouchEnabled(true);
+    mHoldingLevel = -1;
+    mSeason = season;
+    mLevelCnt = LevelModel::getLevelCnt(season, MyGame::isCustomMode());
+    // Custom mode has one more cell, "+", for a new level.
+    if (MyGame::isCustomMode()) mLevelCnt += 1;
+    mPage = page;
+
+    const bool built = buildPage();
+    // The banner shows whether or not the page could be built.
+    MyGame::showAdBanner();
+    return built;
+}
+
+bool LevelSelectionLayer::buildPage() {
+    auto background = engine::Sprite::create(MyGame::getSprFileName("main_bg"));
+    if (!background) return false;
+    background->setPosition(MyGame::getCenterPt());
+    addChild(background, kZBackground);
+
+    addCells();
+
+    auto pageLabel = engine::Label::create(Utils::string_format("%d / %d", mPage, MyGame::getMaxPage(mLevelCnt)),
+                                           MyGame::getFontName(), kPageFontSize);
+    if (!pageLabel) return false;
+    pageLabel->setColor(kWhite);
+    pageLabel->setPosition(240.0f, 120.0f);
+    addChild(pageLabel, kZPageLabel);
+
+    auto back = MyGame::makeMenuItem(this, "back_btn", &LevelSelectionLayer::onMenu_back_btn, 0);
+    auto share = MyGame::makeMenuItem(this, "share_btn", &LevelSelectionLayer::onMenu_share_btn, 0);
+    auto save = MyGame::makeMenuItem(this, "level_save", &LevelSelectionLayer::onMenu_level_save, 0);
+    const bool custom = MyGame::isCustomMode();
+    const bool hasCustomLevels = LevelModel::getLevelCnt(mSeason, true) > 0;
+    for (const auto& item : {share, save}) {
+        if (!item) continue;
+        if (!custom) item->setVisible(false);
+        else if (!hasCustomLevels) item->setEnabled(false);
+    }
+    // The save item is kept out of sight in every mode; it still takes its place in the row.
+    if (save) save->setVisible(false);
+    auto leftMenu = engine::Menu::create({back, share, save});
+    leftMenu->layOutInRow(kMenuGap);
+    leftMenu->setPosition(120.0f, 35.0f);
+    addChild(leftMenu, kZMenu);
+
+    auto pageMenu = engine::Menu::create({MyGame::makeMenuItem(this, "page_prev", &LevelSelectionLayer::onMenu_page_prev, 0),
+                                          MyGame::makeMenuItem(this, "page_next", &LevelSelectionLayer::onMenu_page_next, 0)});
+    pageMenu->layOutInRow(kMenuGap);
+    pageMenu->setPosition(405.0f, 35.0f);
+    addChild(pageMenu, kZMenu);
+    return true;
+}
+
+void LevelSelectionLayer::addCells() {
+    int level = (mPage - 1) * kLevelsPerPage + 1;
+    for (int row = 0; row < kRows && level <= mLevelCnt; ++row) {
+        for (int column = 0; column < kColumns && level <= mLevelCnt; ++column) {
+            const engine::Vec2 center = cellCenter(row * kColumns + column);
+            auto cell = engine::Sprite::create(cellPictureName(mSeason, level));
+            if (!cell) break;
+            const bool plusCell = MyGame::isCustomMode() && level == mLevelCnt;
+            auto label = engine::Label::create(plusCell ? "+" : Utils::string_format("%d", level),
+                                               MyGame::getFontName(), kCellFontSize);
+            if (!label) break;
+            cell->setPosition(center);
+            addChild(cell, kZCell, level);
+            label->setColor(kWhite);
+            label->setPosition(center);
+            addChild(label, kZCellLabel, level + kTagLabelOffset);
+            ++level;
+        }
+    }
+}
+
+int LevelSelectionLayer::getSelectedLevel(const engine::Vec2& point) const {
+    if (mSeason > MyGame::getSeasonCleared() + 1) return -1;
+    const int index = cellIndexAt(point);
+    if (index < 0) return -1;
+    return (mPage - 1) * kLevelsPerPage + index + 1;
+}
+
+int LevelSelectionLayer::holdLimit() const {
+    if (MyGame::isCustomMode()) return mLevelCnt;
+    // In the season in progress only the cleared levels and the next one are open.
+    if (mSeason > MyGame::getSeasonCleared()) return MyGame::getLevelCleared() + 1;
+    return mLevelCnt;
+}
+
+void LevelSelectionLayer::runActionOnHoldLevel(int level) {
+    engine::Node* cell = getChildByTag(level);
+    if (cell == nullptr) return;
+    auto highlight = engine::Sprite::create(highlightPictureName(level));
+    if (highlight) {
+        highlight->setPosition(cell->getPosition());
+        addChild(highlight, kZHighlight, level + kTagHighlightOffset);
+    }
+    // The hold counts even without its picture, so the level still opens.
+    mHoldingLevel = level;
+}
+
+void LevelSelectionLayer::removeHoldingLevel() {
+    if (mHoldingLevel == -1) return;
+    removeChildByTag(mHoldingLevel + kTagHighlightOffset, false);
+}
+
+bool LevelSelectionLayer::onTouchBegan(const engine::Touch& touch) {
+    mHoldingLevel = -1;
+    const int level = getSelectedLevel(touch.getLocation());
+    if (level >= 1 && level <= holdLimit()) runActionOnHoldLevel(level);
+    // Always claimed, so the end of the touch comes here too.
+    return true;
+}
+
+void LevelSelectionLayer::onTouchEnded(const engine::Touch& touch) {
+    removeHoldingLevel();
+    const int level = getSelectedLevel(touch.getLocation());
+    // Only a touch that went down and came up on the same open cell opens it.
+    if (level > 0 && level == mHoldingLevel) {
+        MyGame::playEffectForButton();
+        engine::SceneRunner::current().replaceSceneWithFade(sceneForLevel(level), kFade);
+        MyGame::pushScene("LevelSelectionLayer", mSeason, level);
+    }
+    mHoldingLevel = -1;
+}
+
+void LevelSelectionLayer::onTouchCancelled(const engine::Touch&) {
+    removeHoldingLevel();
+    mHoldingLevel = -1;
+}
+
+std::shared_ptr<engine::Scene> LevelSelectionLayer::sceneForLevel(int level) const {
+    if (!MyGame::isCustomMode()) return PlayLayer::scene(mSeason, level);
+    // Custom levels all live in custom season 1.
+    if (level != mLevelCnt) return PlayLayer::scene(1, level);
+    // The "+" cell: the editor for a new level of that number.
+    return LevelEditorLayer::scene(1, level, false);
+}
+
+void LevelSelectionLayer::onMenu_page_next(engine::MenuItem*) {
+    if (mPage + 1 > MyGame::getMaxPage(mLevelCnt)) return;
+    MyGame::playEffectForButton();
+    engine::SceneRunner::current().replaceScene(LevelSelectionLayer::scene(mSeason, mPage + 1));
+}
+
+void LevelSelectionLayer::onMenu_page_prev(engine::MenuItem*) {
+    if (mPage - 1 < 1) return;
+    MyGame::playEffectForButton();
+    engine::SceneRunner::current().replaceScene(LevelSelectionLayer::scene(mSeason, mPage - 1));
+}
+
+void LevelSelectionLayer::onMenu_back_btn(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::popScene(false);
+}
+
+void LevelSelectionLayer::onMenu_share_btn(engine::MenuItem*) {
+    if (!MyGame::isCustomMode()) return;
+    MyGame::playEffectForButton();
+
+    // Shared levels are always enciphered, whatever the player's save setting.
+    const bool encipherWas = MyGame::isSaveLevelEncriptionOn();
+    MyGame::setSaveLevelEncriptionOn(true);
+    std::string text;
+    LevelData data;
+    // Every custom level, not the "+" cell.
+    for (int level = 1; level <= mLevelCnt - 1; ++level) {
+        LevelModel::loadLevelData(mSeason, level, true, data);
+        text += LevelModel::getLevelDataString(level, data);
+    }
+    MyGame::setSaveLevelEncriptionOn(encipherWas);
+
+    MyGame::shareCustomLevels(text);
+}
+
+void LevelSelectionLayer::onMenu_level_save(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::setSaveLevelEncriptionOn(!MyGame::isSaveLevelEncriptionOn());
+    MyGame::saveSettings();
+    const bool ok = LevelModel::saveLevelDataAll(mSeason, true);
+    const std::string message = MyGame::getResString(ok ? "msg_level_save_ok" : "msg_level_save_err", "");
+    const std::string text = Utils::string_format("%s\n\nencription = %s", message.c_str(),
+                                                  MyGame::isSaveLevelEncriptionOn() ? "true" : "false");
+    FSAlertLayer::showDlgMsg(text, this, &LevelSelectionLayer::cbEmpty);
+}
+
+void LevelSelectionLayer::cbEmpty() { MyGame::playEffectForButton(); }

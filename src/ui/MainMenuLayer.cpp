@@ -1,0 +1,147 @@
+#include "ui/MainMenuLayer.h"
+
+#include "app/MyGame.h"
+#include "engine/Call.h"
+#include "engine/Delay.h"
+#include "engine/ImageMenuItem.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/SceneRunner.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/ToggleItem.h"
+#include "play/PlayLayer.h"
+#include "ui/LevelSelectionLayer.h"
+#include "ui/SeasonSelectionLayer.h"
+#include "util/Utils.h"
+
+namespace {
+
+constexpr int kNoTag = 0;
+
+// A two-state switch: state 0 shows `offName`, state 1 `onName`; the toggle calls the handler.
+std::shared_ptr<engine::ToggleItem> makeSwitch(MainMenuLayer* layer, const std::string& offName,
+                                               const std::string& onName, bool on,
+                                               void (MainMenuLayer::*handler)(engine::MenuItem*)) {
+    auto off = MyGame::makeMenuItem(offName, {}, kNoTag);
+    auto onItem = MyGame::makeMenuItem(onName, {}, kNoTag);
+    if (!off || !onItem) return nullptr;
+    auto toggle = engine::ToggleItem::create(
+        {off, onItem}, [layer, handler](engine::MenuItem* sender) { (layer->*handler)(sender); });
+    if (toggle) toggle->setSelectedIndex(on ? 1 : 0);
+    return toggle;
+}
+
+void addSprite(engine::Node& parent, const std::string& name, const engine::Vec2& position, int z) {
+    auto sprite = engine::Sprite::create(MyGame::getSprFileName(name));
+    if (!sprite) return;
+    sprite->setPosition(position);
+    parent.addChild(sprite, z);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Scene> MainMenuLayer::scene() {
+    auto scene = engine::Scene::create();
+    auto layer = std::make_shared<MainMenuLayer>();
+    if (layer->init()) scene->addChild(layer);
+    return scene;
+}
+
+bool MainMenuLayer::init() {
+    buildLayer();
+    MyGame::showAdBanner();
+    return true;
+}
+
+void MainMenuLayer::buildLayer() {
+    // A missing picture leaves its node out; the rest of the menu still works.
+    addSprite(*this, "main_bg", MyGame::getCenterPt(), 0);
+    addSprite(*this, "main_title", engine::Vec2(240.0f, 615.0f), 1);
+
+    auto version = engine::Label::create(Utils::string_format("v%s", MyGame::getVersionString().c_str()),
+                                         MyGame::getFontName(), 23.0f);
+    version->setColor(engine::Color3B{255, 255, 255});
+    version->setPosition(240.0f, 480.0f);
+    addChild(version, 4);
+
+    auto modes = engine::Menu::create();
+    modes->addItem(MyGame::makeMenuItem(this, "start_normal", &MainMenuLayer::onMenu_start_normal, kNoTag));
+    modes->addItem(MyGame::makeMenuItem(this, "start_master", &MainMenuLayer::onMenu_start_master, kNoTag));
+    modes->addItem(MyGame::makeMenuItem(this, "start_custom", &MainMenuLayer::onMenu_start_custom, kNoTag));
+    modes->addItem(MyGame::makeMenuItem(this, "start_ranking", &MainMenuLayer::onMenu_start_ranking, kNoTag));
+    modes->layOutInColumn(2.0f);
+    modes->setPosition(240.0f, 300.0f);
+    addChild(modes, 2);
+
+    auto options = engine::Menu::create();
+    options->addItem(makeSwitch(this, "speaker_off", "speaker_on", MyGame::isSpeakerOn(), &MainMenuLayer::onMenu_speaker));
+    options->addItem(
+        makeSwitch(this, "vibrator_off", "vibrator_on", MyGame::isVibratorOn(), &MainMenuLayer::onMenu_vibrator));
+    options->addItem(MyGame::makeMenuItem(this, "cloud_btn", &MainMenuLayer::onMenu_cloud_btn, kNoTag));
+    options->addItem(MyGame::makeMenuItem(this, "email_btn", &MainMenuLayer::onMenu_email_btn, kNoTag));
+    options->addItem(MyGame::makeMenuItem(this, "power", &MainMenuLayer::onMenu_power, kNoTag));
+    options->layOutInRow(20.0f);
+    // 9 % of the design height: 72.
+    options->setPosition(240.0f, static_cast<float>(static_cast<double>(MyGame::getScreenSize().height) * 0.09));
+    addChild(options, 2);
+}
+
+void MainMenuLayer::startMode(std::shared_ptr<engine::Scene> firstScene) {
+    engine::SceneRunner::current().replaceSceneWithFade(std::move(firstScene), kModeFade);
+    MyGame::pushScene("MainMenuLayer", 0, 0);
+}
+
+void MainMenuLayer::onMenu_start_normal(engine::MenuItem*) {
+    MyGame::playEffectForMenu();
+    MyGame::setGameMode(MODE_NORMAL);
+    startMode(SeasonSelectionLayer::scene(1));
+}
+
+void MainMenuLayer::onMenu_start_master(engine::MenuItem*) {
+    MyGame::playEffectForMenu();
+    MyGame::setGameMode(MODE_MASTER);
+    MyGame::setScore(0);
+    startMode(PlayLayer::scene(1, 1));
+}
+
+void MainMenuLayer::onMenu_start_custom(engine::MenuItem*) {
+    MyGame::playEffectForMenu();
+    MyGame::setGameMode(MODE_CUSTOM);
+    startMode(LevelSelectionLayer::scene(1, 1));
+}
+
+void MainMenuLayer::onMenu_start_ranking(engine::MenuItem*) {
+    MyGame::playEffectForMenu();
+    MyGame::showRankingPage();
+}
+
+void MainMenuLayer::onMenu_speaker(engine::MenuItem*) {
+    MyGame::setSpeakerOn(!MyGame::isSpeakerOn());
+    MyGame::saveSettings();
+    // Switching the sound on is heard; switching it off is silent.
+    if (MyGame::isSpeakerOn()) MyGame::playEffectForButton();
+}
+
+void MainMenuLayer::onMenu_vibrator(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::setVibratorOn(!MyGame::isVibratorOn());
+    MyGame::saveSettings();
+}
+
+void MainMenuLayer::onMenu_cloud_btn(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::showCloudPage();
+}
+
+void MainMenuLayer::onMenu_email_btn(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::sendFeedback();
+}
+
+void MainMenuLayer::onMenu_power(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    runAction(engine::Sequence::create({engine::Delay::create(kExitDelay), engine::Call::create([this] { onGameExit(); })}));
+}
+
+void MainMenuLayer::onGameExit() { MyGame::showExitDlg(); }

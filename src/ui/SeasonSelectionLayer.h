@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+namespace engine {
+class MenuItem;
+}
+
+// The season selection of normal mode: nine season buttons in a 3 x 3 grid, of which the top row
+// (seasons 1 to 3) can be chosen and the rest are disabled placeholders marked "?". Choosing a
+// season opens its level selection on the page the player most likely wants.
+class SeasonSelectionLayer : public engine::Layer {
+public:
+    // The seasons that can be chosen: 1 to this.
+    static constexpr int kPlayableSeasonCnt = 3;
+    static constexpr int kSeasonCnt = 9;
+    static constexpr int kSeasonsPerRow = 3;
+    // The season buttons: their size sets the row spacing, with this gap across and down.
+    static constexpr float kButtonSize = 128.0f;
+    static constexpr float kButtonGap = 28.0f;
+    static constexpr float kTopRowY = 550.0f;
+    // The number labels carry this tag plus their column (so the tags repeat per row).
+    static constexpr int kTagNumberLabel = 1000;
+    static constexpr float kFade = 0.2f;
+
+    // A new scene; it holds the layer only when the page could be built.
+    static std::shared_ptr<engine::Scene> scene(int season);
+    virtual bool initPage(int season);
+    std::string className() const override { return "SeasonSelectionLayer"; }
+    int getSeason() const { return mSeason; }
+
+    void onMenu_season(engine::MenuItem* sender);
+    void onMenu_back_btn(engine::MenuItem* sender);
+
+    // The vertical centre of row 0 (top) to 2.
+    static float rowCenterY(int row);
+
+private:
+    bool buildPage();
+
+    int mSeason = 0;
+};

@@ -1,0 +1,340 @@
+// The stroke drawn by touch: hit tests, line rules, dot effects with their animations, the
+// completion test and the master-mode loss.
+
+#include <gtest/gtest.h>
+
+#include "Levels.h"
+#include "engine/Touch.h"
+
+namespace {
+
+using Path = std::vector<int>;
+
+class StrokeTest : public PlayFixture {
+protected:
+    PlayLayer* openNormal(const tLevelText& level) {
+        writeSeason(1, false, {level, level});
+        return open(MODE_NORMAL, 1, 1);
+    }
+    static bool cleared() { return play()->getChildByTag(PlayLayer::TAG_OVERLAY_PICTURE) != nullptr; }
+    static const tLineData* line(int index) { return play()->getLevelData().getLines()[index]; }
+};
+
+TEST_F(StrokeTest, WorkedExamplesClearWithTheirPaths) {
+    struct Case {
+        const char* name;
+        tLevelText level;
+        std::vector<int> cells;  // where the finger goes
+        Path path;
+    };
+    const Case cases[] = {
+        {"normal and double", levels::normalAndDouble(), {28, 30, 32, 30}, {0, 1, 2, 1}},
+        {"normal and double from the middle", levels::normalAndDouble(), {30, 32, 30, 28}, {1, 2, 1, 0}},
+        {"two-way warp", levels::twoWayWarp(), {28, 30, 34}, {0, 1, 3}},
+        {"green flip", levels::greenFlip(), {28, 30, 32}, {0, 1, 2}},
+        {"red swap", levels::redSwap(), {84, 32, 60, 56}, {3, 0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayLayer* layer = openNormal(c.level);
+        ASSERT_NE(layer, nullptr);
+        // All but the last step leave the level open.
+        down(cell(c.cells.front()));
+        for (size_t i = 1; i + 1 < c.cells.size(); ++i) move(cell(c.cells[i]));
+        EXPECT_FALSE(cleared());
+        move(cell(c.cells.back()));
+        EXPECT_TRUE(cleared());
+        EXPECT_EQ(layer->getUserSolvs(), c.path);
+        EXPECT_EQ(layer->getCurrDot(), nullptr);
+        up(cell(c.cells.back()));
+    }
+}
+
+TEST_F(StrokeTest, HitBoxesAreStrictAndTheLowerCellWinsWhereTheyOverlap) {
+    PlayLayer* layer = openNormal(levels::normalAndDouble());
+    const engine::Vec2 centre = cell(28);
+    // With a screen scale of 1 the box is 26 units wide.
+    EXPECT_NE(layer->getSelectedFirstDot({centre.x + 12.9f, centre.y - 12.9f}), nullptr);
+    EXPECT_EQ(layer->getSelectedFirstDot({centre.x + 13.0f, centre.y}), nullptr);
+    EXPECT_EQ(layer->getSelectedFirstDot({centre.x, centre.y - 13.0f}), nullptr);
+
+    // At scale 3 the boxes (78 units) of dots two columns apart overlap between them.
+    MyGame::computeScaleFactors(1.0f, {1440.0f, 2400.0f});
+    const engine::Vec2 between{(cell(28).x + cell(30).x) / 2.0f, centre.y};
+    ASSERT_NE(layer->getSelectedFirstDot(between), nullptr);
+    EXPECT_EQ(layer->getSelectedFirstDot(between)->pos, 28);
+    // The stroke sees the same: the touch between them starts on the lower cell.
+    down(between);
+    up(between);
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0}));
+}
+
+TEST_F(StrokeTest, StartingAStrokeMarksItAndTriggersNoEffect) {
+    PlayLayer* layer = openNormal(levels::greenFlip());
+    tap(cell(30));  // the green dot
+    ASSERT_NE(layer->getCurrDot(), nullptr);
+    EXPECT_EQ(layer->getCurrDot()->idx, 1);
+    EXPECT_EQ(line(1)->status, STATUS_BACKWARD);
+    EXPECT_TRUE(layer->isTracking());
+    EXPECT_EQ(layer->getTrackingStartPt(), cell(30));
+    // The dot pulses, clicks and vibrates when vibration is on.
+    EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
+    EXPECT_EQ(hostCalls(), std::vector<std::string>{"playVibrate"});
+    // From the green dot itself the backward direction line is refused.
+    down(cell(32));
+    up(cell(32));
+    EXPECT_EQ(layer->getUserSolvs(), (Path{1}));
+}
+
+TEST_F(StrokeTest, TheStrokeWaitsAcrossLiftedFingersAndNewTouchesContinueIt) {
+    PlayLayer* layer = openNormal(levels::triangle());
+    tap(cell(28));
+    tap(cell(80));  // not a start: continues 0 -> 2
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 2}));
+    tap({5.0f, 5.0f});  // nowhere: nothing but the marker and the tracking end
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 2}));
+    EXPECT_EQ(layer->getTrackingEndPt(), (engine::Vec2{5.0f, 5.0f}));
+    EXPECT_EQ(layer->getTrackingStartPt(), cell(80));
+    // Back to the dot just left: its line is used up.
+    tap(cell(28));
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 2}));
+    tap(cell(32));
+    tap(cell(28));
+    EXPECT_TRUE(cleared());
+}
+
+TEST_F(StrokeTest, OneSideLinesOnlyAlongTheirArrow) {
+    // A one-side normal line 0->1 and a one-side double line 1->2 closed by normal lines.
+    const tLevelText level{{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 32}, {3, DOT_NORMAL, 80}},
+                           {{LINE_NORMAL, 0, 1, STATUS_ONE_SIDE},
+                            {LINE_DOUBLE, 1, 2, STATUS_ONE_SIDE},
+                            {LINE_NORMAL, 2, 3, STATUS_BOTH_WAYS},
+                            {LINE_NORMAL, 3, 1, STATUS_BOTH_WAYS}},
+                           {}};
+    PlayLayer* layer = openNormal(level);
+    // From dot2 of the one-side normal line: refused.
+    stroke({30, 28});
+    EXPECT_EQ(layer->getUserSolvs(), (Path{1}));
+    // The double line from its dot2 is refused too, even with passes left.
+    layer->resetLevel();
+    stroke({32, 30});
+    EXPECT_EQ(layer->getUserSolvs(), (Path{2}));
+    // Along the arrows: 0->1, 1->2, round through 3, and 1->2 a second time.
+    layer->resetLevel();
+    stroke({28, 30, 32, 80, 30});
+    EXPECT_EQ(line(1)->drawCnt, 1);
+    tap(cell(32));
+    EXPECT_EQ(line(1)->drawCnt, 2);
+    EXPECT_TRUE(cleared());
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 1, 2, 3, 1, 2}));
+}
+
+TEST_F(StrokeTest, AReachedGreenDotTurnsItsUndrawnArrowsAndAResetTurnsThemBack) {
+    PlayLayer* layer = openNormal(levels::greenFlip());
+    engine::Sprite* arrow = line(1)->sprite;
+    ASSERT_NE(arrow, nullptr);
+    const float before = arrow->getRotation();
+    stroke({28, 30});
+    EXPECT_EQ(line(1)->status, STATUS_FORWARD);
+    wait(0.3);
+    EXPECT_NEAR(arrow->getRotation(), before + 180.0f, 0.01f);
+
+    layer->resetLevel();
+    EXPECT_EQ(line(1)->status, STATUS_BACKWARD);
+    ASSERT_NE(line(1)->sprite, nullptr);
+    EXPECT_NEAR(line(1)->sprite->getRotation(), before, 0.01f);
+    EXPECT_EQ(line(0)->drawCnt, 0);
+}
+
+TEST_F(StrokeTest, AReachedRedDotSwapsItsMarksOnceAndDrawingTheOLineClosesTheX) {
+    PlayLayer* layer = openNormal(levels::redSwap());
+    engine::Sprite* oMark = line(0)->sprite;
+    engine::Sprite* xMark = line(1)->sprite;
+    ASSERT_NE(oMark, nullptr);
+    ASSERT_NE(xMark, nullptr);
+    EXPECT_EQ(oMark->getPictureName(), "path-o.png");
+    const engine::Vec2 oPlace = oMark->getPosition();
+    const engine::Vec2 xPlace = xMark->getPosition();
+
+    stroke({84, 32});
+    EXPECT_EQ(line(0)->status, STATUS_PATH_X);
+    EXPECT_EQ(line(1)->status, STATUS_PATH_O);
+    // Each line keeps the mark of its new state; the marks travel to each other's place.
+    EXPECT_EQ(line(1)->sprite, oMark);
+    EXPECT_EQ(line(0)->sprite, xMark);
+    wait(0.6);
+    EXPECT_NEAR(oMark->getPosition().x, xPlace.x, 0.01f);
+    EXPECT_NEAR(oMark->getPosition().y, xPlace.y, 0.01f);
+    EXPECT_NEAR(xMark->getPosition().x, oPlace.x, 0.01f);
+    EXPECT_NEAR(xMark->getRotation(), MyGame::getAngle(cell(32), cell(56)), 0.01f);
+    EXPECT_NEAR(oMark->getRotation(), MyGame::getAngle(cell(32), cell(60)), 0.01f);
+
+    // The now-open 0-2 line: drawing it uses up the closed 0-1 line, which is then not drawn.
+    tap(cell(60));
+    EXPECT_EQ(line(1)->drawCnt, 1);
+    EXPECT_EQ(line(0)->drawCnt, 1);
+    mRenderer->clear();
+    runner().drawFrame();
+    const engine::Color4F grey{0.6f, 0.6f, 0.6f, 1.0f};
+    const engine::Color4F blue{0.0f, 0.0f, 1.0f, 1.0f};
+    int blueLines = 0;
+    for (const auto& polygon : mRenderer->polygons()) {
+        EXPECT_FALSE(polygon.color == grey) << "the closed X line is still drawn";
+        if (polygon.color == blue) ++blueLines;
+    }
+    EXPECT_EQ(blueLines, 2);  // 3-0 and the drawn O line
+
+    // Back at the red dot later, nothing swaps any more.
+    layer->resetLevel();
+    const tLevelText twice{{{0, DOT_TRIGGER_PATH, 32}, {1, DOT_NORMAL, 56}, {2, DOT_NORMAL, 60}, {3, DOT_NORMAL, 84}},
+                           {{LINE_OX, 0, 1, STATUS_PATH_O},
+                            {LINE_OX, 0, 2, STATUS_PATH_X},
+                            {LINE_NORMAL, 3, 0, STATUS_BOTH_WAYS},
+                            {LINE_NORMAL, 1, 3, STATUS_BOTH_WAYS}},
+                           {}};
+    layer = openNormal(twice);
+    stroke({32, 56, 84, 32});  // O line drawn from the red dot, then back to it
+    EXPECT_EQ(line(0)->status, STATUS_PATH_O);
+    EXPECT_EQ(line(1)->status, STATUS_PATH_X);
+    EXPECT_TRUE(cleared());  // the X line counted as used, so three passes were enough
+}
+
+TEST_F(StrokeTest, AOneWayWarpWorksOnlyFromItsFirstDot) {
+    // Reached at its dot2 end, the one-way warp does not move the stroke.
+    tLevelText level = levels::twoWayWarp(STATUS_ONE_SIDE);
+    level.lines[1] = {LINE_WARP, 2, 1, STATUS_ONE_SIDE};
+    PlayLayer* layer = openNormal(level);
+    stroke({28, 30});
+    ASSERT_NE(layer->getCurrDot(), nullptr);
+    EXPECT_EQ(layer->getCurrDot()->idx, 1);
+    EXPECT_EQ(layer->getTrackingStartPt(), cell(30));
+
+    // From its dot1 end it warps, and the partner is not in the path.
+    layer = openNormal(levels::twoWayWarp(STATUS_ONE_SIDE));
+    stroke({28, 30});
+    ASSERT_NE(layer->getCurrDot(), nullptr);
+    EXPECT_EQ(layer->getCurrDot()->idx, 2);
+    EXPECT_EQ(layer->getTrackingStartPt(), cell(32));
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 1}));
+}
+
+TEST_F(StrokeTest, WarpLinesAreNeitherDrawnNorMarkedInPlay) {
+    PlayLayer* layer = openNormal(levels::twoWayWarp(STATUS_ONE_SIDE));
+    EXPECT_EQ(line(1)->sprite, nullptr);
+    EXPECT_TRUE(layer->getDotLabels().empty());
+    mRenderer->clear();
+    runner().drawFrame();
+    const engine::Color4F warp{1.0f, 0.78f, 0.0f, 0.5f};
+    int lines = 0;
+    for (const auto& polygon : mRenderer->polygons()) {
+        EXPECT_FALSE(polygon.color == warp);
+        if (polygon.color == engine::Color4F{0.75f, 0.75f, 0.75f, 1.0f}) ++lines;
+    }
+    EXPECT_EQ(lines, 2);
+}
+
+TEST_F(StrokeTest, ACancelledTouchLeavesTheStrokeAsItIs) {
+    PlayLayer* layer = openNormal(levels::triangle());
+    down(cell(28));
+    runner().deliverTouch(engine::SceneRunner::TouchPhase::Cancelled, cell(32));
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0}));
+    EXPECT_NE(layer->getCurrDot(), nullptr);
+}
+
+class MasterLossTest : public StrokeTest {
+protected:
+    // Master mode on the triangle after three resets mid-stroke.
+    PlayLayer* openAfterThreeResets() {
+        writeSeason(1, false, levels::repeat(levels::triangle(), 3));
+        PlayLayer* layer = open(MODE_MASTER, 1, 1);
+        MyGame::setScore(0);
+        for (int i = 0; i < 3; ++i) {
+            tap(cell(28));
+            pressBottom("level_reset");
+        }
+        EXPECT_EQ(layer->getFailedCnt(), 3);
+        clearRecords();
+        return layer;
+    }
+    static bool lost() {
+        return play()->getChildByTag(PlayLayer::TAG_OVERLAY_BG) != nullptr &&
+               play()->getChildByTag(PlayLayer::TAG_OVERLAY_MENU) != nullptr &&
+               play()->getChildByTag(PlayLayer::TAG_OVERLAY_PICTURE) == nullptr;
+    }
+};
+
+TEST_F(MasterLossTest, LiftingWhereTheStrokeCannotGoOnLosesAfterThreeResets) {
+    struct Case {
+        const char* name;
+        engine::Vec2 liftAt;
+    };
+    for (const Case& c : {Case{"empty space", {400.0f, 300.0f}}, Case{"the current dot", cell(28)}}) {
+        SCOPED_TRACE(c.name);
+        PlayLayer* layer = openAfterThreeResets();
+        down(cell(28));
+        move(c.liftAt);
+        EXPECT_FALSE(lost());  // moves never lose
+        up(c.liftAt);
+        EXPECT_TRUE(lost());
+        EXPECT_EQ(layer->getCurrDot(), nullptr);
+        ASSERT_FALSE(effects().empty());
+        EXPECT_EQ(effects().back(), "game_over.mp3");
+        EXPECT_EQ(MyGame::getScore(), 10);
+    }
+}
+
+TEST_F(MasterLossTest, LiftingOverAReachableDotDoesNotLoseEvenWhenItsRuleRefuses) {
+    // A one-side line 1->0 and normal lines 1-2, 2-0.
+    const tLevelText level{{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 32}, {2, DOT_NORMAL, 80}},
+                           {{LINE_NORMAL, 1, 0, STATUS_ONE_SIDE},
+                            {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS},
+                            {LINE_NORMAL, 2, 0, STATUS_BOTH_WAYS}},
+                           {}};
+    writeSeason(1, false, {level});
+    PlayLayer* layer = open(MODE_MASTER, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+        tap(cell(28));
+        pressBottom("level_reset");
+    }
+    down(cell(28));
+    up(cell(32));  // against the arrow: refused, but reachable
+    EXPECT_EQ(play()->getChildByTag(PlayLayer::TAG_OVERLAY_BG), nullptr);
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0}));
+    tap({400.0f, 300.0f});  // the next lift decides again
+    EXPECT_NE(play()->getChildByTag(PlayLayer::TAG_OVERLAY_BG), nullptr);
+}
+
+TEST_F(MasterLossTest, AfterTheLossTheBoardAndTheHiddenMenuTakeNoMore) {
+    PlayLayer* layer = openAfterThreeResets();
+    tap(cell(28));
+    ASSERT_TRUE(lost());
+    // A new stroke cannot start under the overlay, and the covered bottom menu is off.
+    tap(cell(28));
+    EXPECT_EQ(layer->getCurrDot(), nullptr);
+    auto* bottom = dynamic_cast<engine::Menu*>(bottomMenu());
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_FALSE(bottom->isEnabled());
+    // The game-over button leads back.
+    MyGame::pushScene("MainMenuLayer", 0, 0);
+    wait(0.7);
+    press(item(play()->getChildByTag(PlayLayer::TAG_OVERLAY_MENU), "game_over"));
+    EXPECT_EQ(running<engine::Node>()->className(), "MainMenuLayer");
+}
+
+TEST_F(MasterLossTest, OtherModesAndFewerResetsNeverLose) {
+    writeSeason(1, false, levels::repeat(levels::triangle(), 3));
+    for (MyGameMode mode : {MODE_NORMAL, MODE_MASTER}) {
+        PlayLayer* layer = open(mode, 1, 1);
+        const int resets = mode == MODE_MASTER ? 2 : 3;
+        for (int i = 0; i < resets; ++i) {
+            tap(cell(28));
+            pressBottom("level_reset");
+        }
+        tap(cell(28));
+        tap({400.0f, 300.0f});
+        EXPECT_EQ(play()->getChildByTag(PlayLayer::TAG_OVERLAY_BG), nullptr) << mode;
+        EXPECT_NE(layer->getCurrDot(), nullptr);
+    }
+}
+
+}  // namespace

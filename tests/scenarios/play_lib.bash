@@ -1,0 +1,123 @@
+# Helpers of the play-scene scenarios (sourced, not run): a temporary asset root that holds the
+# shipped pictures and string tables next to season files written here, headless runs of the game
+# with their output kept per run, and checks on the JSON lines they print.
+#
+# Cells are numbered as in the game: cell = row * 13 + column, row 0 at the top; `at CELL` prints
+# its design point "X Y".
+
+BIN=${VORDA_BIN:?VORDA_BIN is not set}
+SOURCE_DIR=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+ASSETS=$WORK/assets
+DATA=$WORK/data
+mkdir -p "$ASSETS/res" "$DATA"
+for f in "$SOURCE_DIR"/assets/res/*; do ln -s "$f" "$ASSETS/res/"; done
+
+failures=0
+checks=0
+
+fail() {
+    failures=$((failures + 1))
+    echo "FAIL: $*" >&2
+}
+
+at() {
+    local cell=$1
+    echo "$((30 + 35 * (cell % 13))) $((685 - 35 * (cell / 13)))"
+}
+
+# level DOTS LINES SOLUTION: one plain level text. DOTS "idx:type:pos ...", LINES
+# "type:dot1:dot2:status ...", SOLUTION "0,1,2".
+level() {
+    local n=$1 dots=$2 lines=$3 solution=$4 d l
+    echo "  <level-$n>"
+    echo "    <dots>"
+    for d in $dots; do
+        IFS=: read -r idx type pos <<<"$d"
+        echo "      <dot idx=\"$idx\" type=\"$type\" pos=\"$pos\"/>"
+    done
+    echo "    </dots>"
+    echo ""
+    echo "    <lines>"
+    for l in $lines; do
+        IFS=: read -r type d1 d2 status <<<"$l"
+        echo "      <line type=\"$type\" dot1=\"$d1\" dot2=\"$d2\" status=\"$status\"/>"
+    done
+    echo "    </lines>"
+    echo ""
+    echo "    <solution idxlist=\"$solution\"/>"
+    echo "  </level-$n>"
+    echo ""
+}
+
+# season FILE COUNT: the season around the level texts read from standard input.
+season() {
+    local file=$1 count=$2
+    # The asset root links to the shipped files: drop a link first so it is never written through.
+    rm -f "$file"
+    {
+        echo '<?xml version="1.0" encoding="utf-8"?>'
+        echo "<season version=\"2\" level_cnt=\"$count\" encription=\"false\" name=\"\" author=\"\" comments=\"\">"
+        echo ""
+        cat
+        echo ""
+        echo "</season>"
+    } >"$file"
+}
+builtin_season() { season "$ASSETS/res/[level]rseason_$1.xml" "$2"; }
+custom_season() { season "$DATA/cseason_$1.xml" "$2"; }
+
+# run NAME [options...]: the game headless with the script on standard input; the output goes to
+# $WORK/NAME.out. The run must end with status 0, print nothing on standard error and refuse no
+# script line.
+run() {
+    local name=$1
+    shift
+    "$BIN" --headless --assets "$ASSETS" --data-dir "$DATA" --script - "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
+    local status=$?
+    if [[ $status -ne 0 || -s $WORK/$name.err ]] || grep -q '"error"' "$WORK/$name.out"; then
+        fail "$name (status $status)"
+        head -20 "$WORK/$name.err" >&2
+        grep '"error"' "$WORK/$name.out" >&2
+    fi
+}
+
+# dump_of NAME K: the node lines of the K-th dump of a run (from 1).
+dump_of() {
+    awk -v k="$2" '/"node":\{"depth":0,/ { n++ } /"node":/ && n == k { print }' "$WORK/$1.out"
+}
+# settings_of NAME K: the K-th settings line of a run.
+settings_of() {
+    grep '"settings"' "$WORK/$1.out" | sed -n "${2}p"
+}
+host_calls_of() { grep -o '"host":"[^"]*"' "$WORK/$1.out" | sed 's/"host":"//; s/"$//'; }
+
+# expect TEXT PATTERN MESSAGE / expect_not TEXT PATTERN MESSAGE: a fixed-string search.
+expect() {
+    checks=$((checks + 1))
+    grep -qF -- "$2" <<<"$1" || fail "$3 (no $2)"
+}
+expect_not() {
+    checks=$((checks + 1))
+    if grep -qF -- "$2" <<<"$1"; then fail "$3 (found $2)"; fi
+}
+# expect_count TEXT PATTERN N MESSAGE
+expect_count() {
+    checks=$((checks + 1))
+    local n
+    n=$(grep -cF -- "$2" <<<"$1")
+    [[ $n -eq $3 ]] || fail "$4 ($n times $2, not $3)"
+}
+# node_with TEXT PATTERN...: the node lines that hold every pattern.
+node_with() {
+    local lines=$1
+    shift
+    for p in "$@"; do lines=$(grep -F -- "$p" <<<"$lines"); done
+    echo "$lines"
+}
+
+finish() {
+    echo "$SCENARIO: $checks checks, $failures of them failed"
+    [[ $failures -eq 0 ]]
+}
