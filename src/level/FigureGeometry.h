@@ -6,8 +6,8 @@
 class FigureGeometry {
 public:
     // How close a line may come to the centre of a dot it does not end at before it reads as
-    // passing through that dot: half the 26-unit hit box of a dot, in grid units.
-    static constexpr double DOT_CLEARANCE = 13.0 / 35.0;
+    // passing through that dot: the radius of the dot's 30-unit picture, in grid units.
+    static constexpr double DOT_CLEARANCE = 15.0 / 35.0;
 
     static int column(int pos) { return pos % 13; }
     static int row(int pos) { return pos / 13; }

@@ -40,7 +40,7 @@ struct tSolveResult {
 class StrokeSolver {
 public:
     static constexpr uint64_t DEFAULT_SOLUTION_CAP = 100000;
-    static constexpr uint64_t DEFAULT_POSITION_BUDGET = 3000000;
+    static constexpr uint64_t DEFAULT_POSITION_BUDGET = 1000000;
 
     explicit StrokeSolver(const LevelData& level);
 

@@ -296,8 +296,15 @@ TEST(LevelModelTables, EveryTableConvertsWithinTheTableSizes) {
 }
 
 // The built-in seasons are the tables converted: season 1 byte for byte from rows 1 to 150,
-// season 2 from rows 151 to 190 and then Season11's q41 to q150.
-class BuiltInSeasons : public SeasonFilesTest {};
+// season 2 from rows 151 to 190 and then Season11's q41 to q150. The encipher setting is the
+// game's default again after each test.
+class BuiltInSeasons : public SeasonFilesTest {
+protected:
+    void TearDown() override {
+        MyGame::setSaveLevelEncriptionOn(true);
+        SeasonFilesTest::TearDown();
+    }
+};
 
 TEST_F(BuiltInSeasons, AreTheTablesConverted) {
     MyGame::setSaveLevelEncriptionOn(true);
@@ -367,7 +374,6 @@ TEST_F(BuiltInSeasons, RejectedTableBecomesAnEmptyLevel) {
     EXPECT_FALSE(LevelModel::cvtSeason1ToFile(customPath(6), 1, 2, &rejected, refuseAll));
     EXPECT_EQ(rejected, (std::vector<int>{1, 2}));
     EXPECT_EQ(readFile(customPath(6)), "old season");
-    MyGame::setSaveLevelEncriptionOn(true);
 }
 
 }  // namespace

@@ -22,15 +22,10 @@ if "$tool" convert --first 5 --last 4 --out "$work/empty.xml" 2> /dev/null; then
 
 # A plain copy of season 1 with level 2's solution cut short fails check, on standard error only.
 "$tool" decode "$res/[level]rseason_1.xml" "$work/plain.xml"
-python3 - "$work/plain.xml" <<'PY'
-import re, sys
-path = sys.argv[1]
-text = open(path).read()
-start = text.index("<level-2>")
-match = re.compile(r'idxlist="([0-9,]*),[0-9]+"').search(text, start)
-text = text[:match.start()] + 'idxlist="' + match.group(1) + '"' + text[match.end():]
-open(path, "w").write(text)
-PY
+awk '/<level-2>/ { inside = 1 }
+     inside && /idxlist=/ { sub(/,[0-9]+"\/>/, "\"/>"); inside = 0 }
+     { print }' "$work/plain.xml" > "$work/cut.xml"
+mv "$work/cut.xml" "$work/plain.xml"
 if "$tool" check "$work/plain.xml" > "$work/bad.out" 2> "$work/bad.err"; then fail "check passed a cut solution"; fi
 [ ! -s "$work/bad.out" ] || fail "check printed on standard output while failing"
 grep -q "level 2: the solution ends after" "$work/bad.err" || fail "check did not name level 2: $(cat "$work/bad.err")"

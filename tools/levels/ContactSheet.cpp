@@ -59,6 +59,43 @@ SDL_Color dotColor(int type) {
     }
 }
 
+// The board's own pictures, tinted and turned as the board shows them; a picture that cannot be
+// loaded is drawn as a plain shape instead.
+struct Pictures {
+    SDL_Texture* dot = nullptr;
+    SDL_Texture* arrow = nullptr;
+    SDL_Texture* pathO = nullptr;
+    SDL_Texture* pathX = nullptr;
+
+    explicit Pictures(SDL_Renderer* renderer) {
+        for (const char* root : {VORDA_SOURCE_ASSETS_DIR, VORDA_INSTALLED_ASSETS_DIR}) {
+            const std::string dir = std::string(root) + "/res/";
+            if (dot == nullptr) dot = IMG_LoadTexture(renderer, (dir + "dot_normal.png").c_str());
+            if (arrow == nullptr) arrow = IMG_LoadTexture(renderer, (dir + "arrow.png").c_str());
+            if (pathO == nullptr) pathO = IMG_LoadTexture(renderer, (dir + "path-o.png").c_str());
+            if (pathX == nullptr) pathX = IMG_LoadTexture(renderer, (dir + "path-x.png").c_str());
+        }
+    }
+    ~Pictures() {
+        for (SDL_Texture* t : {dot, arrow, pathO, pathX}) {
+            if (t != nullptr) SDL_DestroyTexture(t);
+        }
+    }
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+};
+
+// Draws a picture centred on a point at `scale` pixels a design unit, tinted and turned clockwise
+// on screen by `degrees`.
+void drawPicture(SDL_Renderer* renderer, SDL_Texture* picture, float x, float y, float scale, SDL_Color tint,
+                 double degrees) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
+    SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
+    const SDL_FRect where{x - w * scale / 2.0f, y - h * scale / 2.0f, w * scale, h * scale};
+    SDL_RenderCopyExF(renderer, picture, nullptr, &where, degrees, nullptr, SDL_FLIP_NONE);
+}
+
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer) : mRenderer(renderer) {}
@@ -156,6 +193,7 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
     SDL_Renderer* r = renderer.get();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     Painter paint(r);
+    const Pictures pictures(r);
     paint.rect(0, 0, static_cast<float>(width), static_cast<float>(height), rgb8(72, 76, 84));
 
     const float lineWidth = std::max(2.0f, LINE_WIDTH * s);
@@ -192,8 +230,13 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
             }
         }
         for (const auto& [pos, dot] : level.getDots()) {
-            paint.disc(at(pos), dotRadius + 1.0f, rgb8(90, 90, 90));
-            paint.disc(at(pos), dotRadius, dotColor(dot->type));
+            const Point p = at(pos);
+            if (pictures.dot != nullptr) {
+                drawPicture(r, pictures.dot, p.x, p.y, s, dotColor(dot->type), 0.0);
+            } else {
+                paint.disc(p, dotRadius + 1.0f, rgb8(90, 90, 90));
+                paint.disc(p, dotRadius, dotColor(dot->type));
+            }
         }
         for (const tLineData* line : level.getLines()) {
             const tDotData* a = level.findDotByIdx(line->dot1);
@@ -205,26 +248,30 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
             float dx = (pb.x - pa.x) / len, dy = (pb.y - pa.y) / len;
             SDL_Color color{};
             bool arrow = false;
+            // The angle of the line from its first dot, clockwise on screen as the picture turns.
+            const double degrees = std::atan2(dy, dx) * 180.0 / M_PI;
             switch (line->type) {
                 case LINE_NORMAL:
                 case LINE_DOUBLE:
                     arrow = line->status != 0;
-                    color = rgb8(0, 200, 220);
+                    color = rgb8(0, 255, 255);
                     break;
                 case LINE_WARP:
                     arrow = line->status != 0;
-                    color = rgb8(235, 190, 0);
+                    color = rgb8(255, 220, 0);
                     break;
                 case LINE_DIRECTION:
                     arrow = true;
-                    color = rgb8(40, 190, 40);
+                    color = rgb8(100, 255, 100);
                     if (line->status != STATUS_FORWARD) {
                         dx = -dx;
                         dy = -dy;
                     }
                     break;
                 case LINE_OX:
-                    if (line->status == STATUS_PATH_O) {
+                    if (SDL_Texture* picture = line->status == STATUS_PATH_O ? pictures.pathO : pictures.pathX) {
+                        drawPicture(r, picture, m.x, m.y, s, rgb8(255, 255, 255), degrees);
+                    } else if (line->status == STATUS_PATH_O) {
                         paint.disc(m, mark * 0.8f, rgb8(20, 150, 60));
                         paint.disc(m, mark * 0.45f, rgb8(255, 255, 255));
                     } else {
@@ -237,7 +284,9 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
                 default:
                     break;
             }
-            if (arrow) {
+            if (arrow && pictures.arrow != nullptr) {
+                drawPicture(r, pictures.arrow, m.x, m.y, s, color, std::atan2(dy, dx) * 180.0 / M_PI);
+            } else if (arrow) {
                 const Point tip{m.x + dx * mark, m.y + dy * mark};
                 const Point back{m.x - dx * mark * 0.6f, m.y - dy * mark * 0.6f};
                 paint.triangle(tip, {back.x - dy * mark * 0.7f, back.y + dx * mark * 0.7f},

@@ -98,11 +98,6 @@ bool FigureWalk::lineFits(int cellU, int cellV, int dotU, int dotV) const {
     return true;
 }
 
-bool FigureWalk::segmentFits(int u, int v, int ignoreDot1, int ignoreDot2, bool isNew) const {
-    if (isNew && !dotFits(v)) return false;
-    return lineFits(u, v, ignoreDot1, ignoreDot2);
-}
-
 FigureWalk::Role FigureWalk::roleForNewDot() {
     if (mGreensLeft > 0 && unit() < 0.4) {
         --mGreensLeft;
@@ -192,14 +187,14 @@ std::vector<FigureWalk::Move> FigureWalk::candidateMoves() const {
         if (line >= 0) {
             const WalkLine& l = mLines[line];
             if (l.kind == KIND_PLAIN && l.passes.size() == 1 && mDoubles < mRecipe.maxDoubles) {
-                moves.push_back({MOVE_RETRACE, d, -1, 1.0});
+                moves.push_back({MOVE_RETRACE, d, 1.0});
             }
             continue;
         }
         if (lineFits(curCell, mDots[d].cell, cur, d)) {
             double weight = 2.5 / FigureGeometry::length(curCell, mDots[d].cell);
             if (dotCount >= mRecipe.dots) weight *= 2.0;
-            moves.push_back({MOVE_CLOSE, d, -1, weight});
+            moves.push_back({MOVE_CLOSE, d, weight});
         }
     }
 
@@ -220,14 +215,14 @@ std::vector<FigureWalk::Move> FigureWalk::candidateMoves() const {
                 const int cell = r * GRID_COLS + c;
                 if (cell == curCell || !dotFits(cell) || !lineFits(curCell, cell, cur, -1)) continue;
                 const double away = std::hypot(c - centreCol, r - centreRow);
-                fresh.push_back({MOVE_NEW, cell, -1, 1.0 / (FigureGeometry::length(curCell, cell) * (1.0 + away / 3.0))});
+                fresh.push_back({MOVE_NEW, cell, 1.0 / (FigureGeometry::length(curCell, cell) * (1.0 + away / 3.0))});
             }
         }
         if (!fresh.empty()) {
             double share = dotCount < mRecipe.dots ? 4.0 * (mRecipe.dots - dotCount) / mRecipe.dots + 0.5 : 0.15;
             if (mWarpsLeft > 0 && dotCount >= 3 && dotCount + 2 <= mRecipe.maxDots) {
                 // A warp pair: a fresh dot reached now and a fresh partner elsewhere to go on from.
-                moves.push_back({MOVE_WARP, -1, -1, 2.0});
+                moves.push_back({MOVE_WARP, -1, 2.0});
             }
             double total = 0.0;
             for (const Move& m : fresh) total += m.weight;
@@ -253,7 +248,8 @@ bool FigureWalk::build(LevelData& out) {
     mPath.push_back(mCurrent);
 
     int passes = 0;
-    while (passes < mRecipe.passes) {
+    const int passesWanted = std::min(mRecipe.passes, mRecipe.maxPasses);
+    while (passes < passesWanted) {
         std::vector<Move> moves = candidateMoves();
         if (moves.empty()) break;
         double total = 0.0;
@@ -309,7 +305,7 @@ bool FigureWalk::build(LevelData& out) {
         }
         ++passes;
     }
-    if (passes < std::max(3, mRecipe.passes * 3 / 4)) return false;
+    if (passes < std::max(3, passesWanted * 3 / 4)) return false;
     return finish(out);
 }
 

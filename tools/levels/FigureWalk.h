@@ -46,8 +46,7 @@ private:
     enum MoveKind { MOVE_RETRACE, MOVE_CLOSE, MOVE_NEW, MOVE_WARP };
     struct Move {
         MoveKind kind;
-        int target;   // dot (retrace, close) or cell (new, warp: the dot reached)
-        int partnerCell = -1;
+        int target;  // dot (retrace, close) or cell (new); unused for a warp, which picks its cells
         double weight;
     };
 
@@ -55,7 +54,6 @@ private:
     double unit();
     double minSpacingSq() const;
     bool cellFree(int cell) const;
-    bool segmentFits(int u, int v, int ignoreDot1, int ignoreDot2, bool isNew) const;
     bool lineFits(int cellU, int cellV, int dotU, int dotV) const;
     bool dotFits(int cell) const;
     int lineBetween(int a, int b) const;

@@ -26,7 +26,7 @@ struct GeneratedLevel {
 class SeasonGenerator {
 public:
     // Candidates built for each level; the one closest to the level's target difficulty is kept.
-    static constexpr int CANDIDATES = 6;
+    static constexpr int CANDIDATES = 8;
     // Solver settings for judging candidates: enough to tell levels apart, quick enough for a few
     // thousand candidates.
     static constexpr uint64_t MEASURE_SOLUTION_CAP = 200;

@@ -1,5 +1,6 @@
 #include "SeasonPlan.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,70 +57,58 @@ std::vector<PlannedLevel> seasonOne() {
             continue;
         }
         if (level == 91) {
-            plan.push_back(fixedLevel(1, 91, 5, target));
+            plan.push_back(fixedLevel(1, 91, 8, target));
             continue;
         }
         PlannedLevel p;
         LevelRecipe& r = p.recipe;
         p.target = target;
+        // The figure grows over the whole season; each stretch adds its kind to what came before.
+        const double t = (level - 1) / 149.0;
+        r.dots = blendInt(4, 26, std::pow(t, 0.9));
+        r.passes = blendInt(5, 58, std::pow(t, 1.1));
+        r.maxCrossings = level < 20 ? 0 : blendInt(1, 3, t);
         if (level <= 40) {
-            const double t = within(level, 2, 40);
             p.stretch = 1;
-            r.dots = blendInt(4, 13, t);
-            r.passes = blendInt(5, 22, t);
-            r.maxCrossings = level < 20 ? 0 : 1;
         } else if (level <= 60) {
-            const double t = within(level, 41, 60);
-            p.stretch = 2;
-            r.dots = blendInt(5, 14, t);
-            r.passes = blendInt(8, 26, t);
-            r.maxDoubles = blendInt(1, 4, t);
-            r.needDouble = true;
-            r.maxCrossings = 1;
-        } else if (level <= 80) {
-            const double t = within(level, 61, 80);
             p.stretch = 3;
-            r.dots = blendInt(6, 15, t);
-            r.passes = blendInt(8, 28, t);
-            r.maxDoubles = blendInt(0, 3, t);
-            r.oneSideRate = level == 61 ? 0.5 : 0.3;
+            r.maxDoubles = blendInt(1, 6, t);
+            r.needDouble = true;
+        } else if (level <= 80) {
+            p.stretch = 5;
+            r.maxDoubles = blendInt(1, 6, t);
+            r.oneSideRate = 0.3;
             r.needOneSide = true;
-            r.maxCrossings = 1;
         } else if (level <= 90) {
-            const double t = within(level, 81, 90);
-            p.stretch = 4;
-            r.dots = blendInt(6, 14, t);
-            r.passes = blendInt(7, 24, t);
-            r.maxDoubles = 2;
+            p.stretch = 7;
+            r.maxDoubles = blendInt(1, 6, t);
             r.oneSideRate = 0.15;
             r.warpPairs = 1;
             r.needWarp = true;
-            r.maxCrossings = 1;
         } else if (level <= 102) {
-            const double t = within(level, 92, 102);
-            p.stretch = 6;
-            r.dots = blendInt(6, 14, t);
-            r.passes = blendInt(8, 26, t);
-            r.maxDoubles = 2;
+            p.stretch = 9;
+            r.maxDoubles = blendInt(1, 6, t);
             r.oneSideRate = 0.15;
             r.warpPairs = level % 3 == 0 ? 1 : 0;
             r.greenDots = level < 97 ? 1 : 2;
             r.needGreen = true;
-            r.maxCrossings = 1;
         } else {
-            const double t = within(level, 103, 150);
-            // The first level with backward lines stands alone, so that sorting keeps it first.
-            p.stretch = level == 103 ? 7 : 8;
-            r.dots = blendInt(10, 26, t);
-            r.passes = blendInt(16, 60, t);
-            r.maxDoubles = blendInt(2, 6, t);
+            p.stretch = 11;
+            r.maxDoubles = blendInt(1, 6, t);
             r.oneSideRate = 0.2;
             r.warpPairs = level % 2 == 0 ? 1 : (level > 130 ? 2 : 0);
             r.greenDots = blendInt(1, 3, t);
             r.backwardDirections = true;
             r.needGreen = true;
-            r.needBackward = level == 103;
-            r.maxCrossings = blendInt(1, 3, t);
+            r.needBackward = true;
+        }
+        // The level that brings a kind is small, so the new kind is all there is to learn; every
+        // level of its stretch has the kind, so sorting puts the easiest of them first.
+        if (level == 41 || level == 61 || level == 81 || level == 103) {
+            r.dots = std::max(6, r.dots / 2);
+            r.passes = std::max(8, r.passes / 2);
+            r.maxCrossings = 0;
+            p.target = target / 2.0;
         }
         plan.push_back(p);
     }
@@ -129,7 +118,9 @@ std::vector<PlannedLevel> seasonOne() {
 std::vector<PlannedLevel> seasonTwo() {
     std::vector<PlannedLevel> plan;
     for (int level = 1; level <= 150; ++level) {
-        const double target = targetFor(1.5, 14.0, level);
+        // A gentle start with the new red dots up to the given level 31, then a steady rise.
+        const double target = level <= 30 ? blend(1.2, 2.4, within(level, 1, 30))
+                                           : blend(3.0, 15.0, std::pow(within(level, 32, 150), 1.2));
         if (level == 31) {
             plan.push_back(fixedLevel(2, 31, 2, target));
             continue;
@@ -137,18 +128,27 @@ std::vector<PlannedLevel> seasonTwo() {
         PlannedLevel p;
         LevelRecipe& r = p.recipe;
         p.target = target;
-        // The first level introduces red dots and stands alone.
-        p.stretch = level == 1 ? 0 : (level < 31 ? 1 : 3);
+        // Every level has red dots, so sorting puts the easiest one first, where the guide explains them.
+        p.stretch = level < 31 ? 1 : 3;
         const double t = within(level, 1, 150);
-        r.dots = level == 1 ? 4 : blendInt(5, 26, std::pow(t, 0.9));
-        r.passes = level == 1 ? 5 : blendInt(6, 64, std::pow(t, 0.9));
+        if (level == 1) {
+            r.dots = 4;
+            r.passes = 5;
+        } else if (level <= 30) {
+            r.dots = blendInt(5, 8, within(level, 2, 30));
+            r.passes = blendInt(6, 12, within(level, 2, 30));
+        } else {
+            r.dots = blendInt(8, 26, std::pow(within(level, 32, 150), 0.9));
+            r.passes = blendInt(12, 62, within(level, 32, 150));
+        }
         r.redDots = level < 20 ? 1 : blendInt(1, 3, t);
         r.needRed = true;
         if (level > 1) {
             r.maxDoubles = blendInt(0, 5, t);
             r.oneSideRate = level > 5 ? 0.2 : 0.0;
-            r.warpPairs = level > 10 && level % 3 == 0 ? 1 : 0;
-            r.greenDots = level > 15 && level % 2 == 1 ? blendInt(1, 2, t) : 0;
+            // Up to the given level 31 red dots come only with the lines of season 1's first half.
+            r.warpPairs = level > 31 && level % 3 == 0 ? 1 : 0;
+            r.greenDots = level > 31 && level % 2 == 1 ? blendInt(1, 2, t) : 0;
             r.backwardDirections = true;
         }
         r.maxCrossings = level < 10 ? 0 : blendInt(1, 3, t);

@@ -1,0 +1,54 @@
+// Checking the built-in seasons: reading and deciphering every level of the three shipped files
+// and running the full level check (validation, numbering, readability, replay of the solution).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "level/LevelChecker.h"
+#include "level/LevelModel.h"
+#include "level/SeasonDocument.h"
+#include "play/StrokeSolver.h"
+
+namespace {
+
+std::string season(int number) {
+    return std::string(VORDA_SOURCE_DIR) + "/assets/res/[level]rseason_" + std::to_string(number) + ".xml";
+}
+
+void BM_CheckAllBuiltInLevels(benchmark::State& state) {
+    size_t problems = 0;
+    for (auto _ : state) {
+        for (int number = 1; number <= 3; ++number) {
+            SeasonDocument document;
+            if (document.load(season(number)) != SeasonDocument::State::Parsed) {
+                state.SkipWithError("a built-in season does not parse");
+                return;
+            }
+            const tSeason header = readSeasonHeader(document.doc());
+            for (int level = 1; level <= header.level_cnt; ++level) {
+                LevelData data;
+                readLevelData(document.doc(), level, data, header.encription);
+                problems += LevelChecker::check(data).size();
+            }
+        }
+    }
+    if (problems != 0) state.SkipWithError("a built-in level fails the check");
+    state.counters["levels"] = 450;
+}
+BENCHMARK(BM_CheckAllBuiltInLevels)->Unit(benchmark::kMillisecond);
+
+// The generator's measure of one of the largest levels (season 3's last).
+void BM_MeasureLargestLevel(benchmark::State& state) {
+    SeasonDocument document;
+    document.load(season(3));
+    const tSeason header = readSeasonHeader(document.doc());
+    LevelData data;
+    readLevelData(document.doc(), header.level_cnt, data, header.encription);
+    for (auto _ : state) {
+        StrokeSolver solver(data);
+        benchmark::DoNotOptimize(solver.solve(200, 40000));
+    }
+}
+BENCHMARK(BM_MeasureLargestLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
