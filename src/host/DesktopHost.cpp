@@ -2,31 +2,9 @@
 
 #include <cstdlib>
 
-namespace {
+#include "engine/headless/JsonLineWriter.h"
 
-void appendJsonString(std::string& out, const std::string& text) {
-    static const char* const kHex = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 0xf];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
+namespace {
 
 // The argument kinds a platform signature declares, in order: 'I' for int, 'S' for a text.
 // Returns false for a signature the game never uses.
@@ -159,12 +137,12 @@ bool DesktopHost::isSafeMailAddress(const std::string& address) {
 
 std::string DesktopHost::formatCallLine(const std::string& name, const std::vector<HostArg>& args) {
     std::string line = "{\"host\":";
-    appendJsonString(line, name);
+    line += engine::JsonLineWriter::quote(name);
     line += ",\"args\":[";
     for (size_t i = 0; i < args.size(); ++i) {
         if (i > 0) line += ',';
         if (const int* n = std::get_if<int>(&args[i])) line += std::to_string(*n);
-        else appendJsonString(line, std::get<std::string>(args[i]));
+        else line += engine::JsonLineWriter::quote(std::get<std::string>(args[i]));
     }
     line += "]}";
     return line;

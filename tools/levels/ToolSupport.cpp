@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/headless/JsonLineWriter.h"
 #include "level/LevelData.h"
 #include "level/LevelModel.h"
 
@@ -28,28 +29,7 @@ std::optional<int> parseInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (byte < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                    out += escaped;
-                } else {
-                    out += c;  // UTF-8 passes through as it is
-                }
-        }
-    }
-    return out + "\"";
-}
+std::string jsonString(const std::string& text) { return engine::JsonLineWriter::quote(text); }
 
 std::string seasonJson(const tSeason& header) {
     return "{\"season\":{\"version\":" + std::to_string(header.version) +
