@@ -11,7 +11,7 @@
 namespace engine {
 
 Label::Label(std::string text, std::string fontName, float fontSize)
-    : mText(std::move(text)), mFontName(std::move(fontName)), mFontSize(fontSize) {
+    : mText(std::move(text)), mFontName(std::move(fontName)), mFontSize(fontSize), mShownFontSize(fontSize) {
     setAnchorPoint({0.5f, 0.5f});
     layOut();
 }
@@ -37,6 +37,12 @@ void Label::setFontSize(float size) {
     layOut();
 }
 
+void Label::setShrinkToFit(bool shrink, float minimumSize) {
+    mShrinkToFit = shrink;
+    mMinimumShrinkSize = minimumSize;
+    layOut();
+}
+
 void Label::setArea(const Size& area) {
     mArea = area;
     layOut();
@@ -52,17 +58,27 @@ void Label::setVerticalAlignment(TextVAlign align) {
     mTextureStale = true;
 }
 
-void Label::layOut() {
+float Label::wrapAt(float fontSize) {
     TextRenderer& text = TextRenderer::current();
-    mLines = TextLayout::wrapLines(text, mFontName, mFontSize, mText, mArea.width);
+    mLines = TextLayout::wrapLines(text, mFontName, fontSize, mText, mArea.width);
     mLineWidths.clear();
-    float widest = 0.0f;
-    for (const auto& line : mLines) {
-        mLineWidths.push_back(text.measureWidth(mFontName, mFontSize, line));
-        widest = std::max(widest, mLineWidths.back());
+    for (const auto& line : mLines) mLineWidths.push_back(text.measureWidth(mFontName, fontSize, line));
+    mLineHeight = text.lineHeight(mFontName, fontSize);
+    return mLineHeight * static_cast<float>(mLines.size());
+}
+
+void Label::layOut() {
+    mShownFontSize = mFontSize;
+    float natural = wrapAt(mShownFontSize);
+    if (mShrinkToFit && mArea.height > 0.0f) {
+        // One point at a time: a smaller size can also change where the lines break, so each
+        // candidate is wrapped afresh. Sizes are small numbers, so this stays a handful of steps.
+        while (natural > mArea.height && mShownFontSize > mMinimumShrinkSize) {
+            mShownFontSize = std::max(mShownFontSize - 1.0f, mMinimumShrinkSize);
+            natural = wrapAt(mShownFontSize);
+        }
     }
-    mLineHeight = text.lineHeight(mFontName, mFontSize);
-    const float natural = mLineHeight * static_cast<float>(mLines.size());
+    const float widest = mLineWidths.empty() ? 0.0f : *std::max_element(mLineWidths.begin(), mLineWidths.end());
     setContentSize({mArea.width > 0.0f ? mArea.width : widest, mArea.height > 0.0f ? mArea.height : natural});
     mTextureStale = true;
 }
@@ -75,8 +91,11 @@ Vec2 Label::getLineOffset(size_t index) const {
     if (mHAlign == TextHAlign::Right) x = size.width - width;
     const float total = mLineHeight * static_cast<float>(mLines.size());
     float top = 0.0f;
-    if (mVAlign == TextVAlign::Center) top = (size.height - total) * 0.5f;
-    if (mVAlign == TextVAlign::Bottom) top = size.height - total;
+    // A shrinking label whose text is too tall even at its minimum size keeps its first lines and
+    // loses the end, whatever its alignment: a message cut at both ends reads worse.
+    const bool overflowing = mShrinkToFit && total > size.height;
+    if (!overflowing && mVAlign == TextVAlign::Center) top = (size.height - total) * 0.5f;
+    if (!overflowing && mVAlign == TextVAlign::Bottom) top = size.height - total;
     return {x, top + mLineHeight * static_cast<float>(index)};
 }
 
@@ -93,7 +112,7 @@ void Label::draw(RenderPass& pass, const Mat4& transform) {
             TextRenderer& text = TextRenderer::current();
             for (size_t i = 0; i < mLines.size(); ++i) {
                 if (mLines[i].empty()) continue;
-                const Image line = text.renderLine(mFontName, mFontSize, mLines[i]);
+                const Image line = text.renderLine(mFontName, mShownFontSize, mLines[i]);
                 const Vec2 offset = getLineOffset(i);
                 const int ox = static_cast<int>(std::lround(offset.x));
                 const int oy = static_cast<int>(std::lround(offset.y));

@@ -16,7 +16,10 @@ enum class TextVAlign { Top, Center, Bottom };
 
 // A text in a system font, drawn in the label's colour. Without an area it is as large as its
 // lines; with an area (a width, and optionally a height) its lines wrap to the width and are
-// aligned inside the area, and what does not fit in the height is cut off. Anchor at the centre.
+// aligned inside the area, and what does not fit in the height is cut off. A label told to shrink
+// to fit its area first lowers its font size step by step, down to a minimum, until the wrapped
+// lines fit the height; only text that is still too tall at the minimum is cut. Anchor at the
+// centre.
 class Label : public Node {
 public:
     Label(std::string text, std::string fontName, float fontSize);
@@ -28,8 +31,14 @@ public:
     const std::string& getString() const { return mText; }
     void setString(const std::string& text);
     const std::string& getFontName() const { return mFontName; }
-    float getFontSize() const { return mFontSize; }
+    // The size the lines are laid out and drawn at: the size given, unless shrinking lowered it.
+    float getFontSize() const { return mShownFontSize; }
+    float getRequestedFontSize() const { return mFontSize; }
     void setFontSize(float size);
+    // Off by default. The minimum only applies while shrinking; a size given below it is kept.
+    static constexpr float kDefaultMinimumShrinkSize = 12.0f;
+    void setShrinkToFit(bool shrink, float minimumSize = kDefaultMinimumShrinkSize);
+    bool isShrinkToFit() const { return mShrinkToFit; }
     // A zero width means no wrapping; a zero height means as high as the lines.
     const Size& getArea() const { return mArea; }
     void setArea(const Size& area);
@@ -47,10 +56,15 @@ public:
 
 private:
     void layOut();
+    // Wraps the text at one size into mLines and mLineWidths; returns the height of the lines.
+    float wrapAt(float fontSize);
 
     std::string mText;
     std::string mFontName;
     float mFontSize;
+    float mShownFontSize;
+    bool mShrinkToFit = false;
+    float mMinimumShrinkSize = kDefaultMinimumShrinkSize;
     Size mArea;
     TextHAlign mHAlign = TextHAlign::Center;
     TextVAlign mVAlign = TextVAlign::Top;

@@ -120,6 +120,9 @@ void FSAlertLayer::setStyle(int style, const std::string& text, engine::Node* ta
     auto label = engine::Label::create(text, MyGame::getFontName(), big ? 15.0f : 27.0f, area,
                                        big ? engine::TextHAlign::Left : engine::TextHAlign::Center,
                                        big ? engine::TextVAlign::Top : engine::TextVAlign::Center);
+    // A long message (a save report with its validation text) gets a smaller font rather than
+    // losing lines; a text that fits keeps the style's size.
+    label->setShrinkToFit(true);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(static_cast<float>(halfW),
                        static_cast<float>(halfH + static_cast<int>(okSize.height) / 2));
@@ -139,6 +142,7 @@ void FSAlertLayer::setToast(int /*style*/, const std::string& text, engine::Node
     const engine::Size area{kBoxToast.width * 0.92f, kBoxToast.height * 0.95f};
     auto label = engine::Label::create(text, MyGame::getFontName(), fontSize, area, engine::TextHAlign::Center,
                                        engine::TextVAlign::Center);
+    label->setShrinkToFit(true);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(centreX, centreY);
     addChild(label);

@@ -98,6 +98,40 @@ TEST_F(AlertTest, MessageDialogGeometryWithA60UnitOkPicture) {
     EXPECT_EQ(label->getVerticalAlignment(), engine::TextVAlign::Center);
 }
 
+TEST_F(AlertTest, ALongMessageGetsASmallerFontSoThatEveryLineLiesInsideItsArea) {
+    // The editor's save report: the saved line, an empty line and the validation message. At 27
+    // it needs five lines of 33.75 in an area 147.5 high.
+    FSAlertLayer::showDlgMsg("Level saved.\n\nThe yellow dot shoud have one or more yellow line", parent,
+                             &ParentLayer::cbOk);
+    engine::Label* label = labelOf(parent->dialog());
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->getFontSize(), 27.0f);
+    EXPECT_GE(label->getFontSize(), 12.0f);
+    EXPECT_EQ(label->getContentSize(), (engine::Size{294.4f, 147.5f}));
+    ASSERT_EQ(label->getLines().size(), 4u);
+    EXPECT_EQ(label->getLines()[0], "Level saved.");
+    engine::FixedWidthTextRenderer text;
+    const float lineHeight = text.lineHeight(label->getFontName(), label->getFontSize());
+    for (size_t i = 0; i < label->getLines().size(); ++i) {
+        const engine::Vec2 offset = label->getLineOffset(i);
+        const float width = text.measureWidth(label->getFontName(), label->getFontSize(), label->getLines()[i]);
+        EXPECT_GE(offset.x, 0.0f) << i;
+        EXPECT_LE(offset.x + width, 294.4f + 1e-3f) << i;
+        EXPECT_GE(offset.y, 0.0f) << i;
+        EXPECT_LE(offset.y + lineHeight, 147.5f + 1e-3f) << i;
+    }
+}
+
+TEST_F(AlertTest, ALongToastShrinksAndAShortOneKeepsItsSize) {
+    FSAlertLayer::showToast("Deleted", parent, 1.0f, 20.0f, 0.5f);
+    EXPECT_FLOAT_EQ(labelOf(parent->dialog())->getFontSize(), 20.0f);
+    wait(1.1, 0.1);
+    // Seven lines of 25 at 20 in an area 142.5 high; seven of 20 at 16 fit.
+    FSAlertLayer::showToast("one\ntwo\nthree\nfour\nfive\nsix\nseven", parent, 1.0f, 20.0f, 0.5f);
+    ASSERT_EQ(parent->dialogCount(), 1);
+    EXPECT_FLOAT_EQ(labelOf(parent->dialog())->getFontSize(), 16.0f);
+}
+
 TEST_F(AlertTest, BigMessageIsLeftAndTopAlignedInTheTallBox) {
     FSAlertLayer::showDlgMsgBig("Help", parent, &ParentLayer::cbOk);
     FSAlertLayer* dialog = parent->dialog();

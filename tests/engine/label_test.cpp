@@ -91,3 +91,109 @@ TEST_F(LabelTest, DrawsItsTextInItsColour) {
     SceneRunner::current().drawFrame();
     EXPECT_TRUE(mRenderer->quads().empty());
 }
+
+namespace {
+
+const char* const kSaveReport = "Level saved.\n\nThe yellow dot shoud have one or more yellow line";
+const Size kDialogArea{294.4f, 147.5f};
+
+// Whether every laid-out line lies inside the label's content (its area).
+::testing::AssertionResult linesInsideArea(const Label& label) {
+    FixedWidthTextRenderer text;
+    const Size& size = label.getContentSize();
+    const float lineHeight = text.lineHeight(label.getFontName(), label.getFontSize());
+    for (size_t i = 0; i < label.getLines().size(); ++i) {
+        const Vec2 offset = label.getLineOffset(i);
+        const float width = text.measureWidth(label.getFontName(), label.getFontSize(), label.getLines()[i]);
+        if (offset.x < -1e-3f || offset.x + width > size.width + 1e-3f || offset.y < -1e-3f ||
+            offset.y + lineHeight > size.height + 1e-3f)
+            return ::testing::AssertionFailure() << "line " << i << " \"" << label.getLines()[i] << "\" at ("
+                                                 << offset.x << ", " << offset.y << ") leaves " << size.width
+                                                 << " x " << size.height;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(LabelTest, ShrinkToFitLowersTheSizeOnlyUntilTheTextFits) {
+    struct Case {
+        const char* input;
+        float size;
+        Size area;
+        float expectedSize;
+        bool fits;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Saved", 27, kDialogArea, 27, true, "a text that fits keeps its size"},
+        // At 24 it wraps to five lines of 30 (150 > 147.5); at 23 to four of 28.75.
+        {kSaveReport, 27, kDialogArea, 23, true, "the save report"},
+        // Two lines of 25 at 20 and of 23.75 at 19; at 18 the five characters fit one line.
+        {"ab cd", 20, {46, 30}, 18, true, "each size is wrapped afresh"},
+        {"a\nb\nc\nd\ne\nf", 10, {50, 40}, 10, false, "a size below the minimum is kept"},
+        {"a\nb\nc\nd\ne\nf", 12.5f, {50, 40}, 12, false, "the last step lands on the minimum"},
+        {kSaveReport, 27, {294.4f, 0}, 27, true, "without a height there is nothing to fit"},
+    };
+    for (const auto& c : cases) {
+        auto label = Label::create(c.input, "DroidSans", c.size, c.area, TextHAlign::Center, TextVAlign::Center);
+        label->setShrinkToFit(true);
+        EXPECT_FLOAT_EQ(label->getFontSize(), c.expectedSize) << c.why;
+        EXPECT_FLOAT_EQ(label->getRequestedFontSize(), c.size) << c.why;
+        if (c.area.height > 0) {
+            EXPECT_EQ(label->getContentSize(), c.area) << c.why;
+        }
+        if (c.fits) {
+            EXPECT_TRUE(linesInsideArea(*label)) << c.why;
+        }
+    }
+}
+
+TEST_F(LabelTest, ShrinkingFollowsTheTextAndDrawsAtTheShownSize) {
+    // Fixed-width text that remembers the sizes it drew lines at.
+    struct SizeRecorder : FixedWidthTextRenderer {
+        Image renderLine(const std::string& font, float size, const std::string& text) override {
+            drawnSizes.push_back(size);
+            return FixedWidthTextRenderer::renderLine(font, size, text);
+        }
+        std::vector<float> drawnSizes;
+    };
+    auto recorder = std::make_unique<SizeRecorder>();
+    SizeRecorder* drawn = recorder.get();
+    TextRenderer::install(std::move(recorder));
+
+    auto scene = Scene::create();
+    auto label = Label::create(kSaveReport, "DroidSans", 27, kDialogArea, TextHAlign::Center, TextVAlign::Center);
+    label->setShrinkToFit(true);
+    scene->addChild(label);
+    SceneRunner::current().runWithScene(scene);
+    SceneRunner::current().drawFrame();
+    EXPECT_EQ(label->getLines(), (std::vector<std::string>{"Level saved.", "", "The yellow dot shoud have",
+                                                           "one or more yellow line"}));
+    EXPECT_EQ(drawn->drawnSizes, (std::vector<float>{23, 23, 23}));  // the empty line is not drawn
+
+    label->setString("Saved");  // a shorter text gets the given size back
+    EXPECT_FLOAT_EQ(label->getFontSize(), 27);
+    label->setString(kSaveReport);
+    label->setFontSize(20);  // fits already
+    EXPECT_FLOAT_EQ(label->getFontSize(), 20);
+    label->setFontSize(27);
+    label->setShrinkToFit(false);
+    EXPECT_FLOAT_EQ(label->getFontSize(), 27);
+    TextRenderer::install(std::make_unique<FixedWidthTextRenderer>());
+}
+
+TEST_F(LabelTest, TooTallTextIsCutAtTheEndWhenShrinkingAndAtBothEndsOtherwise) {
+    const std::string tall = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12";  // 12 lines of 15 at the minimum
+    auto plain = Label::create(tall, "DroidSans", 27, kDialogArea, TextHAlign::Center, TextVAlign::Center);
+    EXPECT_FALSE(plain->isShrinkToFit());
+    EXPECT_FLOAT_EQ(plain->getFontSize(), 27);  // the default: the size stays and the text is centred
+    EXPECT_LT(plain->getLineOffset(0).y, 0);
+
+    auto shrinking = Label::create(tall, "DroidSans", 27, kDialogArea, TextHAlign::Center, TextVAlign::Center);
+    shrinking->setShrinkToFit(true);
+    EXPECT_FLOAT_EQ(shrinking->getFontSize(), 12);
+    EXPECT_EQ(shrinking->getContentSize(), kDialogArea);
+    EXPECT_EQ(shrinking->getLineOffset(0).y, 0);   // the first line stays readable
+    EXPECT_EQ(shrinking->getLineOffset(9).y, 135);  // the tenth ends at 150, just past the area
+}
