@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "SeasonGenerator.h"
+#include "SeasonPlan.h"
 #include "TableSource.h"
 #include "ToolSupport.h"
 #include "app/MyGame.h"
@@ -45,6 +46,7 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
     uint64_t seed = DEFAULT_SEED;
     bool verbose = false;
     int onlySeason = 0;
+    int levelCnt = SeasonPlan::LEVEL_CNT;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out" && i + 1 < args.size()) {
             outDir = args[++i];
@@ -62,6 +64,13 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
                 return kExitUsage;
             }
             onlySeason = *value;
+        } else if (args[i] == "--levels" && i + 1 < args.size()) {
+            const std::optional<int> value = parseInt(args[++i]);
+            if (!value || *value < 1 || *value > SeasonPlan::LEVEL_CNT) {
+                err << "generate: --levels needs a number from 1 to " << SeasonPlan::LEVEL_CNT << "\n";
+                return kExitUsage;
+            }
+            levelCnt = *value;
         } else if (args[i] == "--verbose") {
             verbose = true;
         } else {
@@ -91,7 +100,7 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
         if (onlySeason != 0 && season != onlySeason) continue;
         std::vector<GeneratedLevel> levels;
         std::string error;
-        if (!generator.generate(season, levels, error)) {
+        if (!generator.generate(season, levels, error, levelCnt)) {
             err << "generate: " << error << "\n";
             ok = false;
             break;

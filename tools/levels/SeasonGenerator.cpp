@@ -93,8 +93,9 @@ bool SeasonGenerator::makeCandidate(int season, int level, int attempt, const Pl
     return false;
 }
 
-bool SeasonGenerator::generate(int season, std::vector<GeneratedLevel>& out, std::string& error) {
-    const std::vector<PlannedLevel> plan = SeasonPlan::forSeason(season);
+bool SeasonGenerator::generate(int season, std::vector<GeneratedLevel>& out, std::string& error, int levelCnt) {
+    std::vector<PlannedLevel> plan = SeasonPlan::forSeason(season);
+    if (levelCnt >= 0 && static_cast<size_t>(levelCnt) < plan.size()) plan.resize(static_cast<size_t>(levelCnt));
     if (plan.empty()) {
         error = "there is no plan for season " + std::to_string(season);
         return false;

@@ -34,9 +34,10 @@ public:
 
     SeasonGenerator(uint64_t seed, std::ostream* log) : mSeed(seed), mLog(log) {}
 
-    // The 150 levels of season 1, 2 or 3 in their order of play. False with a reason when a
-    // level could not be made.
-    bool generate(int season, std::vector<GeneratedLevel>& out, std::string& error);
+    // The 150 levels of season 1, 2 or 3 in their order of play, or only its first `levelCnt`
+    // levels (they are the same as in the whole season up to the end of the last stretch they
+    // hold completely). False with a reason when a level could not be made.
+    bool generate(int season, std::vector<GeneratedLevel>& out, std::string& error, int levelCnt = 150);
 
     // The measures the generator judges a level by (fast settings of the solver).
     static tSolveResult measure(const LevelData& level);

@@ -26,7 +26,7 @@ const ToolCommand kCommands[] = {
     {"solve", "FILE [--level N] [--cap N] [--budget N]", runSolve},
     {"convert", "--first A --last B --out FILE [--plain]", runConvert},
     {"render", "FILE --out SHEET.png [--columns N] [--scale S]", runRender},
-    {"generate", "--out DIR [--seed N] [--season S] [--verbose]", runGenerate},
+    {"generate", "--out DIR [--seed N] [--season S] [--levels N] [--verbose]", runGenerate},
 };
 
 void printUsage(std::ostream& to) {
