@@ -15,27 +15,27 @@ MyGameMode modeOf(const std::string& mode) {
 }
 }  // namespace
 
-std::shared_ptr<engine::Scene> StartScene::build(const engine::SceneSpec& sceneSpec, std::string& error) {
+std::shared_ptr<engine::Scene> StartScene::build(const engine::SceneRequest& sceneRequest, std::string& error) {
     MyGame::clearSceneStack();
-    if (sceneSpec.kind == "menu") return MainMenuLayer::scene();
+    if (sceneRequest.kind == "menu") return MainMenuLayer::scene();
 
     std::shared_ptr<engine::Scene> scene;
-    if (sceneSpec.kind == "seasons") {
+    if (sceneRequest.kind == "seasons") {
         MyGame::setGameMode(MODE_NORMAL);
         scene = SeasonSelectionLayer::scene(1);
-    } else if (sceneSpec.kind == "levels") {
-        MyGame::setGameMode(modeOf(sceneSpec.mode));
-        scene = LevelSelectionLayer::scene(sceneSpec.season, sceneSpec.page);
-    } else if (sceneSpec.kind == "play") {
-        MyGame::setGameMode(modeOf(sceneSpec.mode));
+    } else if (sceneRequest.kind == "levels") {
+        MyGame::setGameMode(modeOf(sceneRequest.mode));
+        scene = LevelSelectionLayer::scene(sceneRequest.season, sceneRequest.page);
+    } else if (sceneRequest.kind == "play") {
+        MyGame::setGameMode(modeOf(sceneRequest.mode));
         if (MyGame::isMasterMode()) MyGame::setScore(0);
-        scene = PlayLayer::scene(sceneSpec.season, sceneSpec.level);
-    } else if (sceneSpec.kind == "editor") {
+        scene = PlayLayer::scene(sceneRequest.season, sceneRequest.level);
+    } else if (sceneRequest.kind == "editor") {
         // The editor works on custom seasons.
         MyGame::setGameMode(MODE_CUSTOM);
-        scene = LevelEditorLayer::scene(sceneSpec.season, sceneSpec.level, false);
+        scene = LevelEditorLayer::scene(sceneRequest.season, sceneRequest.level, false);
     } else {
-        error = "--scene " + sceneSpec.kind + ": this build has no " + sceneSpec.kind + " scene yet";
+        error = "--scene " + sceneRequest.kind + ": this build has no " + sceneRequest.kind + " scene yet";
         return nullptr;
     }
     MyGame::pushScene("MainMenuLayer", 0, 0);

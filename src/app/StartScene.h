@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Scene.h"
-#include "engine/SceneSpec.h"
+#include "engine/SceneRequest.h"
 
 // Builds the scene a run starts in instead of the main menu (--scene), for tests and design work.
 // The game mode is set as the scene's mode says, and a scene other than the menu is entered as if
@@ -14,5 +14,5 @@ public:
     StartScene() = delete;
 
     // Null with a message for a scene this build does not have.
-    static std::shared_ptr<engine::Scene> build(const engine::SceneSpec& sceneSpec, std::string& error);
+    static std::shared_ptr<engine::Scene> build(const engine::SceneRequest& sceneRequest, std::string& error);
 };

@@ -12,7 +12,7 @@ namespace engine {
 //   --assets DIR          the asset root holding res/
 //   --lang CODE           the platform language
 //   --frame WxH           the device frame in pixels (480x800)
-//   --scene SCENE          the scene to start in (see SceneSpec)
+//   --scene SCENE          the scene to start in (see SceneRequest)
 //   --script FILE         script commands, "-" for standard input
 struct LaunchOptions {
     bool headless = false;

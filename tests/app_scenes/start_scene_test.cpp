@@ -29,9 +29,9 @@ protected:
         SceneFixture::TearDown();
     }
     static std::shared_ptr<engine::Scene> build(const std::string& text, std::string& error) {
-        engine::SceneSpec sceneSpec;
-        EXPECT_TRUE(engine::SceneSpec::parse(text, sceneSpec, error)) << text;
-        return StartScene::build(sceneSpec, error);
+        engine::SceneRequest sceneRequest;
+        EXPECT_TRUE(engine::SceneRequest::parse(text, sceneRequest, error)) << text;
+        return StartScene::build(sceneRequest, error);
     }
     static engine::Node* layerOf(const std::shared_ptr<engine::Scene>& scene) {
         return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(StartSceneTest, EachSceneIsEnteredAsFromTheMenuInItsMode) {
     struct Case {
-        const char* sceneSpec;
+        const char* sceneRequest;
         const char* layer;
         MyGameMode mode;
         size_t stackSize;
@@ -52,11 +52,11 @@ TEST_F(StartSceneTest, EachSceneIsEnteredAsFromTheMenuInItsMode) {
         MyGame::setGameMode(MODE_NORMAL);
         MyGame::setScore(55);
         std::string error;
-        auto scene = build(c.sceneSpec, error);
-        ASSERT_NE(layerOf(scene), nullptr) << c.sceneSpec << ": " << error;
+        auto scene = build(c.sceneRequest, error);
+        ASSERT_NE(layerOf(scene), nullptr) << c.sceneRequest << ": " << error;
         EXPECT_EQ(layerOf(scene)->className(), c.layer);
-        EXPECT_EQ(MyGame::getGameMode(), c.mode) << c.sceneSpec;
-        ASSERT_EQ(MyGame::getSceneStack().size(), c.stackSize) << c.sceneSpec;
+        EXPECT_EQ(MyGame::getGameMode(), c.mode) << c.sceneRequest;
+        ASSERT_EQ(MyGame::getSceneStack().size(), c.stackSize) << c.sceneRequest;
         if (c.stackSize) {
             EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "MainMenuLayer");
         }

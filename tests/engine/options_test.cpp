@@ -6,7 +6,7 @@
 #include "engine/Application.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Locale.h"
-#include "engine/SceneSpec.h"
+#include "engine/SceneRequest.h"
 
 using namespace engine;
 
@@ -50,7 +50,7 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
     }
 }
 
-TEST(SceneSpec, ParsesEachKindOfScene) {
+TEST(SceneRequest, ParsesEachKindOfScene) {
     struct Case {
         const char* text;
         bool ok;
@@ -71,18 +71,18 @@ TEST(SceneSpec, ParsesEachKindOfScene) {
         {"", false, "", "", 0, 0, 0},
     };
     for (const auto& c : cases) {
-        SceneSpec sceneSpec;
+        SceneRequest sceneRequest;
         std::string error;
-        ASSERT_EQ(SceneSpec::parse(c.text, sceneSpec, error), c.ok) << c.text;
+        ASSERT_EQ(SceneRequest::parse(c.text, sceneRequest, error), c.ok) << c.text;
         if (!c.ok) {
             EXPECT_FALSE(error.empty());
             continue;
         }
-        EXPECT_EQ(sceneSpec.kind, c.kind);
-        EXPECT_EQ(sceneSpec.mode, c.mode);
-        EXPECT_EQ(sceneSpec.season, c.season);
-        EXPECT_EQ(sceneSpec.level, c.level);
-        EXPECT_EQ(sceneSpec.page, c.page);
+        EXPECT_EQ(sceneRequest.kind, c.kind);
+        EXPECT_EQ(sceneRequest.mode, c.mode);
+        EXPECT_EQ(sceneRequest.season, c.season);
+        EXPECT_EQ(sceneRequest.level, c.level);
+        EXPECT_EQ(sceneRequest.page, c.page);
     }
 }
 

@@ -63,8 +63,8 @@ for scene in SeasonSelectionLayer PlayLayer LevelSelectionLayer; do
     grep -q "\"class\":\"$scene\"" "$WORK/by-menu.out" || { failures=$((failures + 1)); echo "FAIL: $scene not visited" >&2; }
 done
 
-for sceneSpec in menu seasons levels:normal:1:1 levels:custom:1:1 play:normal:1:1 play:master:1:1 play:custom:1:1 editor:1:1; do
-    run "scene-${sceneSpec//:/-}" --scene "$sceneSpec" <<'SCRIPT'
+for sceneRequest in menu seasons levels:normal:1:1 levels:custom:1:1 play:normal:1:1 play:master:1:1 play:custom:1:1 editor:1:1; do
+    run "scene-${sceneRequest//:/-}" --scene "$sceneRequest" <<'SCRIPT'
 dump
 wait 0.2
 back

@@ -81,14 +81,14 @@ bool DesktopLauncher::bringUp(std::string& error) {
 
 bool DesktopLauncher::applySceneOption(std::string& error) {
     if (mOptions.scene.empty()) return true;
-    SceneSpec sceneSpec;
-    if (!SceneSpec::parse(mOptions.scene, sceneSpec, error)) return false;
+    SceneRequest sceneRequest;
+    if (!SceneRequest::parse(mOptions.scene, sceneRequest, error)) return false;
     if (!mSceneFactory) {
-        if (sceneSpec.kind == "menu") return true;
+        if (sceneRequest.kind == "menu") return true;
         error = "--scene " + mOptions.scene + ": this program has no such scene";
         return false;
     }
-    auto scene = mSceneFactory(sceneSpec, error);
+    auto scene = mSceneFactory(sceneRequest, error);
     if (!scene) {
         if (error.empty()) error = "--scene " + mOptions.scene + ": the scene could not be built";
         return false;

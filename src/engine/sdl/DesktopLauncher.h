@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/LaunchOptions.h"
-#include "engine/SceneSpec.h"
+#include "engine/SceneRequest.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ public:
 
     // Builds the scene that --scene names; null with a message when it cannot. Without a factory
     // only "menu" is accepted, and it keeps the first scene.
-    using SceneFactory = std::function<std::shared_ptr<Scene>(const SceneSpec& sceneSpec, std::string& error)>;
+    using SceneFactory = std::function<std::shared_ptr<Scene>(const SceneRequest& sceneRequest, std::string& error)>;
     void setSceneFactory(SceneFactory factory) { mSceneFactory = std::move(factory); }
     // Called once the headless runner exists, before the script starts (to add commands).
     void setHeadlessSetup(std::function<void(HeadlessRunner&)> setup) { mHeadlessSetup = std::move(setup); }

@@ -1,4 +1,4 @@
-#include "engine/SceneSpec.h"
+#include "engine/SceneRequest.h"
 
 #include <vector>
 
@@ -32,21 +32,21 @@ bool positive(const std::string& text, int& out) {
 bool isMode(const std::string& m) { return m == "normal" || m == "master" || m == "custom"; }
 }  // namespace
 
-bool SceneSpec::parse(const std::string& text, SceneSpec& out, std::string& error) {
+bool SceneRequest::parse(const std::string& text, SceneRequest& out, std::string& error) {
     const auto parts = split(text);
-    SceneSpec sceneSpec;
-    sceneSpec.kind = parts[0];
+    SceneRequest sceneRequest;
+    sceneRequest.kind = parts[0];
     bool ok = false;
-    if (sceneSpec.kind == "menu" || sceneSpec.kind == "seasons") {
+    if (sceneRequest.kind == "menu" || sceneRequest.kind == "seasons") {
         ok = parts.size() == 1;
-    } else if (sceneSpec.kind == "play") {
-        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], sceneSpec.season) && positive(parts[3], sceneSpec.level);
-        if (ok) sceneSpec.mode = parts[1];
-    } else if (sceneSpec.kind == "editor") {
-        ok = parts.size() == 3 && positive(parts[1], sceneSpec.season) && positive(parts[2], sceneSpec.level);
-    } else if (sceneSpec.kind == "levels") {
-        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], sceneSpec.season) && positive(parts[3], sceneSpec.page);
-        if (ok) sceneSpec.mode = parts[1];
+    } else if (sceneRequest.kind == "play") {
+        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], sceneRequest.season) && positive(parts[3], sceneRequest.level);
+        if (ok) sceneRequest.mode = parts[1];
+    } else if (sceneRequest.kind == "editor") {
+        ok = parts.size() == 3 && positive(parts[1], sceneRequest.season) && positive(parts[2], sceneRequest.level);
+    } else if (sceneRequest.kind == "levels") {
+        ok = parts.size() == 4 && isMode(parts[1]) && positive(parts[2], sceneRequest.season) && positive(parts[3], sceneRequest.page);
+        if (ok) sceneRequest.mode = parts[1];
     }
     if (!ok) {
         error = "--scene \"" + text +
@@ -54,7 +54,7 @@ bool SceneSpec::parse(const std::string& text, SceneSpec& out, std::string& erro
                 "(MODE: normal, master or custom; numbers from 1)";
         return false;
     }
-    out = sceneSpec;
+    out = sceneRequest;
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 // A scene named on the command line (--scene): what to build and with which numbers.
 //   play:MODE:SEASON:LEVEL   editor:SEASON:LEVEL   levels:MODE:SEASON:PAGE   seasons   menu
 // MODE is normal, master or custom; the numbers are positive.
-struct SceneSpec {
+struct SceneRequest {
     std::string kind;  // "play", "editor", "levels", "seasons" or "menu"
     std::string mode;  // "normal", "master" or "custom" for play and levels, else empty
     int season = 0;
@@ -15,7 +15,7 @@ struct SceneSpec {
     int page = 0;      // the page for levels
 
     // False with a message when the text is not one of the forms above.
-    static bool parse(const std::string& text, SceneSpec& out, std::string& error);
+    static bool parse(const std::string& text, SceneRequest& out, std::string& error);
 };
 
 }  // namespace engine
