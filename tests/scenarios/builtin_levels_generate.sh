@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 committed_cpp="$VORDA_SOURCE_DIR/src/level/Season1.cpp"
 committed_xml="$VORDA_SOURCE_DIR/assets/res/[level]rseason_1.xml"
 
-if ldd "$tool" | grep -q libasan; then
+# (grep reads all of ldd's output: with pipefail an early exit of grep -q would fail the pipe.)
+if ldd "$tool" | grep libasan > /dev/null; then
     "$tool" generate --out "$work" --season 1 --levels 40 > "$work/generate.out"
     grep -q '{"season":1,"levels":40}' "$work/generate.out" || fail "generate said $(cat "$work/generate.out")"
     # The table source up to the end of q40, and the level lines 1 to 40 of the season file.
