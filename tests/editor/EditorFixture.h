@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LabelText.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,18 +67,7 @@ protected:
             if (auto* alert = dynamic_cast<FSAlertLayer*>(child.get())) return alert;
         return nullptr;
     }
-    static std::string editorDialogText() {
-        std::string text;
-        std::vector<engine::Node*> stack;
-        if (FSAlertLayer* alert = editorDialog()) stack.push_back(alert);
-        while (!stack.empty()) {
-            engine::Node* node = stack.back();
-            stack.pop_back();
-            if (auto* label = dynamic_cast<engine::Label*>(node)) text += label->getString();
-            for (const auto& child : node->getChildren()) stack.push_back(child.get());
-        }
-        return text;
-    }
+    static std::string editorDialogText() { return labelTextUnder(editorDialog()); }
     static void pressEditorDialog(int tag) {
         FSAlertLayer* alert = editorDialog();
         ASSERT_NE(alert, nullptr);

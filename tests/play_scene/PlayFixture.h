@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LabelText.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -199,19 +201,7 @@ protected:
             if (auto* alert = dynamic_cast<FSAlertLayer*>(child.get())) return alert;
         return nullptr;
     }
-    static std::string dialogText() {
-        FSAlertLayer* alert = dialog();
-        if (alert == nullptr) return {};
-        std::string text;
-        std::vector<engine::Node*> stack{alert};
-        while (!stack.empty()) {
-            engine::Node* node = stack.back();
-            stack.pop_back();
-            if (auto* label = dynamic_cast<engine::Label*>(node)) text += label->getString();
-            for (const auto& child : node->getChildren()) stack.push_back(child.get());
-        }
-        return text;
-    }
+    static std::string dialogText() { return labelTextUnder(dialog()); }
     static void pressDialog(int tag) {
         FSAlertLayer* alert = dialog();
         ASSERT_NE(alert, nullptr);
