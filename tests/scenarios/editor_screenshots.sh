@@ -45,18 +45,6 @@ screenshot $WORK/editor_save_report.png
 SCRIPT
 expect "$(dump_of report 1)" 'The yellow dot shoud have one or more yellow line' "the report names the lone yellow dot"
 
-for picture in editor_level editor_help editor_stroke editor_save_report; do
-    file=$WORK/$picture.png
-    checks=$((checks + 1))
-    if [[ ! -s $file ]] || [[ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]]; then
-        fail "$picture is not a PNG"
-        continue
-    fi
-    # Width and height from the IHDR chunk.
-    size=$(od -An -tu1 -j16 -N8 "$file" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
-    checks=$((checks + 1))
-    [[ $size == 480x800 ]] || fail "$picture is $size, not 480x800"
-    if [[ -n ${VORDA_EDITOR_DOCS_DIR:-} ]]; then cp "$file" "$VORDA_EDITOR_DOCS_DIR/"; fi
-done
+screenshots "${VORDA_EDITOR_DOCS_DIR:-}" editor_level editor_help editor_stroke editor_save_report
 
 finish

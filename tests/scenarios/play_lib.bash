@@ -117,6 +117,26 @@ node_with() {
     echo "$lines"
 }
 
+# screenshots DOCS_DIR NAME...: each $WORK/NAME.png must be a 480 x 800 PNG; with DOCS_DIR set,
+# it is copied there as well.
+screenshots() {
+    local docs=$1 picture file size
+    shift
+    for picture in "$@"; do
+        file=$WORK/$picture.png
+        checks=$((checks + 1))
+        if [[ ! -s $file ]] || [[ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]]; then
+            fail "$picture is not a PNG"
+            continue
+        fi
+        # Width and height from the IHDR chunk.
+        size=$(od -An -tu1 -j16 -N8 "$file" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+        checks=$((checks + 1))
+        [[ $size == 480x800 ]] || fail "$picture is $size, not 480x800"
+        if [[ -n $docs ]]; then cp "$file" "$docs/"; fi
+    done
+}
+
 finish() {
     echo "$SCENARIO: $checks checks, $failures of them failed"
     [[ $failures -eq 0 ]]

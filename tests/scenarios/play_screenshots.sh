@@ -58,18 +58,6 @@ wait 0.7
 screenshot $WORK/play_master_game_over.png
 SCRIPT
 
-for picture in play_mid_stroke play_cleared_normal play_master_game_over play_guided_solution; do
-    file=$WORK/$picture.png
-    checks=$((checks + 1))
-    if [[ ! -s $file ]] || [[ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]]; then
-        fail "$picture is not a PNG"
-        continue
-    fi
-    # Width and height from the IHDR chunk.
-    size=$(od -An -tu1 -j16 -N8 "$file" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
-    checks=$((checks + 1))
-    [[ $size == 480x800 ]] || fail "$picture is $size, not 480x800"
-    if [[ -n ${VORDA_PLAY_DOCS_DIR:-} ]]; then cp "$file" "$VORDA_PLAY_DOCS_DIR/"; fi
-done
+screenshots "${VORDA_PLAY_DOCS_DIR:-}" play_mid_stroke play_cleared_normal play_master_game_over play_guided_solution
 
 finish
