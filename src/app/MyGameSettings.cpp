@@ -84,6 +84,11 @@ void MyGame::saveSettings() {
     store.setInt("gHeldStarPoint", gHeldStarPoint);
 }
 
+void MyGame::setSaveLevelEncriptionOn(bool on) {
+    gSaveLevelEncriptionOn = on;
+    LevelModel::setEncipherOnSave(on);
+}
+
 bool MyGame::calcScore(int /*level*/, int failedCnt) {
     if (!isMasterMode()) return false;
     gScore += LEVEL_SCORE - std::min(failedCnt, SCORED_FAILURES);
@@ -168,7 +173,7 @@ void MyGame::resetStateForTests() {
     gHeldStarPoint = INITIAL_STAR_POINTS;
     gGameMode = MODE_NORMAL;
     gScore = 0;
-    gSaveLevelEncriptionOn = true;
+    setSaveLevelEncriptionOn(true);
     gUsedSolutionItems.clear();
     gUsedHintItems.clear();
 }

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/MyGame.h"
 #include "engine/FileSystem.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
@@ -328,7 +327,7 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
     const long long levelCnt = header.level_cnt;
     if (level >= 1 && level > levelCnt + 1) return false;
     if (levelCnt < level) header.level_cnt += 1;
-    header.encription = MyGame::isSaveLevelEncriptionOn();
+    header.encription = isEncipherOnSave();
 
     const std::string text = seasonText(header, header.level_cnt, [&](int i) -> std::string {
         if (i == level) return getLevelDataString(i, data);
@@ -349,7 +348,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
 
     tSeason header = old.header;
     header.level_cnt = count - 1;
-    header.encription = MyGame::isSaveLevelEncriptionOn();
+    header.encription = isEncipherOnSave();
 
     std::string text = getSeasonStartString(header);
     int newNumber = 0;
@@ -379,7 +378,7 @@ std::string LevelModel::getLevelDataString(int level, LevelData& data) {
     if (!data.getAuthor().empty()) start += " author=\"" + escapeAttribute(data.getAuthor()) + "\"";
     start += ">";
 
-    if (!MyGame::isSaveLevelEncriptionOn()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
+    if (!isEncipherOnSave()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
 
     const std::string body = levelBodyText(data, false);
     const std::string packet = CompMan::compress(body.data(), body.size());
