@@ -11,6 +11,7 @@
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/SeasonDocument.h"
+#include "level/SeasonCountCache.h"
 #include "util/AtomicFile.h"
 #include "util/Utils.h"
 
@@ -274,7 +275,10 @@ std::string LevelModel::getSeasonFileName(int season, bool custom) {
     return Utils::string_format("[level]rseason_%d.xml", season);
 }
 
-int LevelModel::getLevelCnt(int season, bool custom) { return getLevelCntOfFile(getSeasonFileName(season, custom)); }
+int LevelModel::getLevelCnt(int season, bool custom) {
+    const std::string name = getSeasonFileName(season, custom);
+    return SeasonCountCache::count(name, [&name] { return getLevelCntOfFile(name); });
+}
 
 bool LevelModel::loadLevelData(int season, int level, bool custom, LevelData& out) {
     return loadLevelDataFromFile(getSeasonFileName(season, custom), level, out);
@@ -334,6 +338,7 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
         if (!old.read) return {};
         return rewrittenOldLevel(old, i, i);
     });
+    SeasonCountCache::forget();
     return AtomicFile::replace(outPath, text);
 }
 
@@ -357,6 +362,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
         text += rewrittenOldLevel(old, j, ++newNumber);
     }
     text += getSeasonEndString();
+    SeasonCountCache::forget();
     return AtomicFile::replace(path, text);
 }
 
