@@ -37,14 +37,28 @@ run() {
         echo "the $mode run failed (status $status)"
         fail=1
     fi
-    # -Xcheck:jni reports as "WARNING in native method" (or "FATAL ERROR"); the sanitizers as
-    # "runtime error" and "ERROR: AddressSanitizer".
-    if grep -E "WARNING|FATAL ERROR|runtime error|AddressSanitizer|LeakSanitizer" "$work/$mode.out" "$work/$mode.err"; then
-        echo "the $mode run has warnings or sanitizer reports"
+    # -Xcheck:jni reports "WARNING in native method: ..." followed by the Java stack, whose first
+    # frame is the native method that made the call. Warnings from our library's natives fail the
+    # test; the JDK's own font scaler (sun.font, used by java.awt to draw this host's text) makes
+    # JNI calls without checking exceptions, which is the JDK's and is only counted. A "FATAL
+    # ERROR" of the checks, or any sanitizer report ("runtime error", "ERROR: AddressSanitizer"),
+    # fails the test too.
+    local ours jdk
+    ours=$(awk '/^WARNING in native method/ { w = $0; getline; if ($0 !~ /^[[:space:]]+at sun\.font\./) print w " " $0 }' \
+           "$work/$mode.out" "$work/$mode.err")
+    jdk=$(awk '/^WARNING in native method/ { getline; if ($0 ~ /^[[:space:]]+at sun\.font\./) n++ } END { print n + 0 }' \
+          "$work/$mode.out" "$work/$mode.err")
+    if [[ -n "$ours" ]]; then
+        echo "the $mode run has JNI warnings of its own:"
+        echo "$ours" | sort | uniq -c
         fail=1
     fi
-    echo "--- $mode run"
-    cat "$work/$mode.out"
+    if grep -E "FATAL ERROR|runtime error|AddressSanitizer|LeakSanitizer" "$work/$mode.out" "$work/$mode.err"; then
+        echo "the $mode run has a fatal JNI error or sanitizer reports"
+        fail=1
+    fi
+    echo "--- $mode run ($jdk JNI warnings inside the JDK's font scaler, not ours)"
+    grep -v -E '^WARNING in native method|^[[:space:]]+(at |- locked)' "$work/$mode.out"
     if [[ $fail -ne 0 ]]; then echo "--- stderr"; cat "$work/$mode.err"; fi
 }
 run first "$work/desktop-menu.png"
