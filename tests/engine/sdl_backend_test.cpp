@@ -182,3 +182,20 @@ TEST(MixerAudioEngine, PlaysWavEffectsOnTheDummyDevice) {
     FileSystem::install(nullptr);
     std::filesystem::remove_all(dir);
 }
+
+TEST(MixerAudioEngine, WithoutADeviceStaysSilentAndKeepsTheSoundLibrariesQuiet) {
+    // ALSA without its configuration finds no device and complains at length on standard error.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
+    testing::internal::CaptureStderr();
+    {
+        MixerAudioEngine audio;
+        EXPECT_FALSE(audio.isOpen());
+        EXPECT_FALSE(audio.openError().empty());
+        EXPECT_EQ(audio.playEffect("click.wav", false, 1.0f, 0.0f, 1.0f), -1);
+    }
+    SDL_Quit();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    unsetenv("ALSA_CONFIG_PATH");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
