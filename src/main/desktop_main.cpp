@@ -17,10 +17,12 @@
 #include "engine/Locale.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/sdl/DesktopLauncher.h"
+#include "host/DesktopFontCheck.h"
 #include "host/DesktopHost.h"
 #include "host/DesktopWindowServices.h"
 #include "host/Host.h"
 #include "host/NativeGame.h"
+#include "util/Utils.h"
 
 namespace {
 
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
                      "  On a virtual display:   xvfb-run -s '-screen 0 480x800x24' %s\n",
                      argv[0], argv[0]);
         return 1;
+    }
+
+    {
+        const std::string assets = options.assetsDir.empty() ? engine::DesktopLauncher::defaultAssetsDir() : options.assetsDir;
+        const std::string fonts = DesktopFontCheck::problem(assets + "/res", Utils::getLocaleString("en"));
+        if (!fonts.empty()) std::fprintf(stderr, "vorda: %s\n", fonts.c_str());
     }
 
     std::error_code ec;
