@@ -124,17 +124,26 @@ chmod a+r "$target/srv/window.txt"
 expect_fail "guest (no sudo): make test stops and names the command" "apt-get install -y --no-install-recommends" \
     as_user guest "git clone -q /srv/vorda.git vorda && cd vorda && make test"
 
-check_user() {
-    local who=$1 run
-    if [[ $who == root ]]; then run=in_root; else run="as_user $who"; fi
-    step "$who: git clone" $run "cd ~ && git clone -q /srv/vorda.git vorda && git -C vorda log --oneline -1"
-    step "$who: make test" $run "cd ~/vorda && make test"
-    expect_fail "$who: make run without a display" "no display" $run "cd ~/vorda && make run"
-    step "$who: make run under xvfb-run" $run \
-        "cd ~/vorda && rm -f /tmp/window.png && xvfb-run -a -s '-screen 0 480x800x24' make run ARGS='--script /srv/window.txt' && test -s /tmp/window.png && echo 'the window drew /tmp/window.png'"
+size_of() { du -sh --one-file-system "$@" | awk '{printf "%s %s  ", $1, $2}'; echo; }
+window_run() {
+    $1 "cd ~/vorda && rm -f /tmp/window.png && xvfb-run -a -s '-screen 0 480x800x24' make run ARGS='--script /srv/window.txt' && test -s /tmp/window.png && echo 'the window drew /tmp/window.png'"
 }
-check_user builder
-check_user root
+
+# The user with sudo installs the packages through it, then builds and tests everything.
+step "builder: git clone" as_user builder "git clone -q /srv/vorda.git vorda && git -C vorda log --oneline -1"
+say "the root before the packages: $(size_of "$target")"
+step "builder: scripts/install-deps.sh (through sudo)" as_user builder "cd ~/vorda && scripts/install-deps.sh"
+say "the root with the packages: $(size_of "$target")"
+step "builder: make test" as_user builder "cd ~/vorda && make test"
+say "builder's checkout with both builds: $(size_of "$target/home/builder/vorda" "$target/home/builder/vorda/build" "$target/home/builder/vorda/build-asan")"
+expect_fail "builder: make run without a display" "no display" as_user builder "cd ~/vorda && make run"
+step "builder: make run under xvfb-run" window_run "as_user builder"
+
+# Root, with the packages already there: the game alone first (make run), then every test.
+step "root: git clone" in_root "cd ~ && git clone -q /srv/vorda.git vorda && git -C vorda log --oneline -1"
+expect_fail "root: make run without a display (builds only the game)" "no display" in_root "cd ~/vorda && make run"
+step "root: make test" in_root "cd ~/vorda && make test"
+step "root: make run under xvfb-run" window_run in_root
 
 # Screenshots from the fresh root: a hint dialog and the editor's help in Korean and Japanese.
 cat >"$target/srv/hint.txt" <<'EOF'
@@ -160,8 +169,8 @@ if [[ -n "$shots" ]]; then
     say "screenshots copied to $shots"
 fi
 
-say "disk used by root's clone with both builds: $(du -sh "$target/root/vorda" | cut -f1)"
-say "disk used by the whole root: $(du -sh --one-file-system "$target" | cut -f1)"
+say "root's checkout with both builds: $(size_of "$target/root/vorda")"
+say "the whole root: $(size_of "$target")"
 if [[ $failures -eq 0 ]]; then
     say "all steps passed"
 else
