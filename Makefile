@@ -3,6 +3,14 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
+# Options for the game in `make run`, for example ARGS='--lang ko'.
+ARGS ?=
+# The build tool CMake runs is make too; without this it announces every directory it enters.
+MAKEFLAGS += --no-print-directory
+
+CONFIGURE = cmake -S . --log-level=WARNING
+RELEASE_CONFIG = -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+ASAN_CONFIG = -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
 
 .PHONY: all deps build run test test-release test-asan bench assets clean
 
@@ -12,21 +20,24 @@ deps:
 	./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(CONFIGURE) $(RELEASE_CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./scripts/run-game.sh $(BUILD)/vorda
+# Only the game itself: no tests, benchmarks or tools. The game says so when there is no display.
+run: deps
+	$(CONFIGURE) $(RELEASE_CONFIG)
+	cmake --build $(BUILD) -j $(JOBS) --target vorda
+	$(BUILD)/vorda $(ARGS)
 
 test: deps test-release test-asan
 
 test-release:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(CONFIGURE) $(RELEASE_CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	$(CONFIGURE) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
