@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing vorda need, skipping those
-# already present. Uses sudo when not run as root. Pass --assets to add the asset generator's tools.
+# already present. Uses sudo when not run as root. Pass --assets to add the asset generator's tools,
+# --fuzz for clang and libFuzzer (make fuzz).
 set -euo pipefail
 
 packages=(
@@ -12,9 +13,13 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth
 )
-if [[ "${1:-}" == "--assets" ]]; then
-  packages+=(librsvg2-bin lame sox python3 fonts-noto-cjk imagemagick)
-fi
+for option in "$@"; do
+  case "$option" in
+    --assets) packages+=(librsvg2-bin lame sox python3 fonts-noto-cjk imagemagick) ;;
+    # libFuzzer and its sanitizers come with clang's runtime libraries.
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
