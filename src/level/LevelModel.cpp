@@ -148,8 +148,7 @@ std::string levelBodyText(const LevelData& data, bool plain) {
 }
 
 // Reads every node from the first element of that name on (whatever the later siblings are
-// named) and hands each to `take`.
-// False, taking nothing, when there are more than `most` such nodes.
+// named) and hands each to `take`; false, taking nothing, when there are more than `most`.
 template <typename Take>
 bool forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, int most, Take take) {
     int count = 0;
@@ -217,15 +216,18 @@ void loadOldSeason(const std::string& path, OldSeason& old) {
     old.levelCnt = old.read ? countSeasonLevels(old.document.doc(), old.header) : 0;
 }
 
+// How the old file was kept aside before a replacement.
+enum class KeptAside { No, Linked, Renamed };
+
 // Before a file that could not be read whole is replaced, the old one is kept under the damaged
-// name (a second name for the same file, so that it stays in place should the replacement fail).
-// False when that name is taken: an earlier copy is never overwritten.
-bool keepAside(const std::string& path) {
-    const std::string damaged = engine::ReplacementFiles::damagedPath(path);
+// name: as a second name for the same file where the file system allows, so that the file stays in
+// place should the replacement fail. No when that name is taken: an earlier copy is never
+// overwritten.
+KeptAside keepAside(const std::string& path, const std::string& damaged) {
     std::error_code ec;
-    if (std::filesystem::symlink_status(damaged, ec).type() != std::filesystem::file_type::not_found) return false;
-    if (::link(path.c_str(), damaged.c_str()) == 0) return true;
-    return ::rename(path.c_str(), damaged.c_str()) == 0;
+    if (std::filesystem::symlink_status(damaged, ec).type() != std::filesystem::file_type::not_found) return KeptAside::No;
+    if (::link(path.c_str(), damaged.c_str()) == 0) return KeptAside::Linked;
+    return ::rename(path.c_str(), damaged.c_str()) == 0 ? KeptAside::Renamed : KeptAside::No;
 }
 
 // The season text of levels 1..count, each taken from `levelAt` and written in the current form.
@@ -248,8 +250,14 @@ std::string rewrittenOldLevel(OldSeason& old, int oldNumber, int newNumber) {
 // Writes the rewritten season over `outPath`, keeping the old file aside first when it is the
 // one replaced and it was not read whole.
 bool replaceSeason(const std::string& inPath, const std::string& outPath, const OldSeason& old, const std::string& text) {
-    if ((old.damaged || old.levelLost) && inPath == outPath && !keepAside(inPath)) return false;
-    return AtomicFile::replace(outPath, text);
+    if (!(old.damaged || old.levelLost) || inPath != outPath) return AtomicFile::replace(outPath, text);
+    const std::string damaged = engine::ReplacementFiles::damagedPath(inPath);
+    const KeptAside kept = keepAside(inPath, damaged);
+    if (kept == KeptAside::No) return false;
+    if (AtomicFile::replace(outPath, text)) return true;
+    // The old file is still in place: the second name would only block the next save.
+    if (kept == KeptAside::Linked) ::unlink(damaged.c_str());
+    return false;
 }
 
 }  // namespace

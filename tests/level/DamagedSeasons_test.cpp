@@ -17,6 +17,7 @@
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/LevelModel.h"
+#include "util/AtomicFile.h"
 
 namespace {
 
@@ -163,6 +164,17 @@ TEST_F(DamagedSeasonsTest, AMalformedSeasonIsKeptAsideBeforeASave) {
     ASSERT_TRUE(LevelModel::saveLevelData(1, 2, true, level));
     EXPECT_EQ(readFile(damagedPath(1)), damaged);
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 1);
+
+    // A failed save keeps nothing aside: the damaged file is still in place.
+    std::filesystem::remove(damagedPath(1));
+    writeFile(customPath(1), damaged);
+    AtomicFile::failAtStepForTests(AtomicFile::Step::Rename);
+    EXPECT_FALSE(LevelModel::saveLevelData(1, 1, true, level));
+    AtomicFile::failAtStepForTests(AtomicFile::Step::None);
+    EXPECT_EQ(readFile(customPath(1)), damaged);
+    EXPECT_FALSE(std::filesystem::exists(damagedPath(1)));
+    ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
+    EXPECT_EQ(readFile(damagedPath(1)), damaged);
 
     // A second damaged file does not replace the copy kept aside: the save is refused.
     writeFile(customPath(1), "<season");
