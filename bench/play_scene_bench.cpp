@@ -171,8 +171,19 @@ void BM_PlayFrameWhileStrokingOffscreenSdl(benchmark::State& state) {
     runner.getView()->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::ExactFit);
     runner.runWithScene(PlayLayer::scene(1, 1));
     runner.frame(1.0 / 30.0);  // labels render their textures once
+    // With an argument of 1 each frame also reads a pixel back, which waits until the driver has
+    // drawn the frame, not only received it.
+    SDL_Renderer* sdl = static_cast<engine::SdlRenderer*>(&engine::Renderer::current())->handle();
+    const bool waitForPixels = state.range(0) != 0;
     int frame = 1;
-    for (auto _ : state) PlayBench::strokeFrame(frame++);
+    for (auto _ : state) {
+        PlayBench::strokeFrame(frame++);
+        if (waitForPixels) {
+            const SDL_Rect corner{0, 0, 1, 1};
+            Uint32 pixel = 0;
+            SDL_RenderReadPixels(sdl, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        }
+    }
     runner.reset();
     engine::Node::drainReleaseQueue();
     engine::Renderer::install(nullptr);
@@ -180,7 +191,7 @@ void BM_PlayFrameWhileStrokingOffscreenSdl(benchmark::State& state) {
     window.reset();
     SDL_Quit();
 }
-BENCHMARK(BM_PlayFrameWhileStrokingOffscreenSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameWhileStrokingOffscreenSdl)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildPlayScene(benchmark::State& state) {
     PlayBench bench;
