@@ -20,6 +20,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/headless/JsonLineWriter.h"
 #include "engine/headless/NodeDumper.h"
+#include "engine/headless/ScriptPlayer.h"
 
 using namespace engine;
 
@@ -257,4 +258,46 @@ TEST_F(ScriptTest, SettingsPrintsTheStoreWithTypedValues) {
     ASSERT_EQ(run("settings\n"), 0);
     EXPECT_EQ(output, (std::vector<std::string>{
                           R"({"settings":{"gHeldStarPoint":120,"gSpeakerOn":true,"mFailedCnt":-2}})"}));
+}
+
+namespace {
+ScriptPlayer::LineSource linesOf(const std::vector<std::string>& lines) {
+    auto next = std::make_shared<size_t>(0);
+    return [lines, next](std::string& line) {
+        if (*next >= lines.size()) return false;
+        line = lines[(*next)++];
+        return true;
+    };
+}
+}  // namespace
+
+TEST_F(ScriptTest, InRealTimeAWaitHoldsTheNextLineBackWithoutRunningFrames) {
+    int frames = 0;
+    layer->schedule("frame", [&](float) { ++frames; });
+    ScriptPlayer player(*runner, linesOf({"tap 10 10", "wait 0.5", "tap 20 20", "wait 90000", "tap 30 30"}),
+                        ScriptPlayer::Timing::Real);
+    player.play(100.0);
+    EXPECT_EQ(layer->events.size(), 2u);  // the first tap; the wait only holds the script
+    EXPECT_EQ(frames, 0);
+    player.play(100.49);
+    EXPECT_EQ(layer->events.size(), 2u);
+    player.play(100.5);
+    // The second tap, then the over-long wait is refused as in a headless run and the last tap runs.
+    EXPECT_EQ(layer->events.size(), 6u);
+    EXPECT_EQ(player.failures(), 1);
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_NE(output[0].find("86400"), std::string::npos) << output[0];
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_FALSE(runner->isFinished());  // the end of the lines is no `quit`
+}
+
+TEST_F(ScriptTest, InVirtualTimeEveryLineRunsAndWaitsRunTheirFrames) {
+    int frames = 0;
+    layer->schedule("frame", [&](float) { ++frames; });
+    ScriptPlayer player(*runner, linesOf({"wait 0.1", "quit", "tap 1 1"}), ScriptPlayer::Timing::Virtual);
+    player.play(0.0);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(layer->events.empty());  // nothing after `quit`
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_TRUE(runner->isFinished());
 }

@@ -158,7 +158,11 @@ void HeadlessRunner::addBuiltins() {
             err = "wants a number of seconds from 0 to 86400, not \"" + c.args[0] + "\"";
             return false;
         }
-        advance(seconds);
+        if (mWaitHandler) {
+            mWaitHandler(seconds);
+        } else {
+            advance(seconds);
+        }
         return true;
     };
     mCommands["background"] = [this, arity](const ScriptCommand& c, std::string& err) {

@@ -48,6 +48,12 @@ public:
     // Advances time by `seconds` in frames of the frame interval (the last one shorter when the
     // time is not a whole number of frames), moving a virtual clock along exactly.
     void advance(double seconds);
+    // What a valid `wait` does with its seconds: `advance` unless replaced (an empty handler
+    // restores that); a window's script player only notes them.
+    using WaitHandler = std::function<void(double seconds)>;
+    void setWaitHandler(WaitHandler handler) { mWaitHandler = std::move(handler); }
+
+    SceneRunner& sceneRunner() const { return mRunner; }
 
 private:
     void addBuiltins();
@@ -57,6 +63,7 @@ private:
     OutputSink mSink;
     std::map<std::string, CommandHandler> mCommands;
     ScreenshotWriter mScreenshot;
+    WaitHandler mWaitHandler;
     bool mFinished = false;
     double mVirtualSeconds = 0.0;  // time advanced so far, so the clock does not drift by rounding
     long long mClockStart = 0;

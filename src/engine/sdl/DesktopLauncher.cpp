@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSystem.h"
+#include "engine/FramePacer.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
@@ -22,8 +24,10 @@
 #include "engine/gles/GlesRenderer.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/headless/ScriptParser.h"
+#include "engine/headless/ScriptPlayer.h"
 #include "engine/sdl/MixerAudioEngine.h"
 #include "engine/sdl/PictureDecoder.h"
+#include "engine/sdl/SdlInputTranslator.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfTextRenderer.h"
 
@@ -171,44 +175,80 @@ int DesktopLauncher::runHeadless() {
     prepareScript(script);
     if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
     if (mOptions.scriptPath.empty()) return 0;
-    if (mOptions.scriptPath == "-") {
-        script.runScript(std::cin);
-        return 0;
+    std::ifstream file;
+    if (mOptions.scriptPath != "-") {
+        file.open(mOptions.scriptPath);
+        if (!file) {
+            complain("cannot read the script " + mOptions.scriptPath);
+            return 2;
+        }
     }
-    std::ifstream in(mOptions.scriptPath);
-    if (!in) {
-        complain("cannot read the script " + mOptions.scriptPath);
-        return 2;
-    }
-    script.runScript(in);
+    // Line by line as it comes, so that a program feeding standard input sees each answer first.
+    std::istream& in = mOptions.scriptPath == "-" ? std::cin : file;
+    ScriptPlayer player(script, [&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); },
+                        ScriptPlayer::Timing::Virtual);
+    player.play(0.0);
     return 0;
 }
 
+namespace {
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 int DesktopLauncher::runWindowed() {
     SceneRunner& runner = SceneRunner::current();
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 statsStart = last;
-    int statsFrames = 0;
-    bool mouseDown = false;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
-    bool inBackground = false;
+    // A script drives the window as it drives a headless run, between the frames of the real
+    // clock. The window stays open after the last line; `quit` closes it.
+    std::vector<std::string> scriptLines;
+    if (!mOptions.scriptPath.empty() && !readScriptLines(scriptLines)) return 2;
+    HeadlessRunner script(runner);
+    prepareScript(script);
+    size_t nextLine = 0;
+    ScriptPlayer player(
+        script,
+        [&](std::string& line) {
+            if (nextLine >= scriptLines.size()) return false;
+            line = scriptLines[nextLine++];
+            return true;
+        },
+        ScriptPlayer::Timing::Real);
 
-    auto toDesign = [&](float windowX, float windowY) {
-        const Size window = mWindow->getWindowSize();
-        const Size output = mRenderer->getOutputSize();
-        const float px = window.width > 0 ? windowX * output.width / window.width : windowX;
-        const float py = window.height > 0 ? windowY * output.height / window.height : windowY;
-        View* view = runner.getView();
-        return view != nullptr ? view->frameToDesign({px, py}) : Vec2{px, py};
-    };
-    auto fingerToDesign = [&](float nx, float ny) {
-        const Size output = mRenderer->getOutputSize();
-        View* view = runner.getView();
-        const Vec2 px{nx * output.width, ny * output.height};
-        return view != nullptr ? view->frameToDesign(px) : px;
-    };
+    FramePacer pacer(secondsNow());
+    SdlInputTranslator input;
+    bool inBackground = false;
+    while (!runner.isMainLoopEnded()) {
+        player.play(secondsNow());
+        if (script.isFinished()) runner.endMainLoop();
+        if (runner.isMainLoopEnded()) break;
+        handleWindowEvents(input, inBackground, pacer);
+
+        const double now = secondsNow();
+        const double wait = pacer.waitBeforeFrame(now, runner.getFrameInterval());
+        if (wait > 0.0) {
+            SDL_Delay(static_cast<Uint32>(std::max(0.0, wait * 1000.0 - 0.5)));
+            continue;
+        }
+        if (!runner.isFrameLoopRunning()) {
+            pacer.restart(now);
+            SDL_Delay(20);
+            continue;
+        }
+        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
+        runner.frame(pacer.beginFrame(now));
+        mWindow->present();
+        if (const std::optional<double> rate = pacer.frameRate(now); rate && runner.isStatisticsShown()) {
+            char title[64];
+            std::snprintf(title, sizeof title, "vorda - %.1f fps", *rate);
+            mWindow->setTitle(title);
+        }
+    }
+    return 0;
+}
+
+void DesktopLauncher::handleWindowEvents(SdlInputTranslator& input, bool& inBackground, FramePacer& pacer) {
+    SceneRunner& runner = SceneRunner::current();
     auto goBackground = [&] {
         if (inBackground) return;
         inBackground = true;
@@ -218,139 +258,38 @@ int DesktopLauncher::runWindowed() {
         if (!inBackground) return;
         inBackground = false;
         mApp.onEnteringForeground();
-        last = SDL_GetPerformanceCounter();
+        pacer.restart(secondsNow());
     };
-    using Phase = SceneRunner::TouchPhase;
-
-    // A script drives the window as it drives a headless run, between the frames of the real
-    // clock: its lines run one after another until a `wait`, which lets that much time pass in
-    // frames before the next line runs. The window stays open after the last line; `quit` closes it.
-    std::vector<std::string> scriptLines;
-    if (!mOptions.scriptPath.empty() && !readScriptLines(scriptLines)) return 2;
-    HeadlessRunner script(runner);
-    prepareScript(script);
-    size_t nextScriptLine = 0;
-    Uint64 scriptResumesAt = last;
-    double pendingWait = 0.0;
-    const auto headlessWait = script.command("wait");
-    script.setCommand("wait", [&](const ScriptCommand& c, std::string& err) {
-        // The headless version checks the argument; it runs no frame in a window, only records it.
-        double seconds = 0.0;
-        if (c.args.size() != 1 || !ScriptParser::parseNumber(c.args[0], seconds)) return headlessWait(c, err);
-        if (seconds < 0.0 || seconds > 24.0 * 3600.0) return headlessWait(c, err);
-        pendingWait = seconds;
-        return true;
-    });
-    script.setCommand("quit", [&runner](const ScriptCommand& c, std::string& err) {
-        if (!c.args.empty()) {
-            err = "wants 0 arguments";
-            return false;
-        }
-        runner.endMainLoop();
-        return true;
-    });
-    auto runScriptLines = [&] {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        while (nextScriptLine < scriptLines.size() && now >= scriptResumesAt && !runner.isMainLoopEnded()) {
-            pendingWait = 0.0;
-            script.runLine(scriptLines[nextScriptLine], static_cast<int>(nextScriptLine) + 1);
-            ++nextScriptLine;
-            if (pendingWait > 0.0) {
-                scriptResumesAt = now + static_cast<Uint64>(pendingWait * static_cast<double>(frequency));
-            }
-        }
-    };
-
-    while (!runner.isMainLoopEnded()) {
-        runScriptLines();
-        if (runner.isMainLoopEnded()) break;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    if (mQuitHandler) mQuitHandler(); else runner.endMainLoop();
-                    break;
-                case SDL_APP_DIDENTERBACKGROUND: goBackground(); break;
-                case SDL_APP_WILLENTERFOREGROUND: goForeground(); break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        const Size output = updateOutputSize();
-                        if (View* view = runner.getView()) view->setFrameSize(output);
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                        if (mBackKeyHandler) mBackKeyHandler();
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
-                        mouseDown = true;
-                        runner.queueTouch(Phase::Began, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-                        runner.queueTouch(Phase::Moved, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown = false;
-                        runner.queueTouch(Phase::Ended, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                    }
-                    break;
-                case SDL_FINGERDOWN:
-                    if (!fingerDown && !mouseDown) {
-                        fingerDown = true;
-                        finger = e.tfinger.fingerId;
-                        runner.queueTouch(Phase::Began, fingerToDesign(e.tfinger.x, e.tfinger.y));
-                    }
-                    break;
-                case SDL_FINGERMOTION:
-                    if (fingerDown && e.tfinger.fingerId == finger) {
-                        runner.queueTouch(Phase::Moved, fingerToDesign(e.tfinger.x, e.tfinger.y));
-                    }
-                    break;
-                case SDL_FINGERUP:
-                    if (fingerDown && e.tfinger.fingerId == finger) {
-                        fingerDown = false;
-                        runner.queueTouch(Phase::Ended, fingerToDesign(e.tfinger.x, e.tfinger.y));
-                    }
-                    break;
-                default: break;
-            }
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
-        const double interval = runner.getFrameInterval();
-        if (elapsed + 0.0005 < interval) {
-            SDL_Delay(static_cast<Uint32>(std::max(0.0, (interval - elapsed) * 1000.0 - 0.5)));
+    input.setSizes(mWindow->getWindowSize(), mRenderer->getOutputSize());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (const std::optional<TouchInput> touch = input.translate(e, runner.getView())) {
+            runner.queueTouch(touch->phase, touch->location);
             continue;
         }
-        last = now;
-        if (!runner.isFrameLoopRunning()) {
-            SDL_Delay(20);
-            continue;
-        }
-        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
-        runner.frame(std::min(elapsed, 0.25));
-        mWindow->present();
-        ++statsFrames;
-        const double statsSeconds = static_cast<double>(now - statsStart) / static_cast<double>(frequency);
-        if (statsSeconds >= 1.0) {
-            if (runner.isStatisticsShown()) {
-                char title[64];
-                std::snprintf(title, sizeof title, "vorda - %.1f fps", statsFrames / statsSeconds);
-                mWindow->setTitle(title);
-            }
-            statsStart = now;
-            statsFrames = 0;
+        switch (e.type) {
+            case SDL_QUIT:
+                if (mQuitHandler) mQuitHandler(); else runner.endMainLoop();
+                break;
+            case SDL_APP_DIDENTERBACKGROUND: goBackground(); break;
+            case SDL_APP_WILLENTERFOREGROUND: goForeground(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    const Size output = updateOutputSize();
+                    if (View* view = runner.getView()) view->setFrameSize(output);
+                    input.setSizes(mWindow->getWindowSize(), output);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    if (mBackKeyHandler) mBackKeyHandler();
+                }
+                break;
+            default: break;
         }
     }
-    return 0;
 }
 
 void DesktopLauncher::shutDown() {

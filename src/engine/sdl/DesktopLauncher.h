@@ -14,6 +14,8 @@ namespace engine {
 class Application;
 class HeadlessRunner;
 class EglOffscreenContext;
+class FramePacer;
+class SdlInputTranslator;
 class GlesRenderer;
 class Scene;
 class SdlWindow;
@@ -54,6 +56,9 @@ private:
     bool bringUp(std::string& error);
     bool applySceneOption(std::string& error);
     int runWindowed();
+    // Hands the window's pending events on: touches to the scene runner, the close button, the back
+    // key, background and foreground, and size changes to the view.
+    void handleWindowEvents(SdlInputTranslator& input, bool& inBackground, FramePacer& pacer);
     int runHeadless();
     // The screenshot writer and the game's own commands, for a script of either kind of run.
     void prepareScript(HeadlessRunner& script);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/SceneRunner.h"
+#include "engine/Vec2.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class View;
+
+// One touch of the engine's single touch, in design units.
+struct TouchInput {
+    SceneRunner::TouchPhase phase;
+    Vec2 location;
+};
+
+// Turns the window's mouse and finger events into the engine's single touch: the left mouse
+// button, or the first finger down, until it lifts; other buttons and fingers are ignored
+// meanwhile, and SDL's mouse events made up from touches are left out (the finger is seen once).
+// Mouse positions are window points, finger positions fractions of the window; both are taken
+// to the drawable's pixels and then through the view to design units.
+class SdlInputTranslator {
+public:
+    // The window's size in points and its drawable's size in pixels, as they are now.
+    void setSizes(const Size& windowPoints, const Size& outputPixels) {
+        mWindow = windowPoints;
+        mOutput = outputPixels;
+    }
+
+    // The touch an event makes, or none.
+    std::optional<TouchInput> translate(const SDL_Event& event, const View* view);
+
+private:
+    Vec2 pointToDesign(float x, float y, const View* view) const;
+    Vec2 fractionToDesign(float x, float y, const View* view) const;
+
+    Size mWindow;
+    Size mOutput;
+    bool mMouseDown = false;
+    bool mFingerDown = false;
+    long long mFinger = 0;
+};
+
+}  // namespace engine
