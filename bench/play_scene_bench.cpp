@@ -186,6 +186,9 @@ void BM_PlayFrameWhileStrokingGles(benchmark::State& state) {
     engine::TextRenderer::install(nullptr);
 }
 BENCHMARK(BM_PlayFrameWhileStrokingGles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The CPU time of every thread of the process, the rasteriser's included: the work of a frame,
+// which a loaded machine changes less than the time it takes.
+BENCHMARK(BM_PlayFrameWhileStrokingGles)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BuildPlayScene(benchmark::State& state) {
     PlayBench bench;

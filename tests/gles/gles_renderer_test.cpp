@@ -182,7 +182,7 @@ TEST_F(GlesRendererTest, PolygonsBlendAsTheirBlendFunctionSays) {
 }
 
 TEST_F(GlesRendererTest, TexturedQuadsAreTintedFadedAndDrawnTheRightWayUp) {
-    // Top half red, bottom half green, right column half transparent white.
+    // Top half red, bottom half green.
     Image picture = filled(4, 4, {255, 0, 0, 255});
     for (int y = 2; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) picture.pixel(x, y)[1] = 255, picture.pixel(x, y)[0] = 0;
@@ -190,21 +190,28 @@ TEST_F(GlesRendererTest, TexturedQuadsAreTintedFadedAndDrawnTheRightWayUp) {
     auto texture = renderer->createTexture(picture, "halves");
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 4);
+    // Left half transparent, right half white at half alpha.
+    Image glass = filled(4, 4, {255, 255, 255, 128});
+    for (int y = 0; y < 4; ++y) glass.pixel(0, y)[3] = glass.pixel(1, y)[3] = 0;
+    auto seeThrough = renderer->createTexture(glass, "glass");
 
-    renderer->beginFrame({0, 0, 0, 255});
+    renderer->beginFrame({0, 0, 255, 255});
     sprite(*texture, 0, 0, 32, 32);
-    // Only the red half, tinted half grey and at half opacity, over black.
+    // Only the red half: tinted half grey; then at half opacity, which blends even an opaque picture.
     sprite(*texture, 32, 0, 64, 16, {0.0f, 0.0f, 1.0f, 0.5f}, {128, 128, 128, 255});
     renderer->setOpacityFactor(0.5f);
     sprite(*texture, 32, 32, 64, 48, {0.0f, 0.0f, 1.0f, 0.5f});
     renderer->setOpacityFactor(1.0f);
+    sprite(*seeThrough, 0, 32, 32, 48);
     renderer->endFrame();
     const Image image = renderer->readPixels();
     EXPECT_EQ(at(image, 16, 28), (Rgb{255, 0, 0})) << "the top row is at the top";
     EXPECT_EQ(at(image, 16, 4), (Rgb{0, 255, 0}));
     EXPECT_TRUE(near(at(image, 48, 8), {128, 0, 0})) << show(at(image, 48, 8));
-    EXPECT_TRUE(near(at(image, 48, 40), {128, 0, 0})) << show(at(image, 48, 40));
-    EXPECT_EQ(at(image, 48, 24), (Rgb{0, 0, 0}));
+    EXPECT_TRUE(near(at(image, 48, 40), {128, 0, 128})) << show(at(image, 48, 40));
+    EXPECT_EQ(at(image, 48, 24), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(image, 4, 40), (Rgb{0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 28, 40), {128, 128, 255})) << show(at(image, 28, 40));
 }
 
 TEST_F(GlesRendererTest, TheModelViewStackTransformsEveryVertex) {

@@ -19,11 +19,11 @@ has() { grep -Eq -- "$3" "$2" || { fail "$1"; echo "  no line matches: $3" >&2; 
 cat >"$WORK/script" <<SCRIPT
 # into normal mode and season 1
 tap 240 399
-wait 1
+wait 2
 dump
 tap 84 550
 wait x
-wait 1
+wait 2
 screenshot $WORK/levels.png
 dump
 quit

@@ -1,6 +1,7 @@
 #include "engine/egl/EglOffscreenContext.h"
 
 #include <EGL/eglext.h>
+#include <GLES2/gl2ext.h>
 
 #include <cstdio>
 #include <cstring>
@@ -95,33 +96,44 @@ bool EglOffscreenContext::createContext(std::string& error) {
 }
 
 bool EglOffscreenContext::createFramebuffer(std::string& error) {
+    // Mesa's software rasteriser has fast paths for opaque pictures drawn into a BGRA buffer;
+    // reading back as RGBA converts.
+    mColorFormat = GL_RGBA;
+    if (hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_EXT_texture_format_BGRA8888")) {
+        mColorFormat = GL_BGRA_EXT;
+    }
     glGenTextures(1, &mColor);
+    glGenFramebuffers(1, &mFramebuffer);
     glBindTexture(GL_TEXTURE_2D, mColor);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &mFramebuffer);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (allocateColor()) return true;
+    if (mColorFormat != GL_RGBA) {
+        mColorFormat = GL_RGBA;
+        if (allocateColor()) return true;
+    }
+    error = "the offscreen colour buffer of " + std::to_string(mWidth) + "x" + std::to_string(mHeight) +
+            " is not complete";
+    return false;
+}
+
+bool EglOffscreenContext::allocateColor() {
+    glBindTexture(GL_TEXTURE_2D, mColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(mColorFormat), mWidth, mHeight, 0, mColorFormat,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the offscreen colour buffer of " + std::to_string(mWidth) + "x" + std::to_string(mHeight) +
-                " is not complete";
-        return false;
-    }
     glViewport(0, 0, mWidth, mHeight);
-    return true;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 bool EglOffscreenContext::resize(int widthPx, int heightPx, std::string& error) {
     if (widthPx == mWidth && heightPx == mHeight) return true;
     mWidth = widthPx;
     mHeight = heightPx;
-    glBindTexture(GL_TEXTURE_2D, mColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!allocateColor()) {
         error = "the offscreen colour buffer cannot be " + std::to_string(mWidth) + "x" + std::to_string(mHeight);
         return false;
     }

@@ -33,6 +33,8 @@ private:
     EglOffscreenContext() = default;
     bool createContext(std::string& error);
     bool createFramebuffer(std::string& error);
+    // (Re)allocates the colour buffer at the current size; false when it cannot be drawn into.
+    bool allocateColor();
     void destroyContext();
 
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
@@ -42,6 +44,7 @@ private:
     bool mSurfaceless = false;
     GLuint mFramebuffer = 0;
     GLuint mColor = 0;
+    GLenum mColorFormat = GL_RGBA;
     int mWidth = 0;
     int mHeight = 0;
 };

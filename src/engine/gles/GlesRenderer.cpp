@@ -49,6 +49,10 @@ void main() {
 // Textured quads and polygons drawn with the usual alpha blending have their colour multiplied by
 // alpha in the shader and are blended with these factors, which gives the same colour and alpha.
 constexpr BlendFunc kPremultipliedBlend{BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+// What an opaque picture drawn at full alpha comes to: the source replaces what is below, and a
+// software rasteriser need not read the frame back for it (a full-screen background is most of
+// what a frame rasterises).
+constexpr BlendFunc kReplace{BlendFactor::One, BlendFactor::Zero};
 
 GLenum toGl(BlendFactor f) {
     switch (f) {
@@ -217,12 +221,12 @@ void GlesRenderer::drawTexturedQuad(const Texture& texture, const Vec2 corners[4
                                     const Color4B& color) {
     const auto* glesTexture = dynamic_cast<const GlesTexture*>(&texture);
     if (glesTexture == nullptr || !glesTexture->belongsTo(mContext)) return;
-    useState(glesTexture->glName(*mContext), kPremultipliedBlend);
     Vertex v{};
     v.r = color.r;
     v.g = color.g;
     v.b = color.b;
     v.a = static_cast<GLubyte>(std::lround(color.a * std::clamp(getOpacityFactor(), 0.0f, 1.0f)));
+    useState(glesTexture->glName(*mContext), glesTexture->opaque() && v.a == 255 ? kReplace : kPremultipliedBlend);
     v.premultiply = 255;
     const float uv[4][2] = {{region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
@@ -265,7 +269,6 @@ void GlesRenderer::flush() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
     glUseProgram(mProgram);
     glUniform2f(mScaleUniform, mOutputWidth > 0 ? 2.0f / static_cast<float>(mOutputWidth) : 0.0f,
                 mOutputHeight > 0 ? -2.0f / static_cast<float>(mOutputHeight) : 0.0f);
@@ -299,7 +302,12 @@ void GlesRenderer::flush() {
             boundTexture = batch.texture;
         }
         if (!(batch.blend == boundBlend)) {
-            glBlendFunc(toGl(batch.blend.src), toGl(batch.blend.dst));
+            if (batch.blend == kReplace) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+                glBlendFunc(toGl(batch.blend.src), toGl(batch.blend.dst));
+            }
             boundBlend = batch.blend;
         }
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);

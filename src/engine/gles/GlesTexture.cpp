@@ -5,7 +5,10 @@
 namespace engine {
 
 GlesTexture::GlesTexture(Image pixels, std::string name, std::weak_ptr<GlesContextState> owner)
-    : Texture(pixels.width, pixels.height, std::move(name)), mPixels(std::move(pixels)), mOwner(std::move(owner)) {}
+    : Texture(pixels.width, pixels.height, std::move(name)), mPixels(std::move(pixels)), mOwner(std::move(owner)) {
+    mOpaque = !mPixels.empty();
+    for (size_t i = 3; mOpaque && i < mPixels.rgba.size(); i += 4) mOpaque = mPixels.rgba[i] == 255;
+}
 
 GlesTexture::~GlesTexture() {
     if (auto owner = mOwner.lock()) owner->release(mName, mGeneration);

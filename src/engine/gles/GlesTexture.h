@@ -22,12 +22,15 @@ public:
     ~GlesTexture() override;
 
     const Image& pixels() const { return mPixels; }
+    // Every pixel has full alpha: drawn untinted at full opacity, it needs no blending.
+    bool opaque() const { return mOpaque; }
     bool belongsTo(const std::shared_ptr<GlesContextState>& owner) const;
     // The GL texture in the owner's current context, uploaded first when there is none yet.
     GLuint glName(GlesContextState& owner) const;
 
 private:
     Image mPixels;
+    bool mOpaque = false;
     std::weak_ptr<GlesContextState> mOwner;
     mutable GLuint mName = 0;
     mutable unsigned mGeneration = 0;  // the context generation mName belongs to
