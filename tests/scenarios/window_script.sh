@@ -14,14 +14,16 @@ failures=0
 fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
 has() { grep -Eq -- "$3" "$2" || { fail "$1"; echo "  no line matches: $3" >&2; }; }
 
+# The waits leave room for slow frames on a loaded machine: a frame moves the game on by a quarter
+# of a second at most.
 cat >"$WORK/script" <<SCRIPT
 # into normal mode and season 1
 tap 240 399
-wait 0.4
+wait 1
 dump
 tap 84 550
 wait x
-wait 0.4
+wait 1
 screenshot $WORK/levels.png
 dump
 quit
