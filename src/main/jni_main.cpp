@@ -11,6 +11,11 @@
 #include <string>
 
 #include "app/GameApplication.h"
+#include "engine/AudioEngine.h"
+#include "engine/FileSystem.h"
+#include "engine/Node.h"
+#include "engine/SceneRunner.h"
+#include "engine/TextRenderer.h"
 #include "host/AndroidLog.h"
 #include "host/GameSurface.h"
 #include "host/Host.h"
@@ -72,6 +77,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
+    // The services the surface installed call the host's platform, which goes with it.
+    engine::SceneRunner::current().reset();
+    engine::Node::drainReleaseQueue();
+    engine::FileSystem::install(nullptr);
+    engine::TextRenderer::install(nullptr);
+    engine::AudioEngine::install(nullptr);
     phoneGame().reset();
     Host::install(nullptr);
 }
