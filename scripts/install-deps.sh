@@ -4,6 +4,7 @@
 #
 #   scripts/install-deps.sh            what `make run` and `make test` need
 #   scripts/install-deps.sh --assets   and the asset generator's tools (tools/assets/generate.sh)
+#   scripts/install-deps.sh --fuzz     and clang with libFuzzer (make fuzz)
 #
 # Every `--NAME` option adds the group NAME_packages below; a new group is one more array.
 # apt's output goes to a log file; the terminal shows one line per step, and the log's path when
@@ -30,6 +31,9 @@ assets_packages=(
   python3 librsvg2-bin lame imagemagick fontconfig
   fonts-noto-cjk fonts-dejavu-core
 )
+
+# --fuzz: libFuzzer and its sanitizers come with clang's runtime libraries.
+fuzz_packages=(clang libclang-rt-14-dev)
 
 me="install-deps.sh"
 usage() {
