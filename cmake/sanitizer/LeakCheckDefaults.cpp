@@ -17,3 +17,12 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 extern "C" int dlclose(void*) { return 0; }
+
+// Mesa's software rasteriser (llvmpipe) draws on threads of its own. The leak checker stops every
+// thread at exit to look at their stacks, and its tracer has been seen to crash on those threads
+// ("Tracer caught signal 11", a headless run's exit status 134, depending on memory layout). In
+// these programs llvmpipe draws on the calling thread instead; a value set from outside stays.
+#include <cstdlib>
+namespace {
+[[maybe_unused]] const bool kSingleThreadedRasteriser = setenv("LP_NUM_THREADS", "0", 0) == 0;
+}  // namespace
