@@ -338,3 +338,22 @@ TEST_F(MasterLossTest, OtherModesAndFewerResetsNeverLose) {
 }
 
 }  // namespace
+
+TEST_F(StrokeTest, FastSwipeCatchesEveryDotItCrosses) {
+    // Seven dots in a row, 35 units apart, joined neighbour to neighbour.
+    tLevelText row;
+    for (int i = 0; i < 7; ++i) row.dots.push_back({i, DOT_NORMAL, 26 + i});
+    for (int i = 0; i + 1 < 7; ++i) row.lines.push_back({LINE_NORMAL, i, i + 1, STATUS_BOTH_WAYS});
+    row.solution = {0, 1, 2, 3, 4, 5, 6};
+    PlayLayer* layer = openNormal(row);
+    ASSERT_NE(layer, nullptr);
+    const float y = cell(26).y;
+    // Moves 60 and 90 units apart: none of them but the first and last lands on a dot.
+    down({30, y});
+    move({90, y});
+    move({180, y});
+    move({240, y});
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(cleared());
+    up({240, y});
+}
