@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "engine/SceneRunner.h"
 #include "engine/SilentAudioEngine.h"
 #include "engine/View.h"
+#include "engine/WindowShape.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/headless/ScriptParser.h"
 #include "engine/sdl/MixerAudioEngine.h"
@@ -30,6 +32,25 @@ namespace engine {
 
 namespace {
 void complain(const std::string& message) { std::fprintf(stderr, "vorda: %s\n", message.c_str()); }
+
+// Draws the frames into the picture's rectangle of the output. The renderer maps the design space
+// onto the whole output; SDL's scale and viewport then shrink that into the rectangle, so the bars
+// beside it keep the clear colour. A picture that fills the output leaves SDL's defaults alone.
+void placePicture(SDL_Renderer* renderer, const Rect& picture, const Size& output) {
+    if (picture == Rect(0.0f, 0.0f, output.width, output.height) || output.width <= 0.0f || output.height <= 0.0f) {
+        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+        SDL_RenderSetViewport(renderer, nullptr);
+        return;
+    }
+    const float sx = picture.size.width / output.width;
+    const float sy = picture.size.height / output.height;
+    SDL_RenderSetScale(renderer, sx, sy);
+    // The viewport is given in scaled units.
+    SDL_Rect viewport{static_cast<int>(std::lround(picture.origin.x / sx)),
+                      static_cast<int>(std::lround(picture.origin.y / sy)), static_cast<int>(output.width),
+                      static_cast<int>(output.height)};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
 }  // namespace
 
 DesktopLauncher::DesktopLauncher(Application& app, LaunchOptions options)
@@ -124,7 +145,16 @@ void DesktopLauncher::prepareScript(HeadlessRunner& script) {
     script.setScreenshotWriter([this, &runner](const std::string& path, std::string& err) {
         if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
         runner.drawFrame();
+        // The whole output, bars included, whatever part of it the picture takes.
+        float sx = 1.0f, sy = 1.0f;
+        SDL_Rect viewport{};
+        SDL_RenderGetScale(mRenderer->handle(), &sx, &sy);
+        SDL_RenderGetViewport(mRenderer->handle(), &viewport);
+        SDL_RenderSetScale(mRenderer->handle(), 1.0f, 1.0f);
+        SDL_RenderSetViewport(mRenderer->handle(), nullptr);
         const Image image = mRenderer->readPixels();
+        SDL_RenderSetScale(mRenderer->handle(), sx, sy);
+        if (sx != 1.0f || sy != 1.0f) SDL_RenderSetViewport(mRenderer->handle(), &viewport);
         if (image.empty()) {
             err = std::string("cannot read the frame back: ") + SDL_GetError();
             return false;
@@ -178,19 +208,45 @@ int DesktopLauncher::runWindowed() {
     bool fingerDown = false;
     bool inBackground = false;
 
+    // The window keeps the design's shape when the player resizes it; F11 toggles full screen,
+    // where the picture keeps its shape too, centred between bars. The view's frame is the
+    // picture's rectangle, so touches in the bars fall outside the design space.
+    bool fullScreen = false;
+    Size windowSize = mWindow->getWindowSize();
+    Rect placed{0.0f, 0.0f, -1.0f, -1.0f};
+    auto designSize = [&] {
+        View* view = runner.getView();
+        return view != nullptr ? view->getDesignResolutionSize() : mOptions.frame;
+    };
+    auto picture = [&] { return WindowShape::letterbox(mRenderer->getOutputSize(), designSize()); };
+    auto fitView = [&] {
+        if (View* view = runner.getView()) view->setFrameSize(picture().size);
+    };
+    auto keepShape = [&](const Size& requested) {
+        const bool maximized = (SDL_GetWindowFlags(mWindow->handle()) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!fullScreen && !maximized) {
+            const Size kept = WindowShape::keptAspectSize(windowSize, requested, designSize());
+            if (!(kept == requested)) {
+                SDL_SetWindowSize(mWindow->handle(), static_cast<int>(kept.width), static_cast<int>(kept.height));
+            }
+            windowSize = kept;
+        }
+        fitView();
+    };
     auto toDesign = [&](float windowX, float windowY) {
         const Size window = mWindow->getWindowSize();
         const Size output = mRenderer->getOutputSize();
         const float px = window.width > 0 ? windowX * output.width / window.width : windowX;
         const float py = window.height > 0 ? windowY * output.height / window.height : windowY;
+        const Vec2 p = WindowShape::toPicture({px, py}, picture());
         View* view = runner.getView();
-        return view != nullptr ? view->frameToDesign({px, py}) : Vec2{px, py};
+        return view != nullptr ? view->frameToDesign(p) : p;
     };
     auto fingerToDesign = [&](float nx, float ny) {
         const Size output = mRenderer->getOutputSize();
         View* view = runner.getView();
-        const Vec2 px{nx * output.width, ny * output.height};
-        return view != nullptr ? view->frameToDesign(px) : px;
+        const Vec2 p = WindowShape::toPicture({nx * output.width, ny * output.height}, picture());
+        return view != nullptr ? view->frameToDesign(p) : p;
     };
     auto goBackground = [&] {
         if (inBackground) return;
@@ -232,6 +288,38 @@ int DesktopLauncher::runWindowed() {
         runner.endMainLoop();
         return true;
     });
+    // Window-only commands that go through the same events as the player's: `resize W H` asks for
+    // a window size as a drag of its border does, `key NAME` presses f11, ctrl+v or escape.
+    script.setCommand("resize", [this](const ScriptCommand& c, std::string& err) {
+        int w = 0, h = 0;
+        if (c.args.size() != 2 || !ScriptParser::parseCount(c.args[0], 10000, w) ||
+            !ScriptParser::parseCount(c.args[1], 10000, h)) {
+            err = "wants a width and a height in window units";
+            return false;
+        }
+        SDL_SetWindowSize(mWindow->handle(), w, h);
+        return true;
+    });
+    script.setCommand("key", [this](const ScriptCommand& c, std::string& err) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(mWindow->handle());
+        key.key.state = SDL_PRESSED;
+        const std::string name = c.args.size() == 1 ? c.args[0] : "";
+        if (name == "f11") {
+            key.key.keysym.sym = SDLK_F11;
+        } else if (name == "ctrl+v") {
+            key.key.keysym.sym = SDLK_v;
+            key.key.keysym.mod = KMOD_LCTRL;
+        } else if (name == "escape") {
+            key.key.keysym.sym = SDLK_ESCAPE;
+        } else {
+            err = "wants one of f11, ctrl+v, escape";
+            return false;
+        }
+        SDL_PushEvent(&key);
+        return true;
+    });
     auto runScriptLines = [&] {
         const Uint64 now = SDL_GetPerformanceCounter();
         while (nextScriptLine < scriptLines.size() && now >= scriptResumesAt && !runner.isMainLoopEnded()) {
@@ -259,12 +347,23 @@ int DesktopLauncher::runWindowed() {
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        if (View* view = runner.getView()) view->setFrameSize(mRenderer->getOutputSize());
+                        keepShape({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
                     }
                     break;
                 case SDL_KEYDOWN:
                     if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                         if (mBackKeyHandler) mBackKeyHandler();
+                    } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+                        fullScreen = !fullScreen;
+                        SDL_SetWindowFullscreen(mWindow->handle(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        // Back in a window, it takes the size it had before.
+                        if (!fullScreen) {
+                            SDL_SetWindowSize(mWindow->handle(), static_cast<int>(windowSize.width),
+                                              static_cast<int>(windowSize.height));
+                        }
+                        fitView();
+                    } else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) != 0 && e.key.repeat == 0) {
+                        if (mPasteHandler) mPasteHandler();
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -318,6 +417,11 @@ int DesktopLauncher::runWindowed() {
             continue;
         }
         if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
+        if (const Rect now = picture(); !(now == placed)) {
+            placePicture(mRenderer->handle(), now, mRenderer->getOutputSize());
+            placed = now;
+            fitView();
+        }
         runner.frame(std::min(elapsed, 0.25));
         mRenderer->present();
         ++statsFrames;

@@ -39,6 +39,8 @@ public:
     void setQuitHandler(std::function<void()> handler) { mQuitHandler = std::move(handler); }
     // The Escape key (the desktop's back key); nothing unless set.
     void setBackKeyHandler(std::function<void()> handler) { mBackKeyHandler = std::move(handler); }
+    // The paste key (Ctrl+V) in a window; nothing unless set.
+    void setPasteHandler(std::function<void()> handler) { mPasteHandler = std::move(handler); }
 
     // Returns the process exit status: 0 after a normal end, 1 when the platform cannot be brought
     // up, 2 for a launch or script that cannot start. Messages go to standard error.
@@ -65,6 +67,7 @@ private:
     std::function<void(HeadlessRunner&)> mHeadlessSetup;
     std::function<void()> mQuitHandler;
     std::function<void()> mBackKeyHandler;
+    std::function<void()> mPasteHandler;
     std::unique_ptr<SdlWindow> mWindow;
     SdlRenderer* mRenderer = nullptr;  // installed as Renderer::current()
     bool mVideoUp = false;
