@@ -38,6 +38,7 @@ constexpr engine::Color3B kGold{255, 220, 0};
 constexpr engine::Color3B kGrey{77, 77, 77};
 constexpr engine::Color3B kScoreYellow{255, 200, 0};
 const char* const kAfterDeletedTimer = "cbAfterDeleted";
+const char* const kRefusalTimer = "cbEndRefusal";
 
 // Fills the one integer of a confirmation text. Only the first "%d" is replaced and "%%" becomes
 // "%"; anything else is shown as written, so a text from the string table can never make the
@@ -280,7 +281,11 @@ void PlayLayer::onDraw(const engine::Mat4& transform, uint32_t) {
     renderer.pushMatrix();
     renderer.loadMatrix(transform);
     drawConnectedLines();
-    drawTrackingLine();
+    if (mIsTracking && mIsRefusalShown) {
+        Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, REFUSED_LINE_COLOR);
+    } else {
+        drawTrackingLine();
+    }
     renderer.popMatrix();
 }
 
@@ -363,12 +368,24 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
 
     tDotData* next = getSelectedNextDot(p);
     if (next == nullptr || next == mCurrDot) {
+        mRefusedDot = nullptr;
         // After three resets, a finger lifted where the stroke cannot go on loses the game.
-        if (ended && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) doGameOver();
+        if (ended && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) {
+            doGameOver();
+            return;
+        }
+        if (ended) returnToWaitingDot();
         return;
     }
-    // A move that the line's rules refuse is silently ignored: the stroke waits at the dot.
-    if (getDrawingLine(mCurrDot->idx, next->idx) == nullptr) return;
+    // A move that the line's rules refuse changes nothing in the stroke, which waits at its dot;
+    // the board shows the refusal once for each time the finger arrives on the refused dot.
+    if (getDrawingLine(mCurrDot->idx, next->idx) == nullptr) {
+        if (next != mRefusedDot) showRefusal();
+        mRefusedDot = next;
+        if (ended) returnToWaitingDot();
+        return;
+    }
+    mRefusedDot = nullptr;
 
     doEffectOnTouchDot(next);
     mUserSolvs.push_back(next->idx);
@@ -393,6 +410,38 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
         if (!StrokeRules::followsSolution(mUserSolvs, solution)) stopShowSolution();
     }
     if (mIsShowingSolution) showNextSolution();
+    if (ended) returnToWaitingDot();
+}
+
+void PlayLayer::showRefusal() {
+    mIsRefusalShown = true;
+    scheduleOnce(kRefusalTimer, [this](float) { mIsRefusalShown = false; }, REFUSAL_FLASH_TIME);
+    engine::Sprite* sprite = mCurrDot != nullptr ? mCurrDot->sprite : nullptr;
+    if (sprite == nullptr) return;
+    stopShake();
+    const engine::Vec2 home = getDotPointByPos(mCurrDot->pos);
+    auto to = [&](float dx) { return engine::MoveTo::create(REFUSAL_FLASH_TIME / 8.0f, home + engine::Vec2(dx, 0.0f)); };
+    mShake = engine::Sequence::create({to(REFUSAL_SHAKE), to(-REFUSAL_SHAKE), to(REFUSAL_SHAKE * 0.5f), to(0.0f)});
+    mShakenSprite = sprite;
+    mShakenHome = home;
+    sprite->runAction(mShake);
+}
+
+void PlayLayer::stopShake() {
+    if (mShakenSprite != nullptr && mShake) {
+        mShakenSprite->stopAction(mShake.get());
+        mShakenSprite->setPosition(mShakenHome);
+    }
+    mShake.reset();
+    mShakenSprite = nullptr;
+}
+
+void PlayLayer::returnToWaitingDot() {
+    if (mCurrDot == nullptr) return;
+    // The finger is gone; the line and the marker show where the next touch goes on from.
+    mTrackingEndPt = mTrackingStartPt;
+    if (mTouchMarker != nullptr) mTouchMarker->setPosition(mTrackingStartPt);
+    mRefusedDot = nullptr;
 }
 
 void PlayLayer::animateFlips(size_t firstFlip) {
@@ -425,6 +474,9 @@ void PlayLayer::animateSwap(const tDotEffect& effect) {
 // clears the stroke, but only the retry button opens the board again (else the level could be
 // cleared, and scored, once more under the overlay).
 void PlayLayer::resetLevel() {
+    stopShake();
+    mIsRefusalShown = false;
+    mRefusedDot = nullptr;
     mCurrDot = nullptr;
     mUserSolvs.clear();
     if (mHintLabel != nullptr) mHintLabel->setVisible(false);
