@@ -40,31 +40,6 @@ constexpr engine::Color3B kScoreYellow{255, 200, 0};
 const char* const kAfterDeletedTimer = "cbAfterDeleted";
 const char* const kRefusalTimer = "cbEndRefusal";
 
-// Fills the one integer of a confirmation text. Only the first "%d" is replaced and "%%" becomes
-// "%"; anything else is shown as written, so a text from the string table can never make the
-// formatting read arguments that are not there.
-std::string formatCost(const std::string& text, int cost) {
-    std::string out;
-    bool replaced = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            if (text[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == 'd' && !replaced) {
-                out += std::to_string(cost);
-                replaced = true;
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 engine::Color3B labelColorOn(int dotType) {
     switch (dotType) {
         case DOT_WARP: return {0, 0, 255};
@@ -706,7 +681,7 @@ void PlayLayer::onMenu_hint(engine::MenuItem*) {
         showHint();
         return;
     }
-    FSAlertLayer::showDlgConfirm(formatCost(MyGame::getResString("msg_confirm_use_hint", ""), HINT_COST),
+    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_hint", ""), HINT_COST),
                                  this, &PlayLayer::cbUseHintItem, &PlayLayer::cbEmpty);
 }
 
@@ -741,7 +716,7 @@ void PlayLayer::onMenu_solution(engine::MenuItem*) {
         startShowSolution();
         return;
     }
-    FSAlertLayer::showDlgConfirm(formatCost(MyGame::getResString("msg_confirm_use_soluion", ""), SOLUTION_COST),
+    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_soluion", ""), SOLUTION_COST),
                                  this, &PlayLayer::cbUseSolutionItem, &PlayLayer::cbEmpty);
 }
 
