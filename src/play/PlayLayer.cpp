@@ -39,6 +39,7 @@ constexpr engine::Color3B kGrey{77, 77, 77};
 constexpr engine::Color3B kScoreYellow{255, 200, 0};
 const char* const kAfterDeletedTimer = "cbAfterDeleted";
 const char* const kRefusalTimer = "cbEndRefusal";
+const char* const kSolvabilityTimer = "cbSolvability";
 
 engine::Color3B labelColorOn(int dotType) {
     switch (dotType) {
@@ -180,6 +181,7 @@ bool PlayLayer::initLevel(int season, int level) {
     // A level that cannot be read leaves an empty board; the scene itself still works.
     loadLevelData(nullptr);
     mOrgLevelData = mLevelData;
+    startSolvabilityCheck();
 
     if (mLevel % 5 == 0) MyGame::loadAdFullPage();
     return true;
@@ -312,7 +314,7 @@ bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
     showInitDotLabel(dot);
 
     if (mIsShowingSolution) {
-        const auto& solution = mLevelData.getSolution();
+        const auto& solution = guideSolution();
         if (solution.empty() || dot->idx != solution.front()) stopShowSolution();
     }
     if (mIsShowingSolution) showNextSolution();
@@ -381,8 +383,7 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
         return;
     }
     if (mIsShowingSolution) {
-        const auto& solution = mLevelData.getSolution();
-        if (!StrokeRules::followsSolution(mUserSolvs, solution)) stopShowSolution();
+        if (!StrokeRules::followsSolution(mUserSolvs, guideSolution())) stopShowSolution();
     }
     if (mIsShowingSolution) showNextSolution();
     if (ended) returnToWaitingDot();
@@ -665,6 +666,8 @@ void PlayLayer::cbSaveNewSolution() {
     if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) return;
     mLevelData.getSolution() = mUserSolvs;
     mOrgLevelData.getSolution() = mUserSolvs;
+    // Hints follow the new solution from now on.
+    startSolvabilityCheck();
     // The level as loaded (line states before any stroke), with the new solution.
     const bool saved = LevelModel::saveLevelData(mSeason, mLevel, true, mOrgLevelData);
     std::string message = MyGame::getResString("msg_level_solution_updated", "");
@@ -675,8 +678,24 @@ void PlayLayer::cbSaveNewSolution() {
 // ---------------------------------------------------------------------------------------------
 // Hints and guided solutions
 
+const std::vector<int>& PlayLayer::guideSolution() {
+    if (!mSolvability) return mLevelData.getSolution();
+    // Asked before the search is over (a button pressed in the first frames): it ends now.
+    mSolvability->finish();
+    return mSolvability->solution();
+}
+
+bool PlayLayer::sayWhenNoSolution() {
+    if (!guideSolution().empty()) return false;
+    // Nothing to guide along: nothing is asked for and no star point is spent.
+    FSAlertLayer::showToast(MyGame::getResString("msg_no_solution_found", ""), this, NO_SOLUTION_TOAST_TIME, 20.0f,
+                            0.5f);
+    return true;
+}
+
 void PlayLayer::onMenu_hint(engine::MenuItem*) {
     MyGame::playEffectForButton();
+    if (sayWhenNoSolution()) return;
     if (MyGame::isCustomMode() || MyGame::isUsedItemShowHint(mSeason, mLevel)) {
         showHint();
         return;
@@ -695,7 +714,7 @@ void PlayLayer::cbUseHintItem() {
 }
 
 void PlayLayer::showHint() {
-    const auto& solution = mLevelData.getSolution();
+    const auto& solution = guideSolution();
     if (solution.empty()) return;
     tDotData* first = mLevelData.findDotByIdx(solution.front());
     if (first == nullptr) return;
@@ -712,6 +731,7 @@ void PlayLayer::onMenu_solution(engine::MenuItem*) {
         reqSaveNewSolution();
         return;
     }
+    if (sayWhenNoSolution()) return;
     if (MyGame::isCustomMode() || MyGame::isUsedItemShowSolution(mSeason, mLevel)) {
         startShowSolution();
         return;
@@ -729,15 +749,27 @@ void PlayLayer::cbUseSolutionItem() {
     startShowSolution();
 }
 
+void PlayLayer::startSolvabilityCheck() {
+    // The level as loaded: the stored solution is replayed at once, and only when it no longer
+    // clears the level does a search run, a slice a frame until it is over.
+    mSolvability = std::make_unique<SolvabilityCheck>(mOrgLevelData);
+    if (mSolvability->isDone()) return;
+    schedule(kSolvabilityTimer, [this](float) {
+        if (mSolvability == nullptr || mSolvability->advance() != SolvabilityCheck::STATUS_CHECKING) {
+            unschedule(kSolvabilityTimer);
+        }
+    }, 0.0f);
+}
+
 void PlayLayer::startShowSolution() {
     if (mIsShowingSolution) return;
     showHint();
-    if (!mLevelData.getSolution().empty()) mIsShowingSolution = true;
+    if (!guideSolution().empty()) mIsShowingSolution = true;
 }
 
 void PlayLayer::showNextSolution() {
     if (!mIsShowingSolution) return;
-    const auto& solution = mLevelData.getSolution();
+    const auto& solution = guideSolution();
     const size_t length = mUserSolvs.size();
     const size_t k = mCurrDot != nullptr ? length + 1 : length;
     if (k == 0 || k > solution.size()) return;

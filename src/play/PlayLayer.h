@@ -92,7 +92,13 @@ public:
     void reqSaveNewSolution();
     void cbSaveNewSolution();
 
-    // Hints and guided solutions.
+    // Hints and guided solutions. They follow the stored solution when it clears the level, else
+    // a stroke the solver finds (the file stays as it is); with neither, the buttons say so.
+    static constexpr float NO_SOLUTION_TOAST_TIME = 2.0f;
+    const std::vector<int>& guideSolution();
+    // Shows the toast and returns true when there is no solution to follow.
+    bool sayWhenNoSolution();
+    void startSolvabilityCheck();
     void cbUseHintItem();
     void showHint();
     void cbUseSolutionItem();

@@ -4,7 +4,8 @@
 #include "play/StrokeSolver.h"
 
 SolvabilityCheck::SolvabilityCheck(const LevelData& level, uint64_t searchBudget) {
-    if (level.getDots().empty()) return;
+    // Without a line there is no stroke to speak of.
+    if (level.getDots().empty() || level.getLines().empty()) return;
     if (LevelChecker::replaySolution(level).empty()) {
         mStatus = STATUS_SOLVABLE;
         mSolution = level.getSolution();

@@ -15,7 +15,7 @@ class StrokeSolver;
 class SolvabilityCheck {
 public:
     enum Status {
-        STATUS_EMPTY,        // no dot: nothing to say
+        STATUS_EMPTY,        // no dot or no line: nothing to say
         STATUS_CHECKING,     // the search is still running
         STATUS_SOLVABLE,     // the stored solution clears the level
         STATUS_STALE,        // the stored solution does not, but the search found a stroke that does

@@ -62,6 +62,7 @@ TEST(SolvabilityCheck, TellsAFittingSolutionAStaleOneAndNone) {
                    {{LINE_NORMAL, 1, 0, 1}, {LINE_NORMAL, 1, 2, 1}}, {}),
          SolvabilityCheck::STATUS_NO_SOLUTION},
         {"no dot", LevelData(), SolvabilityCheck::STATUS_EMPTY},
+        {"a dot without lines", makeLevel({{0, DOT_NORMAL, 28}}, {}, {0}), SolvabilityCheck::STATUS_EMPTY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
