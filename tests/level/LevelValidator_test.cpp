@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/LevelValidator.h"
+#include "level/LevelValidator.h"
 #include "support/LevelBuilder.h"
 
 namespace {
