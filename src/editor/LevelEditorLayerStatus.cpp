@@ -13,7 +13,10 @@ struct tStatusLook {
     engine::Color3B color;
 };
 
-tStatusLook lookOf(SolvabilityCheck::Status status) {
+tStatusLook lookOf(const SolvabilityCheck& check) {
+    SolvabilityCheck::Status status = check.status();
+    // A level that never had a solution stored (a new one) has none that could stop fitting.
+    if (status == SolvabilityCheck::STATUS_STALE && !check.hasStoredSolution()) status = SolvabilityCheck::STATUS_SOLVABLE;
     switch (status) {
         case SolvabilityCheck::STATUS_CHECKING: return {"msg_status_checking", {120, 120, 120}};
         case SolvabilityCheck::STATUS_SOLVABLE: return {"msg_status_solvable", {0, 150, 60}};
@@ -32,9 +35,9 @@ void LevelEditorLayer::updateSolvability() {
         mSolvability = std::make_unique<SolvabilityCheck>(mLevelData);
     }
     if (!mSolvability) return;
-    const SolvabilityCheck::Status status = mSolvability->advance();
+    mSolvability->advance();
     if (mStatusLabel == nullptr) return;
-    const tStatusLook look = lookOf(status);
+    const tStatusLook look = lookOf(*mSolvability);
     mStatusLabel->setVisible(look.key != nullptr);
     if (look.key == nullptr) return;
     mStatusLabel->setString(MyGame::getResString(look.key, ""));

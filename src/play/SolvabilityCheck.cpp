@@ -3,7 +3,8 @@
 #include "level/LevelChecker.h"
 #include "play/StrokeSolver.h"
 
-SolvabilityCheck::SolvabilityCheck(const LevelData& level, uint64_t searchBudget) {
+SolvabilityCheck::SolvabilityCheck(const LevelData& level, uint64_t searchBudget)
+    : mHasStoredSolution(!level.getSolution().empty()) {
     // Without a line there is no stroke to speak of.
     if (level.getDots().empty() || level.getLines().empty()) return;
     if (LevelChecker::replaySolution(level).empty()) {

@@ -26,7 +26,7 @@ public:
     // try: a slice takes a few milliseconds of a frame's 33, the whole search about a second of
     // work spread over frames.
     static constexpr uint64_t SEARCH_BUDGET = 1000000;
-    static constexpr uint64_t SLICE_MOVES = 10000;
+    static constexpr uint64_t SLICE_MOVES = 5000;
 
     explicit SolvabilityCheck(const LevelData& level, uint64_t searchBudget = SEARCH_BUDGET);
     ~SolvabilityCheck();
@@ -38,6 +38,8 @@ public:
     // The rest of the search at once.
     Status finish();
     Status status() const { return mStatus; }
+    // Whether the level came with a stored solution at all (a new level has none).
+    bool hasStoredSolution() const { return mHasStoredSolution; }
     bool isDone() const { return mStatus != STATUS_CHECKING; }
 
     // The stroke that hints and guided solutions follow: the stored solution when it clears the
@@ -46,6 +48,7 @@ public:
 
 private:
     Status mStatus = STATUS_EMPTY;
+    bool mHasStoredSolution = false;
     std::unique_ptr<StrokeSolver> mSolver;
     std::vector<int> mSolution;
 };

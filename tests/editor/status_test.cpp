@@ -65,8 +65,8 @@ TEST_F(StatusTest, ANewLevelShowsNoStatusUntilItHasALine) {
     elapse(0.4);
     EXPECT_EQ(statusAfterFrames(), "");
     drawLine(28, 30);
-    // No stored solution: the search finds one.
-    EXPECT_EQ(statusAfterFrames(), "Solvable, but the stored solution no longer fits");
+    // No stored solution, so none that could stop fitting: the search finds a stroke.
+    EXPECT_EQ(statusAfterFrames(), "Solvable");
 }
 
 TEST_F(StatusTest, ALargeLevelIsCheckedOverSeveralFrames) {
@@ -81,7 +81,7 @@ TEST_F(StatusTest, ALargeLevelIsCheckedOverSeveralFrames) {
     int frames = 1;
     while (statusAfterFrames(1) == "Checking whether it can be solved..." && frames < 300) ++frames;
     EXPECT_GT(frames, 1);
-    EXPECT_EQ(statusAfterFrames(0), "Solvable, but the stored solution no longer fits");
+    EXPECT_EQ(statusAfterFrames(0), "Solvable");
 }
 
 }  // namespace

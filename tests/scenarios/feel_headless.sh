@@ -54,7 +54,7 @@ drag $(at 32) $(at 36)
 wait 0.2
 dump
 SCRIPT
-expect "$(dump_of editor 1)" '"text":"Solvable, but the stored solution no longer fits"' "a drawn triangle can be solved"
+expect "$(dump_of editor 1)" '"text":"Solvable"' "a drawn triangle can be solved"
 expect "$(dump_of editor 2)" '"text":"No solution found"' "two tails make it unsolvable"
 
 finish
