@@ -70,10 +70,11 @@ TEST_F(StatusTest, ANewLevelShowsNoStatusUntilItHasALine) {
 }
 
 TEST_F(StatusTest, ALargeLevelIsCheckedOverSeveralFrames) {
-    // The largest level of season 2 without its stored solution.
+    // A level of 17 dots (season 1, level 120) without its stored solution: its search takes a
+    // few slices.
     LevelData level;
     ASSERT_TRUE(LevelModel::loadLevelDataFromFile(
-        std::string(VORDA_SOURCE_DIR) + "/assets/res/[level]rseason_2.xml", 150, level));
+        std::string(VORDA_SOURCE_DIR) + "/assets/res/[level]rseason_1.xml", 120, level));
     level.getSolution().clear();
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
     openEditor(1);
