@@ -49,7 +49,10 @@ LevelEditorLayer::~LevelEditorLayer() {
     mCustomCommand = nullptr;
 }
 
-void LevelEditorLayer::resetLevel() { resetCanvas(); }
+void LevelEditorLayer::resetLevel() {
+    resetCanvas();
+    markLevelChanged();
+}
 
 void LevelEditorLayer::resetCanvas() {
     mIsTracking = false;

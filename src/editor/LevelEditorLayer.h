@@ -12,6 +12,7 @@
 #include "engine/Mat4.h"
 #include "engine/Vec2.h"
 #include "level/LevelData.h"
+#include "play/SolvabilityCheck.h"
 
 namespace engine {
 class Label;
@@ -166,6 +167,19 @@ public:
     void cbShowHelp(float elapsed);
     // ---- end of the menu and life cycle ----
 
+    // ---- Solvability (LevelEditorLayerStatus.cpp) ----
+    // The status above the grid says whether the level on the canvas can be solved; it is worked
+    // out afresh after every edit, by a search that runs a slice a frame.
+    static constexpr float STATUS_Y = 745.0f;
+    static constexpr float STATUS_FONT_SIZE = 18.0f;
+    // The level changed: its status is to be worked out again from the next frame on.
+    void markLevelChanged() { mSolvabilityStale = true; }
+    // One frame's share: starts the check when the level changed, runs one slice, shows the status.
+    void updateSolvability();
+    const SolvabilityCheck* getSolvability() const { return mSolvability.get(); }
+    const engine::Label* getStatusLabel() const { return mStatusLabel; }
+    // ---- end of solvability ----
+
 protected:
     // The canvas' own clearing, which the destructor runs whatever a subclass made of resetLevel.
     void resetCanvas();
@@ -191,4 +205,8 @@ protected:
     engine::MenuItem* mCopyItem = nullptr;
     engine::MenuItem* mDeleteItem = nullptr;
     std::map<int, engine::Label*> mDotLabels;
+    // Whether the level can be solved (the editor's status; the play scene's hints follow it).
+    std::unique_ptr<SolvabilityCheck> mSolvability;
+    bool mSolvabilityStale = false;
+    engine::Label* mStatusLabel = nullptr;
 };

@@ -33,6 +33,8 @@ int32_t millisSince(int32_t earlier) {
 
 void LevelEditorLayer::refreshSaveItem() {
     if (mSaveItem != nullptr) mSaveItem->setEnabled(mLevelData.getModified());
+    // Every gesture that may change the level ends here.
+    markLevelChanged();
 }
 
 bool LevelEditorLayer::onTouchBegan(const engine::Touch& touch) {

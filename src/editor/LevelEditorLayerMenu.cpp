@@ -22,6 +22,7 @@ namespace {
 
 const char* const kShowHelpTimer = "cbShowHelp";
 const char* const kAfterDeletedTimer = "cbAfterDeleted";
+const char* const kSolvabilityTimer = "cbSolvability";
 constexpr int Z_BACKGROUND = -1;
 constexpr int Z_MENU = 1;
 constexpr float kMenuPadding = 20.0f;
@@ -79,6 +80,16 @@ bool LevelEditorLayer::initLevel(int season, int level, bool copyAsNew) {
         // A level that cannot be read leaves an empty canvas, edited as a new level.
         loadLevelData(nullptr);
     }
+
+    // The status of the level's solvability, above the grid, updated frame by frame.
+    if (auto status = engine::Label::create("", MyGame::getFontName(), STATUS_FONT_SIZE)) {
+        status->setPosition(240, STATUS_Y);
+        status->setVisible(false);
+        mStatusLabel = status.get();
+        addChild(status, Z_MENU);
+    }
+    markLevelChanged();
+    schedule(kSolvabilityTimer, [this](float) { updateSolvability(); }, 0.0f);
 
     MyGame::loadAdFullPage();
     if (MyGame::getSeenCntOfLevelEditorHelp() < HELP_VISITS) {

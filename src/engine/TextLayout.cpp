@@ -28,6 +28,12 @@ bool mayNotEndLine(char32_t cp) {
     return marks.find(cp) != std::u32string::npos;
 }
 
+// Marks after which a word too long for any line may break (links, paths, compounds).
+bool breaksAfter(char32_t cp) {
+    return cp == U'/' || cp == U'-' || cp == U'_' || cp == U'.' || cp == U'?' || cp == U'&' || cp == U'=' ||
+           cp == U'\\';
+}
+
 struct Word {
     std::u32string text;
     bool spaceBefore = false;
@@ -112,17 +118,25 @@ std::vector<std::string> TextLayout::wrapLines(TextRenderer& renderer, const std
                     line = word.text;
                     continue;
                 }
-                // Break a word that is wider than the line between its characters.
-                for (char32_t cp : word.text) {
-                    std::u32string longer = line + cp;
-                    if (!line.empty() && !fits(longer)) {
-                        lines.push_back(Utf8::encode(line));
-                        any = true;
-                        line = std::u32string(1, cp);
-                    } else {
-                        line = std::move(longer);
+                // A word wider than the whole line (a long link, say) has to break inside: after
+                // its last slash, hyphen or similar mark that still fits, else between characters.
+                std::u32string rest = word.text;
+                while (!fits(rest)) {
+                    size_t fitting = 1;
+                    while (fitting < rest.size() && fits(rest.substr(0, fitting + 1))) ++fitting;
+                    if (fitting >= rest.size()) break;
+                    size_t cut = fitting;
+                    for (size_t i = fitting; i > 1; --i) {
+                        if (breaksAfter(rest[i - 1])) {
+                            cut = i;
+                            break;
+                        }
                     }
+                    lines.push_back(Utf8::encode(rest.substr(0, cut)));
+                    any = true;
+                    rest.erase(0, cut);
                 }
+                line = std::move(rest);
             }
             if (!line.empty() || !any) lines.push_back(Utf8::encode(line));
         }

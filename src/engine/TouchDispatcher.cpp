@@ -1,5 +1,7 @@
 #include "engine/TouchDispatcher.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Node.h"
@@ -46,16 +48,31 @@ void TouchDispatcher::touchBegan(Node& root, const Vec2& location) {
     }
 }
 
+bool TouchDispatcher::moveTowards(Node& root, const Vec2& target, bool reachTarget) {
+    const Vec2 from = mTouch.location;
+    const Vec2 delta = target - from;
+    const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    const int steps = std::max(1, static_cast<int>(std::ceil(distance / MAX_MOVE_STEP)));
+    const int last = reachTarget ? steps : steps - 1;
+    for (int i = 1; i <= last; ++i) {
+        Node* claimer = claimerIn(root);
+        if (claimer == nullptr) return false;
+        mTouch.previousLocation = mTouch.location;
+        mTouch.location = i == steps ? target : from + delta * (static_cast<float>(i) / static_cast<float>(steps));
+        auto keep = claimer->weak_from_this().lock();
+        claimer->onTouchMoved(mTouch);
+    }
+    return claimerIn(root) != nullptr;
+}
+
 void TouchDispatcher::touchMoved(Node& root, const Vec2& location) {
-    Node* claimer = claimerIn(root);
-    if (claimer == nullptr) return;
-    mTouch.previousLocation = mTouch.location;
-    mTouch.location = location;
-    auto keep = claimer->weak_from_this().lock();
-    claimer->onTouchMoved(mTouch);
+    if (claimerIn(root) == nullptr) return;
+    moveTowards(root, location, true);
 }
 
 void TouchDispatcher::touchEnded(Node& root, const Vec2& location) {
+    // The finger may lift away from where it last moved: the way there is reported first.
+    if (claimerIn(root) != nullptr) moveTowards(root, location, false);
     Node* claimer = claimerIn(root);
     mTouch.previousLocation = mTouch.location;
     mTouch.location = location;

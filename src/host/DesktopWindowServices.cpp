@@ -73,6 +73,14 @@ void DesktopWindowServices::shareText(const std::string& text) {
                             20.0f, 0.5f);
 }
 
+std::string DesktopWindowServices::clipboardText() {
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return {};
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
+}
+
 void DesktopWindowServices::vibrate() {
     engine::Node* scene = dialogParent();
     if (scene == nullptr || scene->getNumberOfRunningActions() > 0) return;

@@ -31,6 +31,8 @@ public:
     // Starts `xdg-open LINK` without a shell; the link was checked by the host.
     void openLink(const std::string& link);
     void shareText(const std::string& text);
+    // The text on the clipboard; empty when there is none or no clipboard.
+    static std::string clipboardText();
     void vibrate();
 
     static constexpr float kShakeStep = 0.04f;

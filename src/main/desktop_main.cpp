@@ -22,6 +22,7 @@
 #include "host/DesktopWindowServices.h"
 #include "host/Host.h"
 #include "host/NativeGame.h"
+#include "ui/LevelSelectionLayer.h"
 #include "util/Utils.h"
 
 namespace {
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     launcher.setSceneFactory(StartScene::build);
     launcher.setBackKeyHandler(NativeGame::onBackKey);
     launcher.setQuitHandler(NativeGame::doExit);
+    // Ctrl+V in the custom level selection imports the levels a friend shared.
+    launcher.setPasteHandler([] { LevelSelectionLayer::pasteIntoRunningScene(DesktopWindowServices::clipboardText()); });
     launcher.setHeadlessSetup([](engine::HeadlessRunner& script) {
         script.setCommand("back", [](const engine::ScriptCommand& command, std::string& err) {
             if (!command.args.empty()) {

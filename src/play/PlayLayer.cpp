@@ -38,31 +38,8 @@ constexpr engine::Color3B kGold{255, 220, 0};
 constexpr engine::Color3B kGrey{77, 77, 77};
 constexpr engine::Color3B kScoreYellow{255, 200, 0};
 const char* const kAfterDeletedTimer = "cbAfterDeleted";
-
-// Fills the one integer of a confirmation text. Only the first "%d" is replaced and "%%" becomes
-// "%"; anything else is shown as written, so a text from the string table can never make the
-// formatting read arguments that are not there.
-std::string formatCost(const std::string& text, int cost) {
-    std::string out;
-    bool replaced = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            if (text[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == 'd' && !replaced) {
-                out += std::to_string(cost);
-                replaced = true;
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
+const char* const kRefusalTimer = "cbEndRefusal";
+const char* const kSolvabilityTimer = "cbSolvability";
 
 engine::Color3B labelColorOn(int dotType) {
     switch (dotType) {
@@ -204,6 +181,7 @@ bool PlayLayer::initLevel(int season, int level) {
     // A level that cannot be read leaves an empty board; the scene itself still works.
     loadLevelData(nullptr);
     mOrgLevelData = mLevelData;
+    startSolvabilityCheck();
 
     if (mLevel % 5 == 0) MyGame::loadAdFullPage();
     return true;
@@ -280,7 +258,11 @@ void PlayLayer::onDraw(const engine::Mat4& transform, uint32_t) {
     renderer.pushMatrix();
     renderer.loadMatrix(transform);
     drawConnectedLines();
-    drawTrackingLine();
+    if (mIsTracking && mIsRefusalShown) {
+        Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, REFUSED_LINE_COLOR);
+    } else {
+        drawTrackingLine();
+    }
     renderer.popMatrix();
 }
 
@@ -332,7 +314,7 @@ bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
     showInitDotLabel(dot);
 
     if (mIsShowingSolution) {
-        const auto& solution = mLevelData.getSolution();
+        const auto& solution = guideSolution();
         if (solution.empty() || dot->idx != solution.front()) stopShowSolution();
     }
     if (mIsShowingSolution) showNextSolution();
@@ -363,12 +345,24 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
 
     tDotData* next = getSelectedNextDot(p);
     if (next == nullptr || next == mCurrDot) {
+        mRefusedDot = nullptr;
         // After three resets, a finger lifted where the stroke cannot go on loses the game.
-        if (ended && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) doGameOver();
+        if (ended && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) {
+            doGameOver();
+            return;
+        }
+        if (ended) returnToWaitingDot();
         return;
     }
-    // A move that the line's rules refuse is silently ignored: the stroke waits at the dot.
-    if (getDrawingLine(mCurrDot->idx, next->idx) == nullptr) return;
+    // A move that the line's rules refuse changes nothing in the stroke, which waits at its dot;
+    // the board shows the refusal once for each time the finger arrives on the refused dot.
+    if (getDrawingLine(mCurrDot->idx, next->idx) == nullptr) {
+        if (next != mRefusedDot) showRefusal();
+        mRefusedDot = next;
+        if (ended) returnToWaitingDot();
+        return;
+    }
+    mRefusedDot = nullptr;
 
     doEffectOnTouchDot(next);
     mUserSolvs.push_back(next->idx);
@@ -389,10 +383,41 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
         return;
     }
     if (mIsShowingSolution) {
-        const auto& solution = mLevelData.getSolution();
-        if (!StrokeRules::followsSolution(mUserSolvs, solution)) stopShowSolution();
+        if (!StrokeRules::followsSolution(mUserSolvs, guideSolution())) stopShowSolution();
     }
     if (mIsShowingSolution) showNextSolution();
+    if (ended) returnToWaitingDot();
+}
+
+void PlayLayer::showRefusal() {
+    mIsRefusalShown = true;
+    scheduleOnce(kRefusalTimer, [this](float) { mIsRefusalShown = false; }, REFUSAL_FLASH_TIME);
+    engine::Sprite* sprite = mCurrDot != nullptr ? mCurrDot->sprite : nullptr;
+    if (sprite == nullptr) return;
+    stopShake();
+    const engine::Vec2 home = getDotPointByPos(mCurrDot->pos);
+    auto to = [&](float dx) { return engine::MoveTo::create(REFUSAL_FLASH_TIME / 8.0f, home + engine::Vec2(dx, 0.0f)); };
+    mShake = engine::Sequence::create({to(REFUSAL_SHAKE), to(-REFUSAL_SHAKE), to(REFUSAL_SHAKE * 0.5f), to(0.0f)});
+    mShakenSprite = sprite;
+    mShakenHome = home;
+    sprite->runAction(mShake);
+}
+
+void PlayLayer::stopShake() {
+    if (mShakenSprite != nullptr && mShake) {
+        mShakenSprite->stopAction(mShake.get());
+        mShakenSprite->setPosition(mShakenHome);
+    }
+    mShake.reset();
+    mShakenSprite = nullptr;
+}
+
+void PlayLayer::returnToWaitingDot() {
+    if (mCurrDot == nullptr) return;
+    // The finger is gone; the line and the marker show where the next touch goes on from.
+    mTrackingEndPt = mTrackingStartPt;
+    if (mTouchMarker != nullptr) mTouchMarker->setPosition(mTrackingStartPt);
+    mRefusedDot = nullptr;
 }
 
 void PlayLayer::animateFlips(size_t firstFlip) {
@@ -425,6 +450,9 @@ void PlayLayer::animateSwap(const tDotEffect& effect) {
 // clears the stroke, but only the retry button opens the board again (else the level could be
 // cleared, and scored, once more under the overlay).
 void PlayLayer::resetLevel() {
+    stopShake();
+    mIsRefusalShown = false;
+    mRefusedDot = nullptr;
     mCurrDot = nullptr;
     mUserSolvs.clear();
     if (mHintLabel != nullptr) mHintLabel->setVisible(false);
@@ -638,6 +666,8 @@ void PlayLayer::cbSaveNewSolution() {
     if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) return;
     mLevelData.getSolution() = mUserSolvs;
     mOrgLevelData.getSolution() = mUserSolvs;
+    // Hints follow the new solution from now on.
+    startSolvabilityCheck();
     // The level as loaded (line states before any stroke), with the new solution.
     const bool saved = LevelModel::saveLevelData(mSeason, mLevel, true, mOrgLevelData);
     std::string message = MyGame::getResString("msg_level_solution_updated", "");
@@ -648,13 +678,29 @@ void PlayLayer::cbSaveNewSolution() {
 // ---------------------------------------------------------------------------------------------
 // Hints and guided solutions
 
+const std::vector<int>& PlayLayer::guideSolution() {
+    if (!mSolvability) return mLevelData.getSolution();
+    // Asked before the search is over (a button pressed in the first frames): it ends now.
+    mSolvability->finish();
+    return mSolvability->solution();
+}
+
+bool PlayLayer::sayWhenNoSolution() {
+    if (!guideSolution().empty()) return false;
+    // Nothing to guide along: nothing is asked for and no star point is spent.
+    FSAlertLayer::showToast(MyGame::getResString("msg_no_solution_found", ""), this, NO_SOLUTION_TOAST_TIME, 20.0f,
+                            0.5f);
+    return true;
+}
+
 void PlayLayer::onMenu_hint(engine::MenuItem*) {
     MyGame::playEffectForButton();
+    if (sayWhenNoSolution()) return;
     if (MyGame::isCustomMode() || MyGame::isUsedItemShowHint(mSeason, mLevel)) {
         showHint();
         return;
     }
-    FSAlertLayer::showDlgConfirm(formatCost(MyGame::getResString("msg_confirm_use_hint", ""), HINT_COST),
+    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_hint", ""), HINT_COST),
                                  this, &PlayLayer::cbUseHintItem, &PlayLayer::cbEmpty);
 }
 
@@ -668,7 +714,7 @@ void PlayLayer::cbUseHintItem() {
 }
 
 void PlayLayer::showHint() {
-    const auto& solution = mLevelData.getSolution();
+    const auto& solution = guideSolution();
     if (solution.empty()) return;
     tDotData* first = mLevelData.findDotByIdx(solution.front());
     if (first == nullptr) return;
@@ -685,11 +731,12 @@ void PlayLayer::onMenu_solution(engine::MenuItem*) {
         reqSaveNewSolution();
         return;
     }
+    if (sayWhenNoSolution()) return;
     if (MyGame::isCustomMode() || MyGame::isUsedItemShowSolution(mSeason, mLevel)) {
         startShowSolution();
         return;
     }
-    FSAlertLayer::showDlgConfirm(formatCost(MyGame::getResString("msg_confirm_use_soluion", ""), SOLUTION_COST),
+    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_soluion", ""), SOLUTION_COST),
                                  this, &PlayLayer::cbUseSolutionItem, &PlayLayer::cbEmpty);
 }
 
@@ -702,15 +749,27 @@ void PlayLayer::cbUseSolutionItem() {
     startShowSolution();
 }
 
+void PlayLayer::startSolvabilityCheck() {
+    // The level as loaded: the stored solution is replayed at once, and only when it no longer
+    // clears the level does a search run, a slice a frame until it is over.
+    mSolvability = std::make_unique<SolvabilityCheck>(mOrgLevelData);
+    if (mSolvability->isDone()) return;
+    schedule(kSolvabilityTimer, [this](float) {
+        if (mSolvability == nullptr || mSolvability->advance() != SolvabilityCheck::STATUS_CHECKING) {
+            unschedule(kSolvabilityTimer);
+        }
+    }, 0.0f);
+}
+
 void PlayLayer::startShowSolution() {
     if (mIsShowingSolution) return;
     showHint();
-    if (!mLevelData.getSolution().empty()) mIsShowingSolution = true;
+    if (!guideSolution().empty()) mIsShowingSolution = true;
 }
 
 void PlayLayer::showNextSolution() {
     if (!mIsShowingSolution) return;
-    const auto& solution = mLevelData.getSolution();
+    const auto& solution = guideSolution();
     const size_t length = mUserSolvs.size();
     const size_t k = mCurrDot != nullptr ? length + 1 : length;
     if (k == 0 || k > solution.size()) return;

@@ -9,6 +9,7 @@
 #include "play/StrokeRules.h"
 
 namespace engine {
+class Action;
 class Label;
 class Menu;
 class MenuItem;
@@ -28,6 +29,11 @@ public:
     static constexpr int SOLUTION_COST = 300;
     static constexpr int MAX_FAILED_CNT = 3;
     static constexpr const char* FAILED_CNT_KEY = "mFailedCnt";
+    // A refused move: the tracking line shows in this colour for this long while the waiting dot
+    // shakes sideways by this much.
+    static constexpr engine::Color4F REFUSED_LINE_COLOR{1.0f, 0.15f, 0.15f, 0.8f};
+    static constexpr float REFUSAL_FLASH_TIME = 0.4f;
+    static constexpr float REFUSAL_SHAKE = 5.0f;
 
     // Tags of the overlay shown when the level ends.
     static constexpr int TAG_OVERLAY_BG = 900;
@@ -86,7 +92,13 @@ public:
     void reqSaveNewSolution();
     void cbSaveNewSolution();
 
-    // Hints and guided solutions.
+    // Hints and guided solutions. They follow the stored solution when it clears the level, else
+    // a stroke the solver finds (the file stays as it is); with neither, the buttons say so.
+    static constexpr float NO_SOLUTION_TOAST_TIME = 2.0f;
+    const std::vector<int>& guideSolution();
+    // Shows the toast and returns true when there is no solution to follow.
+    bool sayWhenNoSolution();
+    void startSolvabilityCheck();
     void cbUseHintItem();
     void showHint();
     void cbUseSolutionItem();
@@ -118,6 +130,8 @@ public:
     int getLevelCnt() const { return mLevelCnt; }
     bool isShowingSolution() const { return mIsShowingSolution; }
     bool isLevelEnded() const { return mIsLevelEnded; }
+    bool isRefusalShown() const { return mIsRefusalShown; }
+    const engine::Sprite* getTouchMarker() const { return mTouchMarker; }
 
 private:
     // Turns the arrows of the direction lines that the green dot just flipped.
@@ -128,6 +142,11 @@ private:
     bool isClearAllLevel() const;
     void showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot);
     void removeOverlay();
+    // The sign of a refused move: the tracking line flashes red and the waiting dot shakes.
+    void showRefusal();
+    void stopShake();
+    // On lift, the tracking line's end and the finger marker go back to the dot the stroke waits at.
+    void returnToWaitingDot();
     // Adds the level-end overlay's menu with its entrance animation.
     void addOverlayMenu(const std::vector<std::string>& names, float spacing, const engine::Vec2& at);
 
@@ -140,6 +159,13 @@ private:
     bool mIsShowingSolution = false;
     // The level was cleared or lost: the board takes no stroke until the retry button reopens it.
     bool mIsLevelEnded = false;
+    // The refusal sign: shown now, the dot it was shown for (until the finger leaves it), and the
+    // shake running on the waiting dot's sprite.
+    bool mIsRefusalShown = false;
+    const tDotData* mRefusedDot = nullptr;
+    std::shared_ptr<engine::Action> mShake;
+    engine::Sprite* mShakenSprite = nullptr;
+    engine::Vec2 mShakenHome;
 
     int mLevelCnt = 0;
     engine::Label* mHintLabel = nullptr;

@@ -338,3 +338,77 @@ tSolveResult StrokeSolver::solve(uint64_t solutionCap, uint64_t positionBudget) 
     mVerdicts.clear();
     return result;
 }
+
+void StrokeSolver::beginSearch(uint64_t positionBudget) {
+    rewind();
+    mSearchPath.clear();
+    mDeadPositions.clear();
+    mSearchNextStart = 0;
+    mSearchStartVisited = 0;
+    mSearchCutShort = false;
+    mSearchBudget = positionBudget;
+    mFoundStroke.clear();
+    mSearchState = SEARCH_RUNNING;
+}
+
+StrokeSolver::SearchState StrokeSolver::searchSome(uint64_t moves) {
+    uint64_t tried = 0;
+    while (mSearchState == SEARCH_RUNNING) {
+        if (mSearchPath.empty()) {
+            // Every stroke from the previous start dot is done: the next start.
+            if (mSearchNextStart >= mDots.size()) {
+                mSearchState = mSearchCutShort ? SEARCH_GAVE_UP : SEARCH_NONE;
+                break;
+            }
+            tDotData* start = mDots[mSearchNextStart++];
+            // Each start dot gets its share of the budget, so that one start with a vast tree of
+            // dead ends cannot starve the others.
+            mSearchStartVisited = 0;
+            mDeadPositions.clear();
+            mState.begin(start);
+            if (mState.isComplete()) {
+                mFoundStroke = mState.path();
+                mSearchState = SEARCH_FOUND;
+            } else if (!isDeadEnd()) {
+                mSearchPath.push_back({mSlotOfIdx.at(start->idx), 0, positionKey()});
+                continue;
+            }
+            rewind();
+            continue;
+        }
+        if (tried >= moves) break;
+        tSearchFrame& frame = mSearchPath.back();
+        const std::vector<tDotData*>& neighbours = mNeighbours[frame.slot];
+        if (frame.next >= neighbours.size()) {
+            // Every move from here is tried: one step back (from the start dot: no stroke).
+            mDeadPositions.insert(frame.key);
+            mSearchPath.pop_back();
+            mState.undo();
+            continue;
+        }
+        tDotData* target = neighbours[frame.next++];
+        ++tried;
+        const tStrokeStep step = mState.moveTo(target);
+        if (step.outcome != STEP_ACCEPTED) continue;
+        if (step.completed) {
+            mFoundStroke = mState.path();
+            mSearchState = SEARCH_FOUND;
+        } else if (++mSearchStartVisited > mSearchBudget / std::max<size_t>(mDots.size(), 1)) {
+            // This start's share is spent: on to the next start.
+            mSearchCutShort = true;
+            mSearchPath.clear();
+            rewind();
+            continue;
+        } else if (const tPositionKey key = positionKey(); isDeadEnd() || mDeadPositions.count(key) != 0) {
+            mState.undo();
+            continue;
+        } else {
+            mSearchPath.push_back({mSlotOfIdx.at(mState.current()->idx), 0, key});
+            continue;
+        }
+        mSearchPath.clear();
+        mDeadPositions.clear();
+        rewind();
+    }
+    return mSearchState;
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "level/LevelData.h"
@@ -47,6 +48,19 @@ public:
     tSolveResult solve(uint64_t solutionCap = DEFAULT_SOLUTION_CAP,
                        uint64_t positionBudget = DEFAULT_POSITION_BUDGET);
 
+    // A search for one complete stroke that runs in slices, so that a caller on the frame thread
+    // can spread it over frames: `beginSearch` starts it, each `searchSome` goes on for at most
+    // the given number of moves tried and says where the search stands. Start dots are tried in
+    // cell order, each visiting at most its share of `positionBudget` positions; the first complete
+    // stroke found is kept. When none is found and some start ran out of its share, the search
+    // has given up rather than proved there is none.
+    enum SearchState { SEARCH_RUNNING, SEARCH_FOUND, SEARCH_NONE, SEARCH_GAVE_UP };
+    void beginSearch(uint64_t positionBudget);
+    SearchState searchSome(uint64_t moves);
+    SearchState searchState() const { return mSearchState; }
+    // The stroke found, in the form of a stored solution; empty unless SEARCH_FOUND.
+    const std::vector<int>& foundStroke() const { return mFoundStroke; }
+
 private:
     struct tPositionKey {
         uint64_t a;
@@ -69,6 +83,13 @@ private:
     tChance exactChance();
     Verdict canComplete();
     double sampledChance(int strokes, double& deadEndMoves);
+
+    // One dot of the sliced search's path: its slot and the next neighbour to try from it.
+    struct tSearchFrame {
+        size_t slot;
+        size_t next;
+        tPositionKey key;
+    };
 
     LevelData mLevel;
     StrokeState mState;
@@ -98,4 +119,15 @@ private:
     uint64_t mVisited = 0;
     bool mOutOfBudget = false;
     std::mt19937_64 mRandom{0x5eedULL};
+
+    std::vector<tSearchFrame> mSearchPath;
+    // Positions every move from which has been tried without completing the stroke: reached
+    // again by another order of moves, they are not searched twice.
+    std::unordered_set<tPositionKey, tPositionKeyHash> mDeadPositions;
+    size_t mSearchNextStart = 0;
+    uint64_t mSearchStartVisited = 0;
+    bool mSearchCutShort = false;
+    uint64_t mSearchBudget = 0;
+    SearchState mSearchState = SEARCH_NONE;
+    std::vector<int> mFoundStroke;
 };

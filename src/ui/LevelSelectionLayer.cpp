@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "level/LevelData.h"
+#include "level/LevelImport.h"
 #include "level/LevelModel.h"
 #include "play/PlayLayer.h"
 #include "ui/FSAlertLayer.h"
@@ -251,6 +252,39 @@ void LevelSelectionLayer::onMenu_share_btn(engine::MenuItem*) {
     MyGame::setSaveLevelEncriptionOn(encipherWas);
 
     MyGame::shareCustomLevels(text);
+}
+
+bool LevelSelectionLayer::importLevels(const std::string& text) {
+    if (!MyGame::isCustomMode()) return false;
+    const LevelImport::tResult result = LevelImport::appendToCustomSeason(text, mSeason);
+    std::string message;
+    switch (result.outcome) {
+        case LevelImport::IMPORTED:
+            message = Utils::fillNumber(MyGame::getResString("msg_import_ok", ""), result.imported);
+            break;
+        case LevelImport::NO_LEVEL: message = MyGame::getResString("msg_import_no_level", ""); break;
+        case LevelImport::DAMAGED_TEXT:
+        case LevelImport::UNREADABLE_LEVEL: message = MyGame::getResString("msg_import_damaged", ""); break;
+        default: message = MyGame::getResString("msg_import_err", ""); break;
+    }
+    engine::Node* shown = this;
+    // Replacing the scene releases this layer; it lives until the toast is placed.
+    auto keep = weak_from_this().lock();
+    if (result.ok()) {
+        // The page again, with the new cells; the "+" cell moves behind them.
+        auto scene = LevelSelectionLayer::scene(mSeason, mPage);
+        engine::SceneRunner::current().replaceScene(scene);
+        if (!scene->getChildren().empty()) shown = scene->getChildren().front().get();
+    }
+    FSAlertLayer::showToast(message, shown, kImportToastTime, 20.0f, 0.5f);
+    return result.ok();
+}
+
+bool LevelSelectionLayer::pasteIntoRunningScene(const std::string& text) {
+    engine::Scene* scene = engine::SceneRunner::current().getRunningScene();
+    if (scene == nullptr || scene->getChildren().empty() || !MyGame::isCustomMode()) return false;
+    auto* layer = dynamic_cast<LevelSelectionLayer*>(scene->getChildren().front().get());
+    return layer != nullptr && layer->importLevels(text);
 }
 
 void LevelSelectionLayer::onMenu_level_save(engine::MenuItem*) {

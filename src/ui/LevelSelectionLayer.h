@@ -54,6 +54,15 @@ public:
     void onMenu_level_save(engine::MenuItem* sender);
     void cbEmpty();
 
+    // Appends the levels of a shared text to the custom season shown (custom mode only): the page
+    // is built again with them and a toast says how many, or why nothing was imported. False when
+    // nothing was imported.
+    bool importLevels(const std::string& text);
+    // The desktop's paste: imports into the level selection that is showing, when it shows a
+    // custom season; false (and nothing happens) anywhere else.
+    static bool pasteIntoRunningScene(const std::string& text);
+    static constexpr float kImportToastTime = 2.0f;
+
     // Cell geometry of a page, by the cell's index 0 to 29 (row by row from the top left).
     static engine::Vec2 cellCenter(int index);
     // The index of the cell whose touch area holds the point, or -1.

@@ -306,3 +306,25 @@ bool containsInPoly2(const engine::Vec2* vertices, int count, engine::Vec2 p) {
     }
     return true;
 }
+
+std::string Utils::fillNumber(const std::string& text, int value) {
+    std::string out;
+    bool replaced = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            if (text[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == 'd' && !replaced) {
+                out += std::to_string(value);
+                replaced = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}

@@ -37,6 +37,10 @@ public:
     static void ReplaceString(std::string& s, const char* from, const char* to);
     // Digits grouped by three with commas ("1,000,001"); 0 or less gives "0".
     static std::string getCommaStr(int n);
+    // A string-table text with its one "%d" filled: only the first "%d" is replaced and "%%"
+    // becomes "%"; anything else shows as written, so a table text can never make formatting
+    // read arguments that are not there.
+    static std::string fillNumber(const std::string& text, int value);
     // The pieces between the delimiters, empty pieces included; always at least one piece.
     static std::vector<std::string> getVecFromDelimStr(const std::string& text, const std::string& delim);
     // In place: white space (isspace) removed at the start, the end, or both.

@@ -132,6 +132,16 @@ TEST_F(AlertTest, ALongToastShrinksAndAShortOneKeepsItsSize) {
     EXPECT_FLOAT_EQ(labelOf(parent->dialog())->getFontSize(), 16.0f);
 }
 
+TEST_F(AlertTest, ToastTextBreaksBetweenWordsAndALinkAfterASlash) {
+    FSAlertLayer::showToast("No program to open\nhttps://pelmora.com/vorda/ranking", parent, 2.0f, 18.0f, 0.5f);
+    const std::vector<std::string> link = {"No program to open", "https://pelmora.com/vorda/", "ranking"};
+    EXPECT_EQ(labelOf(parent->dialog())->getLines(), link);
+    wait(2.1, 0.1);
+    FSAlertLayer::showToast("Sharing the level needs the ranking page to be open first", parent, 2.0f, 20.0f, 0.5f);
+    const std::vector<std::string> words = {"Sharing the level needs the", "ranking page to be open first"};
+    EXPECT_EQ(labelOf(parent->dialog())->getLines(), words);
+}
+
 TEST_F(AlertTest, BigMessageIsLeftAndTopAlignedInTheTallBox) {
     FSAlertLayer::showDlgMsgBig("Help", parent, &ParentLayer::cbOk);
     FSAlertLayer* dialog = parent->dialog();

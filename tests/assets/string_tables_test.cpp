@@ -199,7 +199,7 @@ TEST(StringTables, FormatTextsTakeExactlyTheArgumentsTheirCallersPass) {
     const auto wanted = keys();
     int formats = 0;
     for (const auto& key : wanted) formats += !key.format.empty();
-    EXPECT_EQ(formats, 2) << "the hint and solution prices are the only formats";
+    EXPECT_EQ(formats, 3) << "the hint and solution prices and the imported count are the only formats";
     for (const char* name : kTables) {
         const Table table = loadTable(asset_test::resDir() / name);
         std::vector<std::string> problems;

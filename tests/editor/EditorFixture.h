@@ -71,11 +71,20 @@ protected:
     }
 
     // The texts of the editor's labels (dot numbers and title).
+    // The texts of the editor's labels: the title and the dot numbers (the solvability status,
+    // which follows the level a frame later, is left out).
     static std::vector<std::string> labelTexts() {
         std::vector<std::string> texts;
         for (const auto& child : editor()->getChildren())
-            if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.push_back(label->getString());
+            if (auto* label = dynamic_cast<engine::Label*>(child.get()); label && label != editor()->getStatusLabel())
+                texts.push_back(label->getString());
         return texts;
+    }
+    // The solvability status above the grid as it shows after the next frames: empty when hidden.
+    std::string statusAfterFrames(int frames = 2) {
+        for (int i = 0; i < frames; ++i) runner().frame(kFrame);
+        const engine::Label* status = editor()->getStatusLabel();
+        return status != nullptr && status->isVisible() ? status->getString() : "";
     }
 
     static LevelData stored(int level) {

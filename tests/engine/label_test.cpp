@@ -23,6 +23,12 @@ TEST_F(LabelTest, WrapsAtWordsBreaksLongWordsAndKeepsLineBreaks) {
         {"one two three", 75, {"one two", "three"}},
         {"one two three", 30, {"one", "two", "thr", "ee"}},
         {"first\nsecond line", 80, {"first", "second", "line"}},
+        // A word that fits on a line of its own moves there whole, even when it would fit in part.
+        {"open the ranking page", 110, {"open the", "ranking", "page"}},
+        // A link longer than the line breaks after a slash, not inside a word.
+        {"No program to open https://pelmora.com/vorda/ranking", 200,
+         {"No program to open", "https://pelmora.com/", "vorda/ranking"}},
+        {"see https://pelmora.com/vorda/ranking", 270, {"see", "https://pelmora.com/vorda/", "ranking"}},
         {"a\n\nb", 0, {"a", "", "b"}},
         {"", 50, {""}},
         {"레벨을 저장했습니다", 40, {"레벨을", "저장했습", "니다"}},

@@ -170,10 +170,11 @@ TEST_F(ScriptTest, DumpDescribesEveryNodeInDrawingOrder) {
 }
 
 TEST_F(ScriptTest, TouchCommandsReachTheSceneInDesignUnits) {
-    ASSERT_EQ(run("down 10 20\nmove 11.5 20\nup 12 20\ntap 5 5\ndrag 0 0 100 50 4\n"), 0);
+    // Steps short enough that the engine adds no resampled moves of its own.
+    ASSERT_EQ(run("down 10 20\nmove 11.5 20\nup 12 20\ntap 5 5\ndrag 0 0 16 8 4\n"), 0);
     const std::vector<std::string> expected = {
         "began 10,20", "moved 11.5,20", "ended 12,20", "began 5,5", "ended 5,5",
-        "began 0,0",   "moved 25,12.5", "moved 50,25", "moved 75,37.5", "moved 100,50", "ended 100,50"};
+        "began 0,0",   "moved 4,2", "moved 8,4", "moved 12,6", "moved 16,8", "ended 16,8"};
     EXPECT_EQ(layer->events, expected);
     layer->events.clear();
     ASSERT_EQ(run("drag 0 0 10 10\n"), 0);

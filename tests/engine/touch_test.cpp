@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -10,6 +12,7 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
 
 using namespace engine;
 
@@ -79,10 +82,64 @@ TEST_F(TouchTest, FrontLayerClaimsAndAloneSeesTheRestOfTheTouch) {
     scene->addChild(front, 2);
     scene->addChild(back, 1);
     touch(SceneRunner::TouchPhase::Began, 10, 10);
-    touch(SceneRunner::TouchPhase::Moved, 20, 10);
-    touch(SceneRunner::TouchPhase::Ended, 30, 10);
-    const std::vector<std::string> expected = {"front began", "front moved 20", "front ended"};
+    touch(SceneRunner::TouchPhase::Moved, 13, 10);
+    touch(SceneRunner::TouchPhase::Ended, 16, 10);
+    const std::vector<std::string> expected = {"front began", "front moved 13", "front ended"};
     EXPECT_EQ(log, expected);
+}
+
+// Records where each event reached the layer.
+class TrailLayer : public Layer {
+public:
+    TrailLayer() { setTouchEnabled(true); }
+    bool onTouchBegan(const Touch& t) override {
+        events.push_back({'b', t.location});
+        return true;
+    }
+    void onTouchMoved(const Touch& t) override {
+        events.push_back({'m', t.location});
+        if (removeAfterMoves > 0 && --removeAfterMoves == 0) removeFromParent();
+    }
+    void onTouchEnded(const Touch& t) override { events.push_back({'e', t.location}); }
+    std::vector<std::pair<char, Vec2>> events;
+    int removeAfterMoves = 0;
+};
+
+TEST_F(TouchTest, LongJumpsArriveAsMovesAFewUnitsApartAlongTheSegment) {
+    auto layer = std::make_shared<TrailLayer>();
+    scene->addChild(layer);
+    touch(SceneRunner::TouchPhase::Began, 10, 100);
+    touch(SceneRunner::TouchPhase::Moved, 70, 100);   // 60 units on
+    touch(SceneRunner::TouchPhase::Moved, 70, 10);    // 90 units down
+    touch(SceneRunner::TouchPhase::Moved, 70, 10);    // not moving still reports one move
+    touch(SceneRunner::TouchPhase::Ended, 100, 50);   // lifted 50 units away
+    const auto& ev = layer->events;
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_EQ(ev.front().first, 'b');
+    EXPECT_EQ(ev.back().first, 'e');
+    EXPECT_EQ(ev.back().second, Vec2(100, 50));
+    int moves = 0;
+    for (size_t i = 1; i < ev.size(); ++i) {
+        const Vec2 d = ev[i].second - ev[i - 1].second;
+        EXPECT_LE(std::sqrt(d.x * d.x + d.y * d.y), TouchDispatcher::MAX_MOVE_STEP + 1e-4f) << "event " << i;
+        if (ev[i].first == 'm') ++moves;
+    }
+    // 60 / 5 + 90 / 5 + 1 + (50 / 5 - 1): the jumps are filled in, the reported points kept.
+    EXPECT_EQ(moves, 12 + 18 + 1 + 9);
+    bool sawCorner = false;
+    for (const auto& [kind, at] : ev) sawCorner = sawCorner || (kind == 'm' && at == Vec2(70, 100));
+    EXPECT_TRUE(sawCorner);
+}
+
+TEST_F(TouchTest, ResampledMovesStopWhenTheClaimerLeaves) {
+    auto layer = std::make_shared<TrailLayer>();
+    layer->removeAfterMoves = 3;
+    scene->addChild(layer);
+    touch(SceneRunner::TouchPhase::Began, 0, 0);
+    touch(SceneRunner::TouchPhase::Moved, 100, 0);
+    touch(SceneRunner::TouchPhase::Ended, 100, 0);
+    ASSERT_EQ(layer->events.size(), 4u);
+    EXPECT_EQ(layer->events.back().first, 'm');
 }
 
 TEST_F(TouchTest, DecliningOrHiddenLayersLetTheTouchThrough) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -381,3 +382,49 @@ TEST_F(BuiltInSeasons, RejectedTableBecomesAnEmptyLevel) {
 }
 
 }  // namespace
+
+// The level that brings a kind is a small figure of that kind and plain lines, so that its help
+// guide is all there is to learn.
+TEST(LevelModelTables, FirstLevelOfEachKindIsSmallAndShowsOnlyTheNewKind) {
+    enum Kind { DOUBLE, ONE_SIDE, WARP, GREEN, BACKWARD, RED };
+    struct First {
+        int season, level;
+        Kind kind;
+    };
+    const First firsts[] = {{1, 41, DOUBLE}, {1, 61, ONE_SIDE}, {1, 81, WARP}, {1, 103, BACKWARD}, {2, 1, RED}};
+    for (const First& f : firsts) {
+        SCOPED_TRACE("season " + std::to_string(f.season) + " level " + std::to_string(f.level));
+        LevelData level;
+        ASSERT_TRUE(LevelModel::loadLevelDataFromFile(builtInSeason(f.season), f.level, level));
+        EXPECT_GE(level.getDots().size(), 3u);
+        EXPECT_LE(level.getDots().size(), 6u);
+        std::set<Kind> kinds;
+        for (const auto& [pos, dot] : level.getDots()) {
+            if (dot->type == DOT_WARP) kinds.insert(WARP);
+            if (dot->type == DOT_TRIGGER_DIR) kinds.insert(GREEN);
+            if (dot->type == DOT_TRIGGER_PATH) kinds.insert(RED);
+        }
+        for (const tLineData* line : level.getLines()) {
+            switch (line->type) {
+                case LINE_NORMAL:
+                    if (line->status != STATUS_BOTH_WAYS) kinds.insert(ONE_SIDE);
+                    break;
+                case LINE_DOUBLE:
+                    kinds.insert(DOUBLE);
+                    if (line->status != STATUS_BOTH_WAYS) kinds.insert(ONE_SIDE);
+                    break;
+                case LINE_WARP: kinds.insert(WARP); break;
+                case LINE_DIRECTION:
+                    kinds.insert(GREEN);
+                    if (line->status == STATUS_BACKWARD) kinds.insert(BACKWARD);
+                    break;
+                case LINE_OX: kinds.insert(RED); break;
+                default: ADD_FAILURE() << "line type " << line->type;
+            }
+        }
+        // Backward direction lines come with their green dot, which is known from level 91.
+        const std::set<Kind> expected =
+            f.kind == BACKWARD ? std::set<Kind>{GREEN, BACKWARD} : std::set<Kind>{f.kind};
+        EXPECT_EQ(kinds, expected);
+    }
+}

@@ -3,16 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "Levels.h"
 
 namespace {
+
+// Two lines that no single stroke can join.
+const tLevelText kUnsolvable{{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 80}, {3, DOT_NORMAL, 82}},
+                             {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}, {LINE_NORMAL, 2, 3, STATUS_BOTH_WAYS}},
+                             {0, 1}};
 
 class HintsTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
+        tLevelText stale = levels::triangle();
+        stale.solution = {2, 1, 0};  // one pass short: no longer fits
         writeSeason(1, false, {levels::triangle(), levels::twoWayWarp(), levels::triangle(), tLevelText{
-            {{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 32}}, {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}}, {}}});
+            {{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 32}}, {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}}, {}},
+            kUnsolvable, stale});
         writeSeason(1, true, {levels::triangle()});
     }
     static engine::Label* label(const std::string& text) {
@@ -34,6 +45,10 @@ protected:
                step->getColor() == engine::Color3B{0, 0, 0};
     }
     static engine::Sprite* dotSprite(int pos) { return play()->getLevelData().findDotByPos(pos)->sprite; }
+    std::string readSeasonFile() const {
+        std::ifstream in(mRoot / "res" / "[level]rseason_1.xml", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 };
 
 TEST_F(HintsTest, TheFirstHintCostsOneHundredAfterAConfirmationAndIsFreeAfterwards) {
@@ -190,15 +205,57 @@ TEST_F(HintsTest, AHintInTheMiddleOfAStrokeClearsItWithoutAFailedAttempt) {
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
 }
 
-TEST_F(HintsTest, ALevelWithoutASolutionTakesThePointsAndShowsNothing) {
-    MyGame::setHeldStarPoint(400);
-    PlayLayer* layer = open(MODE_NORMAL, 1, 4);
-    pressBottom("solution");
-    pressDialog(FSAlertLayer::kTagOk);
-    EXPECT_EQ(MyGame::getHeldStarPoint(), 100);
-    EXPECT_TRUE(MyGame::isUsedItemShowHint(1, 4));
-    EXPECT_FALSE(layer->isShowingSolution());
-    EXPECT_FALSE(hintLabel()->isVisible());
+TEST_F(HintsTest, WhenTheStoredSolutionDoesNotFitHintsFollowAStrokeTheSolverFinds) {
+    for (int level : {4, 6}) {  // none stored; one pass short
+        SCOPED_TRACE("level " + std::to_string(level));
+        MyGame::resetStateForTests();
+        MyGame::setHeldStarPoint(400);
+        const std::string before = readSeasonFile();
+        PlayLayer* layer = open(MODE_NORMAL, 1, level);
+        const std::vector<int> guide = layer->guideSolution();
+        ASSERT_FALSE(guide.empty());
+        EXPECT_NE(guide, layer->getLevelData().getSolution());
+        pressBottom("solution");
+        pressDialog(FSAlertLayer::kTagOk);
+        EXPECT_EQ(MyGame::getHeldStarPoint(), 100);
+        ASSERT_TRUE(layer->isShowingSolution());
+        const tDotData* first = layer->getLevelData().findDotByIdx(guide.front());
+        EXPECT_EQ(hintLabel()->getPosition(), cell(first->pos));
+        // Following the marked steps clears the level.
+        std::vector<int> cells;
+        for (int idx : guide) cells.push_back(layer->getLevelData().findDotByIdx(idx)->pos);
+        down(cell(cells.front()));
+        for (size_t i = 1; i < cells.size(); ++i) {
+            EXPECT_TRUE(stepShownOn(std::to_string(i), cells[i]));
+            move(cell(cells[i]));
+        }
+        EXPECT_TRUE(layer->isLevelEnded());
+        up(cell(cells.back()));
+        EXPECT_EQ(readSeasonFile(), before);  // the file keeps its solution
+    }
+}
+
+TEST_F(HintsTest, ALevelWithoutAnySolutionSaysSoAndTakesNoPoints) {
+    for (MyGameMode mode : {MODE_NORMAL, MODE_CUSTOM}) {
+        SCOPED_TRACE(mode);
+        MyGame::setHeldStarPoint(400);
+        if (mode == MODE_CUSTOM) writeSeason(1, true, {kUnsolvable});
+        PlayLayer* layer = open(mode, 1, mode == MODE_CUSTOM ? 1 : 5);
+        for (const char* button : {"hint", "solution"}) {
+            SCOPED_TRACE(button);
+            if (mode == MODE_CUSTOM && std::string(button) == "hint") continue;  // no hint button there
+            pressBottom(button);
+            ASSERT_NE(dialog(), nullptr);
+            EXPECT_EQ(dialogText(), "No solution was found for this level.\nNo star points were spent.");
+            EXPECT_EQ(dialog()->getChildByTag(FSAlertLayer::kTagMenu), nullptr);  // a toast, no question
+            EXPECT_EQ(MyGame::getHeldStarPoint(), 400);
+            EXPECT_FALSE(MyGame::isUsedItemShowHint(1, 5));
+            EXPECT_FALSE(layer->isShowingSolution());
+            EXPECT_FALSE(hintLabel()->isVisible());
+            wait(2.1);
+            EXPECT_EQ(dialog(), nullptr);
+        }
+    }
 }
 
 TEST_F(HintsTest, CustomLevelsGuideForFree) {

@@ -91,9 +91,11 @@ TEST_F(StrokeTest, TheStrokeWaitsAcrossLiftedFingersAndNewTouchesContinueIt) {
     tap(cell(28));
     tap(cell(80));  // not a start: continues 0 -> 2
     EXPECT_EQ(layer->getUserSolvs(), (Path{0, 2}));
-    tap({5.0f, 5.0f});  // nowhere: nothing but the marker and the tracking end
-    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 2}));
+    down({5.0f, 5.0f});  // nowhere: nothing but the marker and the tracking end
     EXPECT_EQ(layer->getTrackingEndPt(), (engine::Vec2{5.0f, 5.0f}));
+    up({5.0f, 5.0f});  // which go back to the waiting dot on lift
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 2}));
+    EXPECT_EQ(layer->getTrackingEndPt(), cell(80));
     EXPECT_EQ(layer->getTrackingStartPt(), cell(80));
     // Back to the dot just left: its line is used up.
     tap(cell(28));
@@ -338,3 +340,102 @@ TEST_F(MasterLossTest, OtherModesAndFewerResetsNeverLose) {
 }
 
 }  // namespace
+
+TEST_F(StrokeTest, FastSwipeCatchesEveryDotItCrosses) {
+    // Seven dots in a row, 35 units apart, joined neighbour to neighbour.
+    tLevelText row;
+    for (int i = 0; i < 7; ++i) row.dots.push_back({i, DOT_NORMAL, 26 + i});
+    for (int i = 0; i + 1 < 7; ++i) row.lines.push_back({LINE_NORMAL, i, i + 1, STATUS_BOTH_WAYS});
+    row.solution = {0, 1, 2, 3, 4, 5, 6};
+    PlayLayer* layer = openNormal(row);
+    ASSERT_NE(layer, nullptr);
+    const float y = cell(26).y;
+    // Moves 60 and 90 units apart: none of them but the first and last lands on a dot.
+    down({30, y});
+    move({90, y});
+    move({180, y});
+    move({240, y});
+    EXPECT_EQ(layer->getUserSolvs(), (Path{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(cleared());
+    up({240, y});
+}
+
+class RefusalTest : public StrokeTest {
+protected:
+    // Dots 0 (cell 28) and 1 (cell 30) joined by a one-side line that runs only from 1 to 0, and
+    // a plain line 1-2 (cell 32).
+    PlayLayer* openAgainstTheArrow() {
+        return openNormal({{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 32}},
+                           {{LINE_NORMAL, 1, 0, STATUS_ONE_SIDE}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS}},
+                           {2, 1, 0}});
+    }
+    // The tracking line as the board draws it: the polygon of the line's colour, if any.
+    bool drawsTrackingLineIn(const engine::Color4F& color) {
+        mRenderer->clear();
+        runner().drawFrame();
+        for (const auto& polygon : mRenderer->polygons())
+            if (polygon.color == color) return true;
+        return false;
+    }
+    static constexpr engine::Color4F kPaleBlue{0.4f, 0.4f, 1.0f, 0.5f};
+};
+
+TEST_F(RefusalTest, AMoveAgainstTheArrowFlashesTheLineRedAndShakesTheWaitingDot) {
+    PlayLayer* layer = openAgainstTheArrow();
+    ASSERT_NE(layer, nullptr);
+    down(cell(28));
+    wait(1.0);  // the start dot's pulse is over
+    engine::Sprite* waiting = layer->getLevelData().findDotByPos(28)->sprite;
+    ASSERT_EQ(waiting->getNumberOfRunningActions(), 0);
+    clearRecords();
+    move(cell(30));
+    EXPECT_EQ(layer->getUserSolvs(), Path{0});
+    EXPECT_TRUE(layer->isRefusalShown());
+    EXPECT_TRUE(drawsTrackingLineIn(PlayLayer::REFUSED_LINE_COLOR));
+    EXPECT_FALSE(drawsTrackingLineIn(kPaleBlue));
+    EXPECT_GT(waiting->getNumberOfRunningActions(), 0);
+    wait(0.1);
+    EXPECT_NE(waiting->getPosition(), cell(28));  // on its way sideways
+    // The finger stays on the refused dot: the sign is not repeated, and it ends by itself.
+    for (int i = 0; i < 20; ++i) {
+        move({cell(30).x + static_cast<float>(i % 3), cell(30).y});
+        wait(1.0 / 30.0);
+    }
+    EXPECT_FALSE(layer->isRefusalShown());
+    EXPECT_EQ(waiting->getPosition(), cell(28));
+    EXPECT_TRUE(drawsTrackingLineIn(kPaleBlue));
+    // Visual only: no sound, no vibration, no other host call.
+    EXPECT_TRUE(hostCalls().empty());
+    EXPECT_TRUE(effects().empty());
+    // Leaving the dot and coming back shows the sign again.
+    move(cell(29));
+    move(cell(30));
+    EXPECT_TRUE(layer->isRefusalShown());
+}
+
+TEST_F(RefusalTest, OnLiftTheLineAndTheMarkerReturnToTheDotWhereTheStrokeWaits) {
+    PlayLayer* layer = openAgainstTheArrow();
+    struct Case {
+        const char* name;
+        std::vector<int> cells;  // the finger's way from dot to dot
+        engine::Vec2 lift;       // where it leaves the board
+        int waitsAt;             // cell of the dot the stroke waits at
+    };
+    const Case cases[] = {
+        {"lifted over empty space", {32, 30}, {300, 400}, 30},
+        {"lifted on a refused dot", {28}, cell(30), 28},
+        {"lifted right after a step", {32, 30}, cell(30), 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer = openAgainstTheArrow();
+        down(cell(c.cells.front()));
+        for (size_t i = 1; i < c.cells.size(); ++i) move(cell(c.cells[i]));
+        move(c.lift);
+        up(c.lift);
+        EXPECT_EQ(layer->getTrackingEndPt(), cell(c.waitsAt));
+        EXPECT_EQ(layer->getTrackingStartPt(), cell(c.waitsAt));
+        EXPECT_EQ(layer->getTouchMarker()->getPosition(), cell(c.waitsAt));
+        EXPECT_TRUE(layer->isTracking());
+    }
+}

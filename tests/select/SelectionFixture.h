@@ -55,6 +55,9 @@ protected:
     <string name="season">Pick a Season</string>
     <string name="msg_level_save_ok">Saved.</string>
     <string name="msg_level_save_err">Not saved.</string>
+    <string name="msg_import_ok">%d levels imported.</string>
+    <string name="msg_import_no_level">No level.</string>
+    <string name="msg_import_damaged">Damaged.</string>
 </resources>
 )");
     }

@@ -10,6 +10,7 @@
 #include "engine/ImageMenuItem.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
+#include "level/LevelModel.h"
 #include "play/PlayLayer.h"
 #include "ui/FSAlertLayer.h"
 #include "ui/LevelSelectionLayer.h"
@@ -482,3 +483,66 @@ TEST_F(LevelSelectionTest, TheSaveItemTogglesTheEncipherSettingRewritesTheSeason
 }
 
 }  // namespace
+
+static std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The toast on the level selection that is showing, if any.
+static std::string toastText() {
+    auto* layer = dynamic_cast<LevelSelectionLayer*>(
+        engine::SceneRunner::current().getRunningScene()->getChildren().front().get());
+    if (layer == nullptr) return "(no level selection)";
+    for (const auto& child : layer->getChildren())
+        if (auto* alert = dynamic_cast<FSAlertLayer*>(child.get()))
+            for (const auto& part : alert->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(part.get())) return label->getString();
+    return "(no toast)";
+}
+
+TEST_F(LevelSelectionTest, PastingASharedTextAppendsItsLevelsAndSaysHowMany) {
+    MyGame::setGameMode(MODE_CUSTOM);
+    writeCustomSeason(3);
+    LevelSelectionLayer* layer = showLevels(1, 1);
+    ASSERT_NE(layer, nullptr);
+    press(leftButtons(layer)[1]);
+    ASSERT_EQ(mHostCalls.size(), 1u);
+    const std::string shared = std::get<std::string>(mHostCalls[0].args[0]);
+
+    // A friend with one level of their own pastes it.
+    writeCustomSeason(1);
+    layer = showLevels(1, 1);
+    ASSERT_EQ(layer->getLevelCnt(), 2);
+    EXPECT_TRUE(LevelSelectionLayer::pasteIntoRunningScene(shared));
+    layer = runningAs<LevelSelectionLayer>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLevelCnt(), 5);  // their level, the three shared ones, "+"
+    EXPECT_EQ(cellLabel(layer, 5)->getString(), "+");
+    EXPECT_EQ(toastText(), "3 levels imported.");
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 4);
+    LevelData shared3;
+    ASSERT_TRUE(LevelModel::loadLevelData(1, 4, true, shared3));
+    EXPECT_NE(shared3.findDotByPos(103), nullptr);  // shared level 3
+
+    // A text without levels, or a cut one, changes nothing and says so.
+    wait(2.5);
+    const std::string before = readText(customSeasonPath());
+    EXPECT_FALSE(LevelSelectionLayer::pasteIntoRunningScene("lunch at noon?"));
+    EXPECT_EQ(toastText(), "No level.");
+    wait(2.5);
+    EXPECT_FALSE(LevelSelectionLayer::pasteIntoRunningScene(shared.substr(0, shared.size() - 20)));
+    EXPECT_EQ(toastText(), "Damaged.");
+    EXPECT_EQ(readText(customSeasonPath()), before);
+    EXPECT_EQ(runningAs<LevelSelectionLayer>()->getLevelCnt(), 5);
+
+    // Outside the custom mode a paste does nothing.
+    wait(2.5);
+    MyGame::setGameMode(MODE_NORMAL);
+    showLevels(1, 1);
+    EXPECT_FALSE(LevelSelectionLayer::pasteIntoRunningScene(shared));
+    EXPECT_EQ(toastText(), "(no toast)");
+    EXPECT_EQ(readText(customSeasonPath()), before);
+}

@@ -42,6 +42,21 @@ PlannedLevel fixedLevel(int season, int level, int stretch, double target) {
     return p;
 }
 
+// A first level of a kind: at most six dots, no crossings, and none of the earlier special kinds;
+// the caller adds the one kind the level brings (its `need` flag is already set by the stretch).
+void introduceOnly(LevelRecipe& r) {
+    r.dots = 5;
+    r.passes = 6;
+    r.maxDots = SeasonPlan::FIRST_OF_KIND_MAX_DOTS;
+    r.maxCrossings = 0;
+    r.maxDoubles = 0;
+    r.oneSideRate = 0.0;
+    r.warpPairs = 0;
+    r.greenDots = 0;
+    r.backwardDirections = false;
+    r.redDots = 0;
+}
+
 // The difficulty aimed at over a season: a gentle rise that steepens towards the end.
 double targetFor(double start, double end, int level) {
     const double t = (level - 1) / 149.0;
@@ -102,13 +117,23 @@ std::vector<PlannedLevel> seasonOne() {
             r.needGreen = true;
             r.needBackward = true;
         }
-        // The level that brings a kind is small, so the new kind is all there is to learn; every
-        // level of its stretch has the kind, so sorting puts the easiest of them first.
+        // The level that brings a kind is a small figure of that kind and plain lines only, so
+        // its help guide is all there is to learn. It stands in a stretch of its own: sorting
+        // the stretch by difficulty would otherwise put a larger, mixed figure first.
         if (level == 41 || level == 61 || level == 81 || level == 103) {
-            r.dots = std::max(6, r.dots / 2);
-            r.passes = std::max(8, r.passes / 2);
-            r.maxCrossings = 0;
+            introduceOnly(r);
+            p.stretch -= 1;
             p.target = target / 2.0;
+            if (level == 41) {
+                r.maxDoubles = 1;
+            } else if (level == 61) {
+                r.oneSideRate = 0.5;
+            } else if (level == 81) {
+                r.warpPairs = 1;
+            } else {
+                r.greenDots = 1;
+                r.backwardDirections = true;
+            }
         }
         plan.push_back(p);
     }
@@ -130,10 +155,14 @@ std::vector<PlannedLevel> seasonTwo() {
         p.target = target;
         // Every level has red dots, so sorting puts the easiest one first, where the guide explains them.
         p.stretch = level < 31 ? 1 : 3;
+        // The first level, where the guide explains red dots, is its own stretch: a small figure
+        // of one red dot and plain lines.
+        if (level == 1) p.stretch = 0;
         const double t = within(level, 1, 150);
         if (level == 1) {
             r.dots = 4;
             r.passes = 5;
+            r.maxDots = SeasonPlan::FIRST_OF_KIND_MAX_DOTS;
         } else if (level <= 30) {
             r.dots = blendInt(5, 8, within(level, 2, 30));
             r.passes = blendInt(6, 12, within(level, 2, 30));

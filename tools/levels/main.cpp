@@ -11,6 +11,7 @@
 #include "DecodeCommand.h"
 #include "EncodeCommand.h"
 #include "GenerateCommand.h"
+#include "ImportCommand.h"
 #include "RenderCommand.h"
 #include "ShowCommand.h"
 #include "SolveCommand.h"
@@ -27,6 +28,7 @@ const ToolCommand kCommands[] = {
     {"convert", "--first A --last B --out FILE [--plain]", runConvert},
     {"render", "FILE --out SHEET.png [--columns N] [--scale S]", runRender},
     {"generate", "--out DIR [--seed N] [--season S] [--levels N] [--verbose]", runGenerate},
+    {"import", "TEXT_FILE SEASON_FILE", runImport},
 };
 
 void printUsage(std::ostream& to) {

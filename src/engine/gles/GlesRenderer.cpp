@@ -151,6 +151,11 @@ GLuint GlesRenderer::whiteTexture() {
 void GlesRenderer::setOutputSize(int widthPx, int heightPx) {
     mOutputWidth = std::max(0, widthPx);
     mOutputHeight = std::max(0, heightPx);
+    mPicture = {0, 0, mOutputWidth, mOutputHeight};
+}
+
+void GlesRenderer::setPictureRect(int x, int y, int widthPx, int heightPx) {
+    mPicture = {x, y, std::max(0, widthPx), std::max(0, heightPx)};
 }
 
 void GlesRenderer::pushMatrix() { mStack.push_back(mCurrent); }
@@ -242,8 +247,8 @@ void GlesRenderer::drawTexturedQuad(const Texture& texture, const Vec2 corners[4
 
 void GlesRenderer::beginFrame(const Color4B& clearColor) {
     flush();
-    mScaleX = mDesignSize.width > 0 ? static_cast<float>(mOutputWidth) / mDesignSize.width : 1.0f;
-    mScaleY = mDesignSize.height > 0 ? static_cast<float>(mOutputHeight) / mDesignSize.height : 1.0f;
+    mScaleX = mDesignSize.width > 0 ? static_cast<float>(mPicture.width) / mDesignSize.width : 1.0f;
+    mScaleY = mDesignSize.height > 0 ? static_cast<float>(mPicture.height) / mDesignSize.height : 1.0f;
     mStack.clear();
     mCurrent = Mat4::identity();
     mDrawCalls = 0;
@@ -264,14 +269,15 @@ void GlesRenderer::flush() {
         mContext->deleteReleased();
         return;
     }
-    glViewport(0, 0, mOutputWidth, mOutputHeight);
+    // GL counts the viewport's rows from the bottom.
+    glViewport(mPicture.x, mOutputHeight - mPicture.y - mPicture.height, mPicture.width, mPicture.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glUseProgram(mProgram);
-    glUniform2f(mScaleUniform, mOutputWidth > 0 ? 2.0f / static_cast<float>(mOutputWidth) : 0.0f,
-                mOutputHeight > 0 ? -2.0f / static_cast<float>(mOutputHeight) : 0.0f);
+    glUniform2f(mScaleUniform, mPicture.width > 0 ? 2.0f / static_cast<float>(mPicture.width) : 0.0f,
+                mPicture.height > 0 ? -2.0f / static_cast<float>(mPicture.height) : 0.0f);
     glUniform1i(mTextureUniform, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, mBuffer);

@@ -42,6 +42,10 @@ public:
 
     // The drawable in pixels; the design space is stretched over it.
     void setOutputSize(int widthPx, int heightPx);
+    // Draws the design space into a part of the drawable only (pixels, origin at the top left),
+    // as a window of another shape shows it between bars; the whole drawable is still cleared.
+    // The next setOutputSize gives the picture the whole drawable again.
+    void setPictureRect(int x, int y, int widthPx, int heightPx);
     Size getOutputSize() const { return {static_cast<float>(mOutputWidth), static_cast<float>(mOutputHeight)}; }
     // The design space to fit onto the output.
     void setDesignSize(const Size& designSize) { mDesignSize = designSize; }
@@ -80,6 +84,9 @@ private:
     Size mDesignSize;
     int mOutputWidth = 0;
     int mOutputHeight = 0;
+    struct PictureRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    } mPicture;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
     std::vector<Mat4> mStack;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/SceneRunner.h"
 #include "engine/SilentAudioEngine.h"
 #include "engine/View.h"
+#include "engine/WindowShape.h"
 #include "engine/egl/EglOffscreenContext.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -35,6 +37,7 @@ namespace engine {
 
 namespace {
 void complain(const std::string& message) { std::fprintf(stderr, "vorda: %s\n", message.c_str()); }
+
 }  // namespace
 
 DesktopLauncher::DesktopLauncher(Application& app, LaunchOptions options)
@@ -145,6 +148,7 @@ void DesktopLauncher::prepareScript(HeadlessRunner& script) {
     script.setScreenshotWriter([this, &runner](const std::string& path, std::string& err) {
         if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
         runner.drawFrame();
+        // The whole drawable, bars included, whatever part of it the picture takes.
         const Image image = mRenderer->readPixels();
         if (image.empty()) {
             err = "cannot read the frame back";
@@ -217,12 +221,14 @@ int DesktopLauncher::runWindowed() {
 
     FramePacer pacer(secondsNow());
     SdlInputTranslator input;
-    bool inBackground = false;
+    WindowState window;
+    window.size = mWindow->getWindowSize();
+    addWindowCommands(script);
     while (!runner.isMainLoopEnded()) {
         player.play(secondsNow());
         if (script.isFinished()) runner.endMainLoop();
         if (runner.isMainLoopEnded()) break;
-        handleWindowEvents(input, inBackground, pacer);
+        handleWindowEvents(input, window, pacer);
 
         const double now = secondsNow();
         const double wait = pacer.waitBeforeFrame(now, runner.getFrameInterval());
@@ -236,6 +242,7 @@ int DesktopLauncher::runWindowed() {
             continue;
         }
         if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
+        placePicture();
         runner.frame(pacer.beginFrame(now));
         mWindow->present();
         if (const std::optional<double> rate = pacer.frameRate(now); rate && runner.isStatisticsShown()) {
@@ -247,20 +254,86 @@ int DesktopLauncher::runWindowed() {
     return 0;
 }
 
-void DesktopLauncher::handleWindowEvents(SdlInputTranslator& input, bool& inBackground, FramePacer& pacer) {
+Size DesktopLauncher::designSize() const {
+    View* view = SceneRunner::current().getView();
+    return view != nullptr ? view->getDesignResolutionSize() : mOptions.frame;
+}
+
+Rect DesktopLauncher::pictureRect() const { return WindowShape::letterbox(mRenderer->getOutputSize(), designSize()); }
+
+// The picture keeps the design's shape, centred between bars where the window has another shape;
+// the view's frame is the picture's rectangle, so touches in the bars fall outside the design space.
+void DesktopLauncher::placePicture() {
+    const Rect picture = pictureRect();
+    mRenderer->setPictureRect(static_cast<int>(std::lround(picture.origin.x)), static_cast<int>(std::lround(picture.origin.y)),
+                              static_cast<int>(std::lround(picture.size.width)), static_cast<int>(std::lround(picture.size.height)));
+    if (View* view = SceneRunner::current().getView()) view->setFrameSize(picture.size);
+}
+
+// Window-only commands that go through the same events as the player's: `resize W H` asks for a
+// window size as a drag of its border does, `key NAME` presses f11, ctrl+v or escape.
+void DesktopLauncher::addWindowCommands(HeadlessRunner& script) {
+    script.setCommand("resize", [this](const ScriptCommand& c, std::string& err) {
+        int w = 0, h = 0;
+        if (c.args.size() != 2 || !ScriptParser::parseCount(c.args[0], 10000, w) ||
+            !ScriptParser::parseCount(c.args[1], 10000, h)) {
+            err = "wants a width and a height in window units";
+            return false;
+        }
+        SDL_SetWindowSize(mWindow->handle(), w, h);
+        return true;
+    });
+    script.setCommand("key", [this](const ScriptCommand& c, std::string& err) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(mWindow->handle());
+        key.key.state = SDL_PRESSED;
+        const std::string name = c.args.size() == 1 ? c.args[0] : "";
+        if (name == "f11") {
+            key.key.keysym.sym = SDLK_F11;
+        } else if (name == "ctrl+v") {
+            key.key.keysym.sym = SDLK_v;
+            key.key.keysym.mod = KMOD_LCTRL;
+        } else if (name == "escape") {
+            key.key.keysym.sym = SDLK_ESCAPE;
+        } else {
+            err = "wants one of f11, ctrl+v, escape";
+            return false;
+        }
+        SDL_PushEvent(&key);
+        return true;
+    });
+}
+
+void DesktopLauncher::handleWindowEvents(SdlInputTranslator& input, WindowState& window, FramePacer& pacer) {
     SceneRunner& runner = SceneRunner::current();
     auto goBackground = [&] {
-        if (inBackground) return;
-        inBackground = true;
+        if (window.inBackground) return;
+        window.inBackground = true;
         mApp.onEnteredBackground();
     };
     auto goForeground = [&] {
-        if (!inBackground) return;
-        inBackground = false;
+        if (!window.inBackground) return;
+        window.inBackground = false;
         mApp.onEnteringForeground();
         pacer.restart(secondsNow());
     };
-    input.setSizes(mWindow->getWindowSize(), mRenderer->getOutputSize());
+    // The window keeps the design's shape when the player resizes it (not in full screen or
+    // maximised, where the window manager decides and the picture gets bars instead).
+    auto keepShape = [&](const Size& requested) {
+        const bool maximized = (SDL_GetWindowFlags(mWindow->handle()) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!window.fullScreen && !maximized) {
+            const Size kept = WindowShape::keptAspectSize(window.size, requested, designSize());
+            if (!(kept == requested)) {
+                SDL_SetWindowSize(mWindow->handle(), static_cast<int>(kept.width), static_cast<int>(kept.height));
+            }
+            window.size = kept;
+        }
+        updateOutputSize();
+        placePicture();
+    };
+    auto updateInput = [&] { input.setSizes(mWindow->getWindowSize(), mRenderer->getOutputSize(), pictureRect().origin); };
+    updateInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (const std::optional<TouchInput> touch = input.translate(e, runner.getView())) {
@@ -277,14 +350,26 @@ void DesktopLauncher::handleWindowEvents(SdlInputTranslator& input, bool& inBack
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    const Size output = updateOutputSize();
-                    if (View* view = runner.getView()) view->setFrameSize(output);
-                    input.setSizes(mWindow->getWindowSize(), output);
+                    keepShape({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                    updateInput();
                 }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     if (mBackKeyHandler) mBackKeyHandler();
+                } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+                    window.fullScreen = !window.fullScreen;
+                    SDL_SetWindowFullscreen(mWindow->handle(), window.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    // Back in a window, it takes the size it had before.
+                    if (!window.fullScreen) {
+                        SDL_SetWindowSize(mWindow->handle(), static_cast<int>(window.size.width),
+                                          static_cast<int>(window.size.height));
+                    }
+                    updateOutputSize();
+                    placePicture();
+                    updateInput();
+                } else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) != 0 && e.key.repeat == 0) {
+                    if (mPasteHandler) mPasteHandler();
                 }
                 break;
             default: break;

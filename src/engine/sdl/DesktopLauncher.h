@@ -43,6 +43,8 @@ public:
     void setQuitHandler(std::function<void()> handler) { mQuitHandler = std::move(handler); }
     // The Escape key (the desktop's back key); nothing unless set.
     void setBackKeyHandler(std::function<void()> handler) { mBackKeyHandler = std::move(handler); }
+    // The paste key (Ctrl+V) in a window; nothing unless set.
+    void setPasteHandler(std::function<void()> handler) { mPasteHandler = std::move(handler); }
 
     // Returns the process exit status: 0 after a normal end, 1 when the platform cannot be brought
     // up, 2 for a launch or script that cannot start. Messages go to standard error.
@@ -56,9 +58,20 @@ private:
     bool bringUp(std::string& error);
     bool applySceneOption(std::string& error);
     int runWindowed();
+    // What a window's run keeps between frames.
+    struct WindowState {
+        bool inBackground = false;
+        bool fullScreen = false;
+        Size size;  // the window's size when it is not full screen
+    };
     // Hands the window's pending events on: touches to the scene runner, the close button, the back
-    // key, background and foreground, and size changes to the view.
-    void handleWindowEvents(SdlInputTranslator& input, bool& inBackground, FramePacer& pacer);
+    // key, F11 and Ctrl+V, background and foreground, and size changes to the view.
+    void handleWindowEvents(SdlInputTranslator& input, WindowState& window, FramePacer& pacer);
+    void addWindowCommands(HeadlessRunner& script);
+    Size designSize() const;
+    // The picture's rectangle in the drawable: the design's shape, centred.
+    Rect pictureRect() const;
+    void placePicture();
     int runHeadless();
     // The screenshot writer and the game's own commands, for a script of either kind of run.
     void prepareScript(HeadlessRunner& script);
@@ -74,6 +87,7 @@ private:
     std::function<void(HeadlessRunner&)> mHeadlessSetup;
     std::function<void()> mQuitHandler;
     std::function<void()> mBackKeyHandler;
+    std::function<void()> mPasteHandler;
     std::unique_ptr<SdlWindow> mWindow;              // a window's run
     std::unique_ptr<EglOffscreenContext> mOffscreen;  // a headless run
     GlesRenderer* mRenderer = nullptr;                // installed as Renderer::current()

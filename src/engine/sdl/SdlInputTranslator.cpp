@@ -9,12 +9,13 @@ namespace engine {
 Vec2 SdlInputTranslator::pointToDesign(float x, float y, const View* view) const {
     const float px = mWindow.width > 0 ? x * mOutput.width / mWindow.width : x;
     const float py = mWindow.height > 0 ? y * mOutput.height / mWindow.height : y;
-    return view != nullptr ? view->frameToDesign({px, py}) : Vec2{px, py};
+    const Vec2 p = Vec2{px, py} - mPictureOrigin;
+    return view != nullptr ? view->frameToDesign(p) : p;
 }
 
 Vec2 SdlInputTranslator::fractionToDesign(float x, float y, const View* view) const {
-    const Vec2 px{x * mOutput.width, y * mOutput.height};
-    return view != nullptr ? view->frameToDesign(px) : px;
+    const Vec2 p = Vec2{x * mOutput.width, y * mOutput.height} - mPictureOrigin;
+    return view != nullptr ? view->frameToDesign(p) : p;
 }
 
 std::optional<TouchInput> SdlInputTranslator::translate(const SDL_Event& e, const View* view) {

@@ -21,13 +21,15 @@ struct TouchInput {
 // button, or the first finger down, until it lifts; other buttons and fingers are ignored
 // meanwhile, and SDL's mouse events made up from touches are left out (the finger is seen once).
 // Mouse positions are window points, finger positions fractions of the window; both are taken
-// to the drawable's pixels and then through the view to design units.
+// to the drawable's pixels, into the picture's rectangle, and through the view to design units.
 class SdlInputTranslator {
 public:
-    // The window's size in points and its drawable's size in pixels, as they are now.
-    void setSizes(const Size& windowPoints, const Size& outputPixels) {
+    // The window's size in points, its drawable's size in pixels and where in the drawable the
+    // picture begins (the view's frame starts there), as they are now.
+    void setSizes(const Size& windowPoints, const Size& outputPixels, const Vec2& pictureOrigin = {}) {
         mWindow = windowPoints;
         mOutput = outputPixels;
+        mPictureOrigin = pictureOrigin;
     }
 
     // The touch an event makes, or none.
@@ -39,6 +41,7 @@ private:
 
     Size mWindow;
     Size mOutput;
+    Vec2 mPictureOrigin;
     bool mMouseDown = false;
     bool mFingerDown = false;
     long long mFinger = 0;

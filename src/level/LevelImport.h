@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/LevelData.h"
+
+// Takes shared levels back in: the text that sharing a custom season produces (the level elements
+// one after another, enciphered or plain, as the season files hold them), or a whole season file.
+// Plain functions over text and files, so that the game's paste and the level tool do the same.
+class LevelImport {
+public:
+    LevelImport() = delete;
+
+    // Clipboards and files beyond this are not taken in.
+    static constexpr size_t MAX_TEXT_BYTES = 8u << 20;
+    // A season holds at most this many levels after an import.
+    static constexpr int MAX_SEASON_LEVELS = 10000;
+
+    enum Outcome {
+        IMPORTED = 0,
+        NO_LEVEL,          // the text holds no level element
+        DAMAGED_TEXT,      // the text is not well-formed (a cut or altered copy)
+        UNREADABLE_LEVEL,  // a level's body does not decipher or read, or holds no dot
+        TOO_LARGE,         // the text, or the season it would make, is beyond the limits above
+        SEASON_UNREADABLE, // the season file to append to exists but cannot be read
+        WRITE_FAILED,      // the season file could not be replaced
+    };
+
+    struct tResult {
+        Outcome outcome = NO_LEVEL;
+        int imported = 0;      // levels appended (only with IMPORTED)
+        int firstNewLevel = 0; // the number the first of them got in the season
+        int badLevel = 0;      // with UNREADABLE_LEVEL: which level of the text (from 1)
+        bool ok() const { return outcome == IMPORTED; }
+    };
+
+    // The levels of the text, in order, each renumbered as stored levels are (0, 1, 2... in cell
+    // order). On failure `out` is empty and `badLevel` names the first unreadable level.
+    static Outcome readLevels(const std::string& text, std::vector<LevelData>& out, int* badLevel = nullptr);
+
+    // Appends the text's levels to the season file (created when missing), writing every level in
+    // the form the current encipher setting chooses, as a save does. The file is replaced in one
+    // step, and only when every level of the text reads: otherwise nothing changes.
+    static tResult appendToFile(const std::string& text, const std::string& seasonPath);
+    // The same for a custom season of the writable directory.
+    static tResult appendToCustomSeason(const std::string& text, int season);
+
+    // A sentence in English for the level tool.
+    static std::string describe(const tResult& result);
+};

@@ -1,0 +1,169 @@
+// Importing shared levels: the text sharing produces (enciphered or plain level elements), or a
+// whole season file, appended to a season file in one step or not at all.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include "SeasonFiles.h"
+#include "app/MyGame.h"
+#include "level/LevelImport.h"
+#include "level/LevelModel.h"
+#include "util/AtomicFile.h"
+
+namespace {
+
+// A level of `n` dots in a row (cells 14, 16, ...) joined neighbour to neighbour.
+LevelData rowLevel(int n, const std::string& author = "") {
+    LevelData level;
+    for (int i = 0; i < n; ++i) {
+        auto* dot = new tDotData();
+        dot->idx = i;
+        dot->type = DOT_NORMAL;
+        dot->pos = 14 + 2 * i;
+        level.addDot(dot);
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        auto* line = new tLineData();
+        line->type = LINE_NORMAL;
+        line->dot1 = i;
+        line->dot2 = i + 1;
+        line->status = STATUS_BOTH_WAYS;
+        level.addLine(line);
+    }
+    for (int i = 0; i < n; ++i) level.addSolution(i);
+    level.setAuthor(author);
+    return level;
+}
+
+std::vector<std::tuple<int, int, int>> dotsOf(const LevelData& level) {
+    std::vector<std::tuple<int, int, int>> dots;
+    for (const auto& [pos, dot] : level.getDots()) dots.emplace_back(dot->idx, dot->type, dot->pos);
+    return dots;
+}
+
+class LevelImportTest : public SeasonFilesTest {
+protected:
+    void TearDown() override {
+        MyGame::setSaveLevelEncriptionOn(true);
+        AtomicFile::failAtStepForTests(AtomicFile::Step::None);
+        SeasonFilesTest::TearDown();
+    }
+    // What sharing a season of these levels produces.
+    static std::string shareText(std::vector<LevelData> levels, bool enciphered = true) {
+        MyGame::setSaveLevelEncriptionOn(enciphered);
+        std::string text;
+        for (size_t i = 0; i < levels.size(); ++i) text += LevelModel::getLevelDataString(static_cast<int>(i) + 1, levels[i]);
+        MyGame::setSaveLevelEncriptionOn(true);
+        return text;
+    }
+    void writeCustomSeason(const std::vector<LevelData>& levels) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            LevelData copy = levels[i];
+            ASSERT_TRUE(LevelModel::saveLevelData(1, static_cast<int>(i) + 1, true, copy));
+        }
+    }
+    static LevelData levelOf(const std::string& path, int number) {
+        LevelData level;
+        EXPECT_TRUE(LevelModel::loadLevelDataFromFile(path, number, level));
+        return level;
+    }
+};
+
+TEST_F(LevelImportTest, SharedLevelsAreAppendedAfterTheSeasonsOwn) {
+    writeCustomSeason({rowLevel(3)});
+    struct Case {
+        const char* name;
+        std::string text;
+        int levels;
+    };
+    const Case cases[] = {
+        {"an enciphered share", shareText({rowLevel(4), rowLevel(5)}), 2},
+        {"a plain share", shareText({rowLevel(4), rowLevel(5)}, false), 2},
+        // Two shares pasted one after the other are numbered from 1 each.
+        {"two shares in one text", shareText({rowLevel(4), rowLevel(5)}) + "\n" + shareText({rowLevel(6)}), 3},
+        {"words around the levels", "Try these:\n" + shareText({rowLevel(4)}) + "\nhave fun", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = LevelModel::getLevelCnt(1, true);
+        const LevelImport::tResult result = LevelImport::appendToCustomSeason(c.text, 1);
+        ASSERT_TRUE(result.ok()) << LevelImport::describe(result);
+        EXPECT_EQ(result.imported, c.levels);
+        EXPECT_EQ(result.firstNewLevel, before + 1);
+        ASSERT_EQ(LevelModel::getLevelCnt(1, true), before + c.levels);
+        EXPECT_EQ(dotsOf(levelOf(customPath(1), 1)), dotsOf(rowLevel(3)));
+        for (int i = 0; i < c.levels; ++i) {
+            const LevelData imported = levelOf(customPath(1), before + 1 + i);
+            EXPECT_EQ(dotsOf(imported), dotsOf(rowLevel(4 + i)));
+            EXPECT_EQ(imported.getSolution(), rowLevel(4 + i).getSolution());
+        }
+    }
+}
+
+TEST_F(LevelImportTest, AMissingSeasonIsCreatedAndAWholeSeasonFileImportsToo) {
+    MyGame::setSaveLevelEncriptionOn(true);
+    LevelData first = rowLevel(3), second = rowLevel(4);
+    ASSERT_TRUE(LevelModel::saveLevelData(2, 1, true, first));
+    ASSERT_TRUE(LevelModel::saveLevelData(2, 2, true, second));
+    const std::string seasonFile = readFile(customPath(2));
+
+    const LevelImport::tResult result = LevelImport::appendToCustomSeason(seasonFile, 1);
+    ASSERT_TRUE(result.ok()) << LevelImport::describe(result);
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2);
+    EXPECT_EQ(dotsOf(levelOf(customPath(1), 2)), dotsOf(rowLevel(4)));
+    EXPECT_EQ(LevelImport::describe(result), "2 levels imported as level 1 onwards");
+}
+
+TEST_F(LevelImportTest, BadTextOrAnUnreadableSeasonChangesNothing) {
+    writeCustomSeason({rowLevel(3)});
+    const std::string good = shareText({rowLevel(4), rowLevel(5)});
+    std::string alteredBody = good;
+    // The second level's enciphered body loses its middle.
+    const size_t second = alteredBody.find("<level-2>") + 9;
+    alteredBody.erase(second + 4, 12);
+    struct Case {
+        const char* name;
+        std::string text;
+        LevelImport::Outcome outcome;
+        int badLevel;
+    };
+    const Case cases[] = {
+        {"empty", "", LevelImport::NO_LEVEL, 0},
+        {"plain words", "see you at the game", LevelImport::NO_LEVEL, 0},
+        {"other markup", "<b>bold</b>", LevelImport::NO_LEVEL, 0},
+        {"cut in the middle", good.substr(0, good.size() / 2), LevelImport::DAMAGED_TEXT, 0},
+        {"an altered body", alteredBody, LevelImport::UNREADABLE_LEVEL, 2},
+        {"a plain level without dots", "<level-1><lines/></level-1>", LevelImport::UNREADABLE_LEVEL, 1},
+        {"an empty enciphered body", "<level-1></level-1>", LevelImport::UNREADABLE_LEVEL, 1},
+    };
+    const std::string before = readFile(customPath(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelImport::tResult result = LevelImport::appendToCustomSeason(c.text, 1);
+        EXPECT_EQ(result.outcome, c.outcome) << LevelImport::describe(result);
+        EXPECT_EQ(result.badLevel, c.badLevel);
+        EXPECT_EQ(result.imported, 0);
+        EXPECT_EQ(readFile(customPath(1)), before);
+    }
+    // Nothing is written for a bad text to a season that does not exist yet either.
+    EXPECT_FALSE(LevelImport::appendToCustomSeason("no levels here", 3).ok());
+    EXPECT_FALSE(std::filesystem::exists(customPath(3)));
+
+    // A season file that cannot be read is not replaced by the imported levels.
+    writeFile(customPath(4), "<season version=\"2\" level_cnt=\"1\"><level-1>");
+    EXPECT_EQ(LevelImport::appendToCustomSeason(good, 4).outcome, LevelImport::SEASON_UNREADABLE);
+    EXPECT_EQ(readFile(customPath(4)), "<season version=\"2\" level_cnt=\"1\"><level-1>");
+
+    // A failed write leaves the old file.
+    AtomicFile::failAtStepForTests(AtomicFile::Step::Write);
+    EXPECT_EQ(LevelImport::appendToCustomSeason(good, 1).outcome, LevelImport::WRITE_FAILED);
+    AtomicFile::failAtStepForTests(AtomicFile::Step::None);
+    EXPECT_EQ(readFile(customPath(1)), before);
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# vorda-levels import: the text sharing produces (here the enciphered level elements of the
+# shipped season 1, one a line, which is what a share holds) appended to a season file; texts
+# without levels, damaged texts and unreadable levels are refused and change nothing.
+set -uo pipefail
+
+BIN=${VORDA_LEVELS_BIN:?VORDA_LEVELS_BIN is not set}
+SRC=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}
+unset VORDA_LEVEL_KEY
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+
+failures=0
+fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
+# The level as `show` prints it, without its number and author (a level takes its season's).
+shape() { "$BIN" show "$1" --level "$2" | sed -n 's/^{"level":[0-9]*,"author":"[^"]*",//p'; }
+
+cat > mine.xml <<'EOF'
+<?xml version="1.0" encoding="utf-8"?>
+<season version="2" level_cnt="1" encription="false" name="Mine" author="Kim" comments="">
+
+  <level-1>
+    <dots>
+      <dot idx="0" type="0" pos="14"/>
+      <dot idx="1" type="0" pos="16"/>
+    </dots>
+
+    <lines>
+      <line type="0" dot1="0" dot2="1" status="0"/>
+    </lines>
+
+    <solution idxlist="0,1"/>
+  </level-1>
+
+
+</season>
+EOF
+grep -E '^  <level-(1|2)>' "$SRC/assets/res/[level]rseason_1.xml" > share.txt
+[[ $(wc -l < share.txt) -eq 2 ]] || fail "the share text holds two levels"
+
+"$BIN" import share.txt mine.xml > out.txt 2> err.txt || fail "import of a share: $(cat err.txt)"
+grep -qx '{"imported":2,"first":2}' out.txt || fail "import reports two levels from level 2 on: $(cat out.txt)"
+"$BIN" show mine.xml | head -1 | grep -q '"level_cnt":3' || fail "the season holds three levels"
+"$BIN" show mine.xml | head -1 | grep -q '"name":"Mine"' || fail "the season keeps its name"
+grep -q '<dots>' mine.xml || fail "a plain season stays plain"
+for n in 1 2; do
+    level=$(shape "$SRC/assets/res/[level]rseason_1.xml" $n)
+    [[ -n $level && "$(shape mine.xml $((n + 1)))" == "$level" ]] ||
+        fail "imported level $((n + 1)) is shipped level $n"
+done
+
+# A new season file is created, enciphered.
+"$BIN" import share.txt new.xml > /dev/null 2>&1 || fail "import into a new season"
+[[ $("$BIN" show new.xml | wc -l) -eq 3 ]] || fail "the new season holds the two levels"
+grep -q 'encription="true"' new.xml || fail "a new season is enciphered"
+
+cp mine.xml before.xml
+printf 'hello, no levels here\n' > words.txt
+head -c 200 share.txt > cut.txt
+sed '2s/^\(  <level-2>.\{10\}\).\{8\}/\1/' share.txt > altered.txt
+printf '' > empty.txt
+for bad in words cut altered empty missing; do
+    if "$BIN" import "$bad.txt" mine.xml > out.txt 2> err.txt; then
+        fail "import of $bad text is refused"
+    fi
+    [[ -s err.txt && ! -s out.txt ]] || fail "import of $bad text says why on standard error only"
+    cmp -s before.xml mine.xml || fail "import of $bad text leaves the season as it was"
+done
+grep -q 'level 2 of the text cannot be read' <("$BIN" import altered.txt mine.xml 2>&1) ||
+    fail "an altered level is named"
+grep -q 'holds no level' <("$BIN" import words.txt mine.xml 2>&1) || fail "a text without levels says so"
+"$BIN" import share.txt > /dev/null 2>&1 && fail "import without a season file is a usage error"
+
+echo "levels_import: $failures failed"
+[[ $failures -eq 0 ]]

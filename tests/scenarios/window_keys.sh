@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The desktop window's own keys and shape, through the same SDL events the player's input makes
+# (a window on SDL's offscreen driver, so no display is needed): a resized window keeps the 3:5
+# shape, F11 goes to full screen and back, and Ctrl+V in the custom level selection imports the
+# levels that sharing put on the clipboard.
+set -uo pipefail
+
+BIN=${VORDA_BIN:?VORDA_BIN is not set}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+failures=0
+fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
+# Width and height of a PNG, from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+
+cat >"$WORK/shape" <<SCRIPT
+wait 0.2
+screenshot $WORK/start.png
+resize 1300 800
+wait 0.3
+screenshot $WORK/wide.png
+resize 1300 1500
+wait 0.3
+screenshot $WORK/tall.png
+key f11
+wait 0.3
+screenshot $WORK/full.png
+key f11
+wait 0.3
+screenshot $WORK/back.png
+key nothing
+quit
+SCRIPT
+timeout 60 "$BIN" --data-dir "$WORK/data" --lang en --script "$WORK/shape" >"$WORK/out" 2>"$WORK/err" ||
+    { fail "the windowed run failed"; cat "$WORK/err" >&2; }
+[[ $(png_size "$WORK/start.png") == 480x800 ]] || fail "the window opens in the phone's frame"
+[[ $(png_size "$WORK/wide.png") == 1300x2167 ]] || fail "dragged wider, the height follows: $(png_size "$WORK/wide.png")"
+[[ $(png_size "$WORK/tall.png") == 900x1500 ]] || fail "dragged taller, the width follows: $(png_size "$WORK/tall.png")"
+[[ $(png_size "$WORK/full.png") != 900x1500 ]] || fail "F11 goes to full screen"
+[[ $(png_size "$WORK/back.png") == 900x1500 ]] || fail "F11 again returns to the window: $(png_size "$WORK/back.png")"
+grep -q '"error":"line 15: key: wants one of f11, ctrl+v, escape"' "$WORK/out" || fail "an unknown key is refused"
+
+# Two custom levels; sharing copies them, pasting appends them again.
+mkdir -p "$WORK/data"
+{
+    echo '<?xml version="1.0" encoding="utf-8"?>'
+    echo '<season version="2" level_cnt="2" encription="false" name="" author="" comments="">'
+    for n in 1 2; do
+        echo "  <level-$n><dots><dot idx=\"0\" type=\"0\" pos=\"1$n\"/><dot idx=\"1\" type=\"0\" pos=\"40\"/></dots>"
+        echo "  <lines><line type=\"0\" dot1=\"0\" dot2=\"1\" status=\"0\"/></lines><solution idxlist=\"0,1\"/></level-$n>"
+    done
+    echo '</season>'
+} >"$WORK/data/cseason_1.xml"
+cat >"$WORK/paste" <<SCRIPT
+tap 120 35
+wait 2.5
+key ctrl+v
+wait 0.2
+dump
+quit
+SCRIPT
+timeout 60 "$BIN" --data-dir "$WORK/data" --lang en --scene levels:custom:1:1 --script "$WORK/paste" >"$WORK/out" 2>"$WORK/err" ||
+    { fail "the paste run failed"; cat "$WORK/err" >&2; }
+grep -q '"host":"shareCustomLevels"' "$WORK/out" || fail "sharing went to the host"
+grep -q '"tag":1005,.*"text":"+"' "$WORK/out" || fail "the page shows four levels and then +"
+grep -q '"text":"2 levels imported."' "$WORK/out" || fail "a toast says how many levels came in"
+grep -q 'level_cnt="4"' "$WORK/data/cseason_1.xml" || fail "the season file holds four levels"
+
+echo "window_keys: $failures failed"
+[[ $failures -eq 0 ]]

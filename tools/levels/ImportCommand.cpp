@@ -1,0 +1,45 @@
+#include "ImportCommand.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "ToolSupport.h"
+#include "app/MyGame.h"
+#include "level/LevelImport.h"
+#include "level/LevelModel.h"
+#include "level/SeasonDocument.h"
+
+int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) {
+        err << "import: needs TEXT_FILE and SEASON_FILE\n";
+        return kExitUsage;
+    }
+    std::ifstream in(args[0], std::ios::binary);
+    if (!in) {
+        err << args[0] << ": cannot be read\n";
+        return kExitFailure;
+    }
+    std::string text;
+    text.reserve(4096);
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > LevelImport::MAX_TEXT_BYTES) break;
+    }
+    const std::string season = absolutePath(args[1]);
+
+    // The season keeps the form its levels are stored in; a new one is enciphered, as shipped.
+    bool encipher = true;
+    SeasonDocument existing;
+    if (existing.load(season) == SeasonDocument::State::Parsed) encipher = readSeasonHeader(existing.doc()).encription;
+    const bool before = MyGame::isSaveLevelEncriptionOn();
+    MyGame::setSaveLevelEncriptionOn(encipher);
+    const LevelImport::tResult result = LevelImport::appendToFile(text, season);
+    MyGame::setSaveLevelEncriptionOn(before);
+    if (!result.ok()) {
+        err << args[0] << ": " << LevelImport::describe(result) << "\n";
+        return kExitFailure;
+    }
+    out << "{\"imported\":" << result.imported << ",\"first\":" << result.firstNewLevel << "}\n";
+    return kExitOk;
+}
