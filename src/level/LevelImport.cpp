@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "app/MyGame.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
 #include "util/AtomicFile.h"
@@ -107,7 +106,7 @@ LevelImport::tResult LevelImport::appendToFile(const std::string& text, const st
 
     header.version = 2;
     header.level_cnt = oldCount + static_cast<int>(levels.size());
-    header.encription = MyGame::isSaveLevelEncriptionOn();
+    header.encription = LevelModel::isEncipherOnSave();
     std::string out = LevelModel::getSeasonStartString(header);
     int number = 0;
     for (LevelData& level : kept) out += LevelModel::getLevelDataString(++number, level);
