@@ -68,8 +68,7 @@ PlayLayer::~PlayLayer() {
     mLevelData.removeAllChildren(this);
     mLevelData.clearAll();
     mThreeStars.clear();
-    mUserSolvs.clear();
-    mFlips.clear();
+    mStroke.clear();
 }
 
 std::shared_ptr<engine::Scene> PlayLayer::scene(int season, int level) {
@@ -274,7 +273,7 @@ tDotData* PlayLayer::getSelectedFirstDot(const engine::Vec2& point) const {
 }
 
 tDotData* PlayLayer::getSelectedNextDot(const engine::Vec2& point) const {
-    return StrokeRules::reachableDot(mLevelData, mCurrDot, point, MyGame::getSm());
+    return StrokeRules::reachableDot(mLevelData, mStroke.current(), point, MyGame::getSm());
 }
 
 tLineData* PlayLayer::getDrawingLine(int fromIdx, int toIdx) {
@@ -297,7 +296,7 @@ void PlayLayer::doEffectOnTouchDot(tDotData* dot) {
 bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
     // The touch is always claimed, so that its moves and its end come here.
     if (mIsLevelEnded) return true;
-    if (mCurrDot != nullptr) {
+    if (mStroke.isDrawing()) {
         // A new finger continues the stroke from where it waits.
         onTouchMovesOrEnded(touch, false);
         return true;
@@ -305,9 +304,8 @@ bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
     tDotData* dot = getSelectedFirstDot(touch.getLocation());
     if (dot == nullptr) return true;
 
-    mCurrDot = dot;
+    mStroke.begin(dot);
     doEffectOnTouchDot(dot);
-    mUserSolvs.push_back(dot->idx);
     mTrackingStartPt = getDotPointByPos(dot->pos);
     mTrackingEndPt = mTrackingStartPt;
     mIsTracking = true;
@@ -341,10 +339,10 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
         mTouchMarker->setPosition(p);
         mTouchMarker->setVisible(true);
     }
-    if (mCurrDot == nullptr) return;
+    if (!mStroke.isDrawing()) return;
 
     tDotData* next = getSelectedNextDot(p);
-    if (next == nullptr || next == mCurrDot) {
+    if (next == nullptr || next == mStroke.current()) {
         mRefusedDot = nullptr;
         // After three resets, a finger lifted where the stroke cannot go on loses the game.
         if (ended && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) {
@@ -356,34 +354,27 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
     }
     // A move that the line's rules refuse changes nothing in the stroke, which waits at its dot;
     // the board shows the refusal once for each time the finger arrives on the refused dot.
-    if (getDrawingLine(mCurrDot->idx, next->idx) == nullptr) {
-        if (next != mRefusedDot) showRefusal();
-        mRefusedDot = next;
+    const tStrokeStep step = mStroke.moveTo(next);
+    if (step.outcome != STEP_ACCEPTED) {
+        if (step.outcome == STEP_REFUSED && next != mRefusedDot) showRefusal();
+        mRefusedDot = step.outcome == STEP_REFUSED ? next : nullptr;
         if (ended) returnToWaitingDot();
         return;
     }
     mRefusedDot = nullptr;
 
-    doEffectOnTouchDot(next);
-    mUserSolvs.push_back(next->idx);
+    doEffectOnTouchDot(step.dot);
+    animateFlips(step.flipped);
+    animateSwap(step.effect);
+    // After a warp the stroke goes on from the partner.
+    mTrackingStartPt = getDotPointByPos(mStroke.current()->pos);
 
-    mFlips.clear();
-    const tDotEffect effect = StrokeRules::applyDotEffect(mLevelData, *next, mFlips);
-    animateFlips(0);
-    animateSwap(effect);
-    if (effect.warpPartner != nullptr) {
-        mCurrDot = effect.warpPartner;
-    } else {
-        mCurrDot = next;
-    }
-    mTrackingStartPt = getDotPointByPos(mCurrDot->pos);
-
-    if (StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) {
+    if (step.completed) {
         doLevelClear();
         return;
     }
     if (mIsShowingSolution) {
-        if (!StrokeRules::followsSolution(mUserSolvs, guideSolution())) stopShowSolution();
+        if (!StrokeRules::followsSolution(mStroke.path(), guideSolution())) stopShowSolution();
     }
     if (mIsShowingSolution) showNextSolution();
     if (ended) returnToWaitingDot();
@@ -392,10 +383,11 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
 void PlayLayer::showRefusal() {
     mIsRefusalShown = true;
     scheduleOnce(kRefusalTimer, [this](float) { mIsRefusalShown = false; }, REFUSAL_FLASH_TIME);
-    engine::Sprite* sprite = mCurrDot != nullptr ? mCurrDot->sprite : nullptr;
+    const tDotData* waiting = mStroke.current();
+    engine::Sprite* sprite = waiting != nullptr ? waiting->sprite : nullptr;
     if (sprite == nullptr) return;
     stopShake();
-    const engine::Vec2 home = getDotPointByPos(mCurrDot->pos);
+    const engine::Vec2 home = getDotPointByPos(waiting->pos);
     auto to = [&](float dx) { return engine::MoveTo::create(REFUSAL_FLASH_TIME / 8.0f, home + engine::Vec2(dx, 0.0f)); };
     mShake = engine::Sequence::create({to(REFUSAL_SHAKE), to(-REFUSAL_SHAKE), to(REFUSAL_SHAKE * 0.5f), to(0.0f)});
     mShakenSprite = sprite;
@@ -413,16 +405,16 @@ void PlayLayer::stopShake() {
 }
 
 void PlayLayer::returnToWaitingDot() {
-    if (mCurrDot == nullptr) return;
+    if (!mStroke.isDrawing()) return;
     // The finger is gone; the line and the marker show where the next touch goes on from.
     mTrackingEndPt = mTrackingStartPt;
     if (mTouchMarker != nullptr) mTouchMarker->setPosition(mTrackingStartPt);
     mRefusedDot = nullptr;
 }
 
-void PlayLayer::animateFlips(size_t firstFlip) {
-    for (size_t i = firstFlip; i < mFlips.size(); ++i) {
-        engine::Sprite* arrow = mFlips[i].line->sprite;
+void PlayLayer::animateFlips(std::span<const tFlip> flips) {
+    for (const tFlip& flip : flips) {
+        engine::Sprite* arrow = flip.line->sprite;
         if (arrow != nullptr) arrow->runAction(engine::RotateBy::create(0.2f, 180.0f));
     }
 }
@@ -453,8 +445,7 @@ void PlayLayer::resetLevel() {
     stopShake();
     mIsRefusalShown = false;
     mRefusedDot = nullptr;
-    mCurrDot = nullptr;
-    mUserSolvs.clear();
+    mStroke.clear();
     if (mHintLabel != nullptr) mHintLabel->setVisible(false);
     if (mInitDotLabel != nullptr) mInitDotLabel->setVisible(false);
     if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
@@ -479,7 +470,7 @@ void PlayLayer::doLevelClear() {
     } else {
         MyGame::playEffectForClear();
     }
-    mCurrDot = nullptr;
+    mStroke.stop();  // the path stays: a custom level may take it as its solution
     mIsLevelEnded = true;
     if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     removeOverlay();
@@ -564,7 +555,7 @@ void PlayLayer::addOverlayMenu(const std::vector<std::string>& names, float spac
 
 void PlayLayer::doGameOver() {
     MyGame::playEffectForGameOver();
-    mCurrDot = nullptr;
+    mStroke.stop();  // the path stays: a custom level may take it as its solution
     mIsLevelEnded = true;
     if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     removeOverlay();
@@ -599,7 +590,7 @@ void PlayLayer::loadFailedCnt() {
 void PlayLayer::saveFailedCnt() { engine::KeyValueStore::current().setInt(FAILED_CNT_KEY, mFailedCnt); }
 
 void PlayLayer::incFailedCnt() {
-    if (mCurrDot != nullptr && mFailedCnt <= MAX_FAILED_CNT - 1) ++mFailedCnt;
+    if (mStroke.isDrawing() && mFailedCnt <= MAX_FAILED_CNT - 1) ++mFailedCnt;
 }
 
 void PlayLayer::clearFailedCnt() { mFailedCnt = 0; }
@@ -618,7 +609,7 @@ void PlayLayer::updateThreeStars() {
 }
 
 void PlayLayer::onMenu_level_reset(engine::MenuItem*) {
-    if (mCurrDot == nullptr && !mIsShowingSolution) return;
+    if (!mStroke.isDrawing() && !mIsShowingSolution) return;
     MyGame::playEffectForButton();
     incFailedCnt();
     saveFailedCnt();
@@ -654,18 +645,18 @@ void PlayLayer::onMenu_game_over(engine::MenuItem* sender) { onMenu_back_btn(sen
 // A stroke counts as a new solution only when it is complete: a partial stroke would store a
 // solution that does not solve the level.
 void PlayLayer::reqSaveNewSolution() {
-    if (!MyGame::isCustomMode() || mUserSolvs.empty()) return;
-    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) return;
-    if (mUserSolvs == mLevelData.getSolution()) return;
+    if (!MyGame::isCustomMode() || mStroke.path().empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
+    if (mStroke.path() == mLevelData.getSolution()) return;
     FSAlertLayer::showDlgConfirm(MyGame::getResString("msg_confirm_save_new_solution", ""), this,
                                  &PlayLayer::cbSaveNewSolution, &PlayLayer::cbEmpty);
 }
 
 void PlayLayer::cbSaveNewSolution() {
-    if (!MyGame::isCustomMode() || mUserSolvs.empty()) return;
-    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mUserSolvs.size()))) return;
-    mLevelData.getSolution() = mUserSolvs;
-    mOrgLevelData.getSolution() = mUserSolvs;
+    if (!MyGame::isCustomMode() || mStroke.path().empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
+    mLevelData.getSolution() = mStroke.path();
+    mOrgLevelData.getSolution() = mStroke.path();
     // Hints follow the new solution from now on.
     startSolvabilityCheck();
     // The level as loaded (line states before any stroke), with the new solution.
@@ -727,7 +718,7 @@ void PlayLayer::showHint() {
 
 void PlayLayer::onMenu_solution(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    if (!mUserSolvs.empty() && mUserSolvs != mLevelData.getSolution()) {
+    if (!mStroke.path().empty() && mStroke.path() != mLevelData.getSolution()) {
         reqSaveNewSolution();
         return;
     }
@@ -770,8 +761,8 @@ void PlayLayer::startShowSolution() {
 void PlayLayer::showNextSolution() {
     if (!mIsShowingSolution) return;
     const auto& solution = guideSolution();
-    const size_t length = mUserSolvs.size();
-    const size_t k = mCurrDot != nullptr ? length + 1 : length;
+    const size_t length = mStroke.path().size();
+    const size_t k = mStroke.isDrawing() ? length + 1 : length;
     if (k == 0 || k > solution.size()) return;
     const size_t n = k - 1;
     tDotData* dot = mLevelData.findDotByIdx(solution[n]);
@@ -779,7 +770,7 @@ void PlayLayer::showNextSolution() {
 
     if (mInitDotLabel != nullptr) {
         // A stroke that comes back to its start hides the "S" under the step number.
-        const bool backToStart = solution[n] == solution.front() && mCurrDot != nullptr;
+        const bool backToStart = solution[n] == solution.front() && mStroke.isDrawing();
         mInitDotLabel->setVisible(!backToStart);
     }
     if (mSolutionStepLabel != nullptr) {

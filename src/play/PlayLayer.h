@@ -7,6 +7,7 @@
 #include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
 #include "play/StrokeRules.h"
+#include "play/StrokeState.h"
 
 namespace engine {
 class Action;
@@ -124,8 +125,8 @@ public:
     void onMenu_game_over(engine::MenuItem* sender);
 
     // Read access for tests and tools.
-    const tDotData* getCurrDot() const { return mCurrDot; }
-    const std::vector<int>& getUserSolvs() const { return mUserSolvs; }
+    const tDotData* getCurrDot() const { return mStroke.current(); }
+    const std::vector<int>& getUserSolvs() const { return mStroke.path(); }
     int getFailedCnt() const { return mFailedCnt; }
     int getLevelCnt() const { return mLevelCnt; }
     bool isShowingSolution() const { return mIsShowingSolution; }
@@ -135,7 +136,7 @@ public:
 
 private:
     // Turns the arrows of the direction lines that the green dot just flipped.
-    void animateFlips(size_t firstFlip);
+    void animateFlips(std::span<const tFlip> flips);
     // Moves and turns the O and X marks of two lines that just swapped.
     void animateSwap(const tDotEffect& effect);
     static void pulse(engine::Node* node, float scale, float halfDuration);
@@ -151,9 +152,8 @@ private:
     void addOverlayMenu(const std::vector<std::string>& names, float spacing, const engine::Vec2& at);
 
     // Stroke state.
-    tDotData* mCurrDot = nullptr;
-    std::vector<int> mUserSolvs;
-    std::vector<tFlip> mFlips;
+    // The player's stroke over mLevelData: the dot it waits at and the path so far.
+    StrokeState mStroke{mLevelData};
     engine::Sprite* mTouchMarker = nullptr;
     int mFailedCnt = 0;
     bool mIsShowingSolution = false;
