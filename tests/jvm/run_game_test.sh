@@ -15,9 +15,12 @@ mkdir -p "$work/classes" "$work/files" "$work/desktop-data"
 "$JAVAC" -encoding UTF-8 -Xlint:all -Werror -d "$work/classes" "$here"/game/com/pelmora/game/vorda1/*.java
 "$JAR" cf "$work/assets.zip" -C "$VORDA_SOURCE_DIR/assets" res
 
-# The desktop's picture of the same scene at the same size.
+# The desktop's picture of the same scene at the same size. This run only makes the reference
+# picture (the scenarios check the headless runs for leaks): in the sanitizer build the leak
+# check at exit is off here, because this sanitizer runtime's thread walk can crash on the
+# dynamic TLS of Mesa's libraries ("Tracer caught signal 11"), depending on the heap's layout.
 printf 'wait 0.5\nscreenshot %s\n' "$work/desktop-menu.png" |
-    "$VORDA_BIN" --headless --frame 480x800 --lang en --data-dir "$work/desktop-data" --script - >/dev/null
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$VORDA_BIN" --headless --frame 480x800 --lang en --data-dir "$work/desktop-data" --script - >/dev/null
 
 run_env=(LC_ALL=C.UTF-8)
 if [[ -n "${VORDA_JVM_PRELOAD:-}" ]]; then
