@@ -81,13 +81,14 @@ struct StampedTable {
     }
 };
 
-// Besides the four bytes at the position that the format's table remembers, each entry keeps the
-// four after them: most matches are shorter than 8 bytes and are then measured from the entry
-// alone, without a second load from wherever the earlier position lies in the input.
+// An entry is eight bytes, so the 4096 of them fit the first-level cache beside the input and
+// the output: the stamp, and the four bytes found at the position when it was entered (the format
+// compares three; the fourth tells a match of three from a longer one without touching the input).
 struct CompressEntry {
-    uint64_t cache;  // the eight bytes at the position when it was entered
     uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
+    uint32_t bytes;  // the four bytes at the position, first byte lowest
 };
+static_assert(sizeof(CompressEntry) == 8);
 
 struct DecompressEntry {
     uint32_t stamp;  // base + position; below base means never entered
@@ -96,13 +97,14 @@ struct DecompressEntry {
 thread_local StampedTable<CompressEntry> tCompressTable;
 thread_local StampedTable<DecompressEntry> tDecompressTable;
 
-// Length of the match of the bytes at p against those at o, given `first`, the XOR of the eight
-// bytes at each, whose low three bytes are zero: 3, 4 or 5 at the first differing byte, else it
-// grows from 6 while the bytes agree and the length stays below min(255, n - p - 4). Both amount
-// to counting the agreeing bytes, capped.
-inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o, uint64_t first) {
+// Length of a match whose first four bytes agree: the number of agreeing bytes of p and o, capped
+// at min(255, n - p - 4) (the format's rule of 4 or 5 at the first difference, else growing from 6
+// below that cap, amounts to this). p <= n - 11, so the cap is at least 7.
+inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
     const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
-    if (first != 0) return std::min(remaining, static_cast<size_t>(std::countr_zero(first)) / 8);
+    // Bytes 4 to 7 lie inside the input: p + 8 <= n - 3.
+    const uint32_t second = load32(src + p + 4) ^ load32(src + o + 4);
+    if (second != 0) return 4 + static_cast<size_t>(std::countr_zero(second)) / 8;
     size_t len = 8;
     if (len >= remaining) return remaining;
 #if defined(__SSE2__)
@@ -164,6 +166,10 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
     if (size >= kLiteralTail) {
         const uint8_t* const lastMatchStart = end - kLiteralTail;
         const uint8_t* lastMatchEnd = src;
+        // The bytes at ip from which the hash is taken. After a literal or a short match they are
+        // already in the word loaded at the previous position, so the next table lookup need not
+        // wait for a load from the input: that wait sits on the path from one item to the next.
+        uint32_t fetch = load32(ip);
         while (ip <= lastMatchStart) {
             if ((control & 1) != 0) {
                 const size_t p = static_cast<size_t>(ip - src);
@@ -175,13 +181,13 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
             }
             // p <= n - 11: the eight bytes at p lie inside the input.
             const uint64_t here = load64(ip);
-            const uint32_t hash = hashOf(static_cast<uint32_t>(here));
+            const uint32_t hash = hashOf(fetch);
             CompressEntry& entry = entries[hash];
             const uint32_t previousStamp = entry.stamp;
-            const uint64_t diff = entry.cache ^ here;
+            const uint32_t diff = entry.bytes ^ static_cast<uint32_t>(here);
             const size_t p = static_cast<size_t>(ip - src);
             entry.stamp = base + static_cast<uint32_t>(p);
-            entry.cache = here;
+            entry.bytes = static_cast<uint32_t>(here);
             const size_t o = static_cast<uint32_t>(previousStamp - base);
             // One test for the usual case: an entry of this call, same three bytes, far enough
             // back. The run case (source one byte back) is rare and tested on its own.
@@ -190,7 +196,8 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
             if ((sameBytes & entered) != 0) {
                 if (p - o > 2 ||
                     (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
-                    const size_t len = matchLength(src, size, p, o, diff);
+                    size_t len = 3;
+                    if (diff == 0) len = longMatchLength(src, size, p, o);
                     if (len <= 17) {
                         store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
                         dst += 2;
@@ -202,10 +209,19 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                     control = (control >> 1) | kControlMarker;
                     ip += len;
                     lastMatchEnd = ip;
+                    // The three bytes after a match of up to five are in `here`; the load is
+                    // only for longer matches (and is inside the input: p + len + 3 <= n - 1).
+                    if (len <= 5) {
+                        fetch = static_cast<uint32_t>(here >> (8 * len));
+                    } else {
+                        fetch = load32(ip);
+                    }
                     continue;
                 }
             }
-            *dst++ = *ip++;
+            *dst++ = static_cast<uint8_t>(here);
+            ++ip;
+            fetch = static_cast<uint32_t>(here >> 8);
             control >>= 1;
         }
     }
