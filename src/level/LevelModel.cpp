@@ -11,6 +11,7 @@
 #include "engine/FileSystem.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
+#include "level/SeasonCache.h"
 #include "level/SeasonDocument.h"
 #include "util/AtomicFile.h"
 #include "util/Utils.h"
@@ -185,36 +186,156 @@ bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
     return true;
 }
 
+// The start tag of a level's text, with the author attribute when there is an author.
+std::string levelStartTag(int level, const std::string& author) {
+    std::string start = "  <" + levelElementName(level);
+    if (!author.empty()) start += " author=\"" + escapeAttribute(author) + "\"";
+    start += ">";
+    return start;
+}
+
+std::string levelEndTag(int level, bool enciphered) {
+    return "</" + levelElementName(level) + (enciphered ? ">\n" : ">\n\n");
+}
+
+// What stands between a level's tags: the indented plain body, or the enciphered packet of the
+// compact body.
+std::string levelBody(const LevelData& data, bool enciphered) {
+    if (!enciphered) return levelBodyText(data, true);
+    const std::string body = levelBodyText(data, false);
+    const std::string packet = CompMan::compress(body.data(), body.size());
+    return CryptoMan::getCipherString(packet);
+}
+
+const char* const kNoAuthor = "\x01";
+constexpr int kMaxCachedLevelNumber = 1 << 16;
+
+// The level of a snapshot as readLevelData reads it, decoded on first need.
+CachedLevel& decodedLevel(SeasonSnapshot& season, int number) {
+    CachedLevel& cached = season.level(number);
+    if (cached.decoded) return cached;
+    LevelData level;
+    // A marker no attribute can hold tells whether the reader set the author.
+    level.setAuthor(kNoAuthor);
+    cached.readResult = readLevelData(season.parsedDocument().doc(), number, level, season.header->encription);
+    cached.setsAuthor = level.getAuthor() != kNoAuthor;
+    cached.author = cached.setsAuthor ? level.getAuthor() : std::string();
+    cached.modified = level.getModified();
+    cached.content = std::make_shared<const LevelData>(std::move(level));
+    cached.decoded = true;
+    return cached;
+}
+
+// The text the writer writes for a decoded level under `number`: a level read into a fresh record
+// carries the season's author, if any.
+std::string writerText(CachedLevel& cached, int number, bool enciphered) {
+    std::shared_ptr<const std::string>& body = cached.body[enciphered ? 1 : 0];
+    if (!body) body = std::make_shared<const std::string>(levelBody(*cached.content, enciphered));
+    return levelStartTag(number, cached.author) + *body + levelEndTag(number, enciphered);
+}
+
+bool hasDotWithoutIndex(const LevelData& level) {
+    for (const auto& [pos, dot] : level.getDots()) {
+        if (dot->idx == -1) return true;
+    }
+    return false;
+}
+
+// Fills `next`, a level of a season just written with `header`, from the level that was written
+// there, so that the next load or save of that file need not decode it. A level read back from our
+// own text yields the same content, except that a dot index of -1 is given anew: such a level is
+// left to be decoded from the file's text.
+void carryOver(CachedLevel& next, const CachedLevel& written, const tSeason& header, bool enciphered) {
+    if (hasDotWithoutIndex(*written.content)) return;
+    next.decoded = true;
+    next.readResult = true;
+    next.content = written.content;
+    next.modified = !written.content->getDots().empty() || !written.content->getLines().empty();
+    // Files we write always carry the season's author attribute.
+    next.setsAuthor = true;
+    next.author = header.author;
+    next.body[enciphered ? 1 : 0] = written.body[enciphered ? 1 : 0];
+}
+
+// The level saved by the caller, as the reader will read it back from the text just written for
+// it (parsing only that level's own text).
+void readBackSaved(CachedLevel& next, int number, const LevelData& data, const tSeason& header, bool enciphered,
+                   const std::string& body) {
+    SeasonDocument document;
+    LevelData level;
+    bool result = false;
+    if (enciphered) {
+        if (document.parse(levelBodyText(data, false)) != SeasonDocument::State::Parsed) return;
+        result = readLevelContent(&document.doc(), level);
+    } else {
+        const std::string name = levelElementName(number);
+        if (document.parse("<" + name + ">" + body + "</" + name + ">") != SeasonDocument::State::Parsed) return;
+        rapidxml::xml_node<>* element = document.doc().first_node(name.c_str());
+        if (element == nullptr) return;
+        result = readLevelContent(element, level);
+    }
+    next.decoded = true;
+    next.readResult = result;
+    next.modified = level.getModified();
+    next.setsAuthor = true;
+    next.author = header.author;
+    // The body the writer would write for what is read back; the same as the one just written
+    // when the content survived the round trip unchanged.
+    if (levelBodyText(level, true) == levelBodyText(data, true)) {
+        next.body[enciphered ? 1 : 0] = std::make_shared<const std::string>(body);
+    }
+    next.content = std::make_shared<const LevelData>(std::move(level));
+}
+
 // The season file as it stands: parsed, or treated as absent when missing or malformed.
 struct OldSeason {
-    SeasonDocument document;
+    std::shared_ptr<SeasonSnapshot> snapshot;
     tSeason header;
     bool read = false;
     bool malformed = false;
 };
 
 void loadOldSeason(const std::string& path, OldSeason& old) {
-    const SeasonDocument::State state = old.document.load(path);
-    old.read = state == SeasonDocument::State::Parsed;
-    old.malformed = state == SeasonDocument::State::Malformed;
-    old.header = old.read ? readSeasonHeader(old.document.doc()) : tSeason();
+    old.snapshot = SeasonCache::read(path);
+    old.read = old.snapshot->state == SeasonDocument::State::Parsed;
+    old.malformed = old.snapshot->state == SeasonDocument::State::Malformed;
+    old.header = old.read ? *old.snapshot->header : tSeason();
 }
 
-// The season text of levels 1..count, each taken from `levelAt` and written in the current form.
-template <typename LevelAt>
-std::string seasonText(const tSeason& header, int count, LevelAt levelAt) {
-    std::string text = LevelModel::getSeasonStartString(header);
-    for (int i = 1; i <= count; ++i) text += levelAt(i);
-    text += LevelModel::getSeasonEndString();
-    return text;
-}
+// A season about to be written: its text and what the cache will know of it.
+struct NewSeason {
+    std::shared_ptr<SeasonSnapshot> snapshot = std::make_shared<SeasonSnapshot>();
+    std::string text;
 
-std::string rewrittenOldLevel(OldSeason& old, int oldNumber, int newNumber) {
-    LevelData level;
-    // A level that fails to read is written as far as it was read, possibly empty.
-    readLevelData(old.document.doc(), oldNumber, level, old.header.encription);
-    return LevelModel::getLevelDataString(newNumber, level);
-}
+    explicit NewSeason(const tSeason& header) {
+        snapshot->state = SeasonDocument::State::Parsed;
+        snapshot->header = std::make_shared<tSeason>(header);
+        text = LevelModel::getSeasonStartString(header);
+    }
+
+    // Old level `oldNumber` rewritten as level `number` in the current form.
+    void addOldLevel(OldSeason& old, int oldNumber, int number) {
+        const bool enciphered = snapshot->header->encription;
+        CachedLevel& written = decodedLevel(*old.snapshot, oldNumber);
+        text += writerText(written, number, enciphered);
+        carryOver(snapshot->level(number), written, *snapshot->header, enciphered);
+    }
+
+    void addSavedLevel(int number, LevelData& data) {
+        const bool enciphered = snapshot->header->encription;
+        const std::string body = levelBody(data, enciphered);
+        text += levelStartTag(number, data.getAuthor()) + body + levelEndTag(number, enciphered);
+        readBackSaved(snapshot->level(number), number, data, *snapshot->header, enciphered, body);
+    }
+
+    bool write(const std::string& path) {
+        text += LevelModel::getSeasonEndString();
+        if (!AtomicFile::replace(path, text)) return false;
+        snapshot->text = std::move(text);
+        SeasonCache::wrote(path, snapshot);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -300,20 +421,28 @@ bool LevelModel::deleteLevelData(int season, int level, bool custom) {
 }
 
 int LevelModel::getLevelCntOfFile(const std::string& path) {
-    SeasonDocument document;
-    if (document.load(path) != SeasonDocument::State::Parsed) return 0;
-    const tSeason header = readSeasonHeader(document.doc());
+    const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
+    if (season->state != SeasonDocument::State::Parsed) return 0;
+    const tSeason& header = *season->header;
     if (header.version < 2) return 0;
     return header.level_cnt < 0 ? 0 : header.level_cnt;
 }
 
 bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, LevelData& out) {
     out.clearAll();
-    SeasonDocument document;
-    if (document.load(path) == SeasonDocument::State::Malformed) return false;
-    const tSeason header = document.parsed() ? readSeasonHeader(document.doc()) : tSeason();
+    const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
+    if (season->state == SeasonDocument::State::Malformed) return false;
+    const tSeason& header = *season->header;
     if (header.version < 2 || header.level_cnt < level) return false;
-    return readLevelData(document.doc(), level, out, header.encription);
+    // Level numbers far beyond any real season are looked up without growing the cache to them.
+    if (level < 1 || level > kMaxCachedLevelNumber || season->state != SeasonDocument::State::Parsed) {
+        return readLevelData(season->parsedDocument().doc(), level, out, header.encription);
+    }
+    const CachedLevel& cached = decodedLevel(*season, level);
+    out = *cached.content;
+    out.setModified(cached.modified);
+    if (cached.setsAuthor) out.setAuthor(cached.author);
+    return cached.readResult;
 }
 
 bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::string& outPath, int level,
@@ -330,12 +459,16 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
     if (levelCnt < level) header.level_cnt += 1;
     header.encription = MyGame::isSaveLevelEncriptionOn();
 
-    const std::string text = seasonText(header, header.level_cnt, [&](int i) -> std::string {
-        if (i == level) return getLevelDataString(i, data);
-        if (!old.read) return {};
-        return rewrittenOldLevel(old, i, i);
-    });
-    return AtomicFile::replace(outPath, text);
+    NewSeason season(header);
+    season.text.reserve(old.snapshot->text.size() + 4096);
+    for (int i = 1; i <= header.level_cnt; ++i) {
+        if (i == level) {
+            season.addSavedLevel(i, data);
+        } else if (old.read) {
+            season.addOldLevel(old, i, i);
+        }
+    }
+    return season.write(outPath);
 }
 
 bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
@@ -351,14 +484,14 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
     header.level_cnt = count - 1;
     header.encription = MyGame::isSaveLevelEncriptionOn();
 
-    std::string text = getSeasonStartString(header);
+    NewSeason season(header);
+    season.text.reserve(old.snapshot->text.size());
     int newNumber = 0;
     for (int j = 1; j <= oldCount; ++j) {
         if (j == level) continue;
-        text += rewrittenOldLevel(old, j, ++newNumber);
+        season.addOldLevel(old, j, ++newNumber);
     }
-    text += getSeasonEndString();
-    return AtomicFile::replace(path, text);
+    return season.write(path);
 }
 
 std::string LevelModel::getSeasonStartString(const tSeason& header) {
@@ -374,16 +507,8 @@ std::string LevelModel::getSeasonStartString(const tSeason& header) {
 std::string LevelModel::getSeasonEndString() { return "\n</season>\n"; }
 
 std::string LevelModel::getLevelDataString(int level, LevelData& data) {
-    const std::string name = levelElementName(level);
-    std::string start = "  <" + name;
-    if (!data.getAuthor().empty()) start += " author=\"" + escapeAttribute(data.getAuthor()) + "\"";
-    start += ">";
-
-    if (!MyGame::isSaveLevelEncriptionOn()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
-
-    const std::string body = levelBodyText(data, false);
-    const std::string packet = CompMan::compress(body.data(), body.size());
-    return start + CryptoMan::getCipherString(packet) + "</" + name + ">\n";
+    const bool enciphered = MyGame::isSaveLevelEncriptionOn();
+    return levelStartTag(level, data.getAuthor()) + levelBody(data, enciphered) + levelEndTag(level, enciphered);
 }
 
 LevelData LevelModel::getAlignLevelData(LevelData& data) {
