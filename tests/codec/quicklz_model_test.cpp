@@ -165,6 +165,12 @@ TEST(QuickLzModel, PacketsAreThoseOfThePlainCompressor) {
         for (int i = 0; i < 6; ++i) inputs.push_back(mixedText(rng, size));
     }
     for (int i = 0; i < 300; ++i) inputs.push_back(mixedText(rng, 1 + rng() % 3000));
+    // Long inputs, compressed with the other table layout.
+    for (size_t size : {40000, 100000}) {
+        inputs.push_back(mixedText(rng, size));
+        inputs.push_back(randomText(rng, size, 4));
+        inputs.push_back(randomText(rng, size, 256));
+    }
     // Compressible, then not: the give-up test at a group boundary past the middle.
     inputs.push_back(mixedText(rng, 3000) + randomText(rng, 9000, 256));
     for (const std::string& input : inputs) {
