@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/MyGame.h"
 #include "engine/FileSystem.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/SeasonCache.h"
 #include "level/SeasonDocument.h"
+#include "level/SeasonCountCache.h"
 #include "util/AtomicFile.h"
 #include "util/Utils.h"
 
@@ -396,7 +396,10 @@ std::string LevelModel::getSeasonFileName(int season, bool custom) {
     return Utils::string_format("[level]rseason_%d.xml", season);
 }
 
-int LevelModel::getLevelCnt(int season, bool custom) { return getLevelCntOfFile(getSeasonFileName(season, custom)); }
+int LevelModel::getLevelCnt(int season, bool custom) {
+    const std::string name = getSeasonFileName(season, custom);
+    return SeasonCountCache::count(name, [&name] { return getLevelCntOfFile(name); });
+}
 
 bool LevelModel::loadLevelData(int season, int level, bool custom, LevelData& out) {
     return loadLevelDataFromFile(getSeasonFileName(season, custom), level, out);
@@ -457,7 +460,7 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
     const long long levelCnt = header.level_cnt;
     if (level >= 1 && level > levelCnt + 1) return false;
     if (levelCnt < level) header.level_cnt += 1;
-    header.encription = MyGame::isSaveLevelEncriptionOn();
+    header.encription = isEncipherOnSave();
 
     NewSeason season(header);
     season.text.reserve(old.snapshot->text.size() + 4096);
@@ -468,6 +471,7 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
             season.addOldLevel(old, i, i);
         }
     }
+    SeasonCountCache::forget();
     return season.write(outPath);
 }
 
@@ -482,7 +486,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
 
     tSeason header = old.header;
     header.level_cnt = count - 1;
-    header.encription = MyGame::isSaveLevelEncriptionOn();
+    header.encription = isEncipherOnSave();
 
     NewSeason season(header);
     season.text.reserve(old.snapshot->text.size());
@@ -491,6 +495,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
         if (j == level) continue;
         season.addOldLevel(old, j, ++newNumber);
     }
+    SeasonCountCache::forget();
     return season.write(path);
 }
 
@@ -507,7 +512,7 @@ std::string LevelModel::getSeasonStartString(const tSeason& header) {
 std::string LevelModel::getSeasonEndString() { return "\n</season>\n"; }
 
 std::string LevelModel::getLevelDataString(int level, LevelData& data) {
-    const bool enciphered = MyGame::isSaveLevelEncriptionOn();
+    const bool enciphered = isEncipherOnSave();
     return levelStartTag(level, data.getAuthor()) + levelBody(data, enciphered) + levelEndTag(level, enciphered);
 }
 
