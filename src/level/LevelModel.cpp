@@ -386,11 +386,23 @@ bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, boo
 std::string LevelModel::getSeasonFileName(int season, bool custom) {
     if (custom) {
         // An absolute path, so that the file is opened directly and never looked up among the assets.
-        std::error_code ec;
         std::string dir = engine::FileSystem::current().getWritablePath();
-        const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
-        if (!ec) dir = absolute.lexically_normal().string();
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        // Normalising an absolute directory depends on nothing else, so the last one is kept: a
+        // level load runs this each time.
+        thread_local std::string lastAbsoluteDir, lastNormalDir;
+        if (dir.empty() || dir.front() != '/' || dir != lastAbsoluteDir) {
+            const std::string given = dir;
+            std::error_code ec;
+            const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+            if (!ec) dir = absolute.lexically_normal().string();
+            while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+            if (!given.empty() && given.front() == '/') {
+                lastAbsoluteDir = given;
+                lastNormalDir = dir;
+            }
+        } else {
+            dir = lastNormalDir;
+        }
         return Utils::string_format("%s/cseason_%d.xml", dir.c_str(), season);
     }
     return Utils::string_format("[level]rseason_%d.xml", season);

@@ -137,7 +137,13 @@ std::shared_ptr<SeasonSnapshot> snapshotOf(std::optional<std::string> content) {
     return snapshot;
 }
 
-std::string resolvedPath(const std::string& name) { return engine::FileSystem::current().fullPathForFilename(name); }
+// The file a name stands for. An absolute name is the file itself (the file utilities would only
+// check that it is a regular file, which the caller does with the same stat that gives its
+// identity); other names are looked up among the search paths.
+std::string resolvedPath(const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    return engine::FileSystem::current().fullPathForFilename(name);
+}
 
 }  // namespace
 
@@ -162,6 +168,7 @@ std::shared_ptr<SeasonSnapshot> SeasonCache::read(const std::string& name) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         forget(path);
+        if (path == name) return snapshotOf(std::nullopt);
         return snapshotOf(engine::FileSystem::current().readWholeFile(name));
     }
     Entry* entry = find(path);
