@@ -210,6 +210,14 @@ std::string levelBody(const LevelData& data, bool enciphered) {
 const char* const kNoAuthor = "\x01";
 constexpr int kMaxCachedLevelNumber = 1 << 16;
 
+// A dot index of -1 is given anew when read back, so such a level does not read back unchanged.
+bool hasDotWithoutIndex(const LevelData& level) {
+    for (const auto& [pos, dot] : level.getDots()) {
+        if (dot->idx == -1) return true;
+    }
+    return false;
+}
+
 // The level of a snapshot as readLevelData reads it, decoded on first need.
 CachedLevel& decodedLevel(SeasonSnapshot& season, int number) {
     CachedLevel& cached = season.level(number);
@@ -221,24 +229,30 @@ CachedLevel& decodedLevel(SeasonSnapshot& season, int number) {
     cached.setsAuthor = level.getAuthor() != kNoAuthor;
     cached.author = cached.setsAuthor ? level.getAuthor() : std::string();
     cached.modified = level.getModified();
+    cached.roundTrips = !hasDotWithoutIndex(level);
     cached.content = std::make_shared<const LevelData>(std::move(level));
     cached.decoded = true;
     return cached;
 }
 
-// The text the writer writes for a decoded level under `number`: a level read into a fresh record
-// carries the season's author, if any.
-std::string writerText(CachedLevel& cached, int number, bool enciphered) {
+// Appends the text the writer writes for a decoded level under `number`: a level read into a
+// fresh record carries the season's author, if any.
+void appendWriterText(std::string& out, CachedLevel& cached, int number, bool enciphered) {
     std::shared_ptr<const std::string>& body = cached.body[enciphered ? 1 : 0];
     if (!body) body = std::make_shared<const std::string>(levelBody(*cached.content, enciphered));
-    return levelStartTag(number, cached.author) + *body + levelEndTag(number, enciphered);
-}
-
-bool hasDotWithoutIndex(const LevelData& level) {
-    for (const auto& [pos, dot] : level.getDots()) {
-        if (dot->idx == -1) return true;
+    const std::string name = levelElementName(number);
+    out += "  <";
+    out += name;
+    if (!cached.author.empty()) {
+        out += " author=\"";
+        out += escapeAttribute(cached.author);
+        out += '"';
     }
-    return false;
+    out += '>';
+    out += *body;
+    out += "</";
+    out += name;
+    out += enciphered ? ">\n" : ">\n\n";
 }
 
 // Fills `next`, a level of a season just written with `header`, from the level that was written
@@ -246,7 +260,7 @@ bool hasDotWithoutIndex(const LevelData& level) {
 // own text yields the same content, except that a dot index of -1 is given anew: such a level is
 // left to be decoded from the file's text.
 void carryOver(CachedLevel& next, const CachedLevel& written, const tSeason& header, bool enciphered) {
-    if (hasDotWithoutIndex(*written.content)) return;
+    if (!written.roundTrips) return;
     next.decoded = true;
     next.readResult = true;
     next.content = written.content;
@@ -254,6 +268,7 @@ void carryOver(CachedLevel& next, const CachedLevel& written, const tSeason& hea
     // Files we write always carry the season's author attribute.
     next.setsAuthor = true;
     next.author = header.author;
+    next.roundTrips = true;
     next.body[enciphered ? 1 : 0] = written.body[enciphered ? 1 : 0];
 }
 
@@ -284,6 +299,7 @@ void readBackSaved(CachedLevel& next, int number, const LevelData& data, const t
     if (levelBodyText(level, true) == levelBodyText(data, true)) {
         next.body[enciphered ? 1 : 0] = std::make_shared<const std::string>(body);
     }
+    next.roundTrips = !hasDotWithoutIndex(level);
     next.content = std::make_shared<const LevelData>(std::move(level));
 }
 
@@ -317,7 +333,7 @@ struct NewSeason {
     void addOldLevel(OldSeason& old, int oldNumber, int number) {
         const bool enciphered = snapshot->header->encription;
         CachedLevel& written = decodedLevel(*old.snapshot, oldNumber);
-        text += writerText(written, number, enciphered);
+        appendWriterText(text, written, number, enciphered);
         carryOver(snapshot->level(number), written, *snapshot->header, enciphered);
     }
 

@@ -19,6 +19,8 @@ struct CachedLevel {
     bool modified = false;
     bool setsAuthor = false;
     std::string author;
+    // Whether the content reads back unchanged from the text the writer writes for it.
+    bool roundTrips = false;
     // The level's text between its start and end tags exactly as the writer writes the decoded
     // level, per form ([0] plain, [1] enciphered), once known.
     std::shared_ptr<const std::string> body[2];
