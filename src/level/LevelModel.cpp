@@ -1,5 +1,6 @@
 #include "level/LevelModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
 #include "engine/FileSystem.h"
+#include "engine/ReplacementFiles.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/SeasonCache.h"
@@ -145,12 +148,17 @@ std::string levelBodyText(const LevelData& data, bool plain) {
 }
 
 // Reads every node from the first element of that name on (whatever the later siblings are
-// named) and hands each to `take`.
+// named) and hands each to `take`; false, taking nothing, when there are more than `most`.
 template <typename Take>
-void forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, Take take) {
+bool forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, int most, Take take) {
+    int count = 0;
+    for (rapidxml::xml_node<>* node = parent->first_node(name); node != nullptr; node = node->next_sibling()) {
+        if (++count > most) return false;
+    }
     for (rapidxml::xml_node<>* node = parent->first_node(name); node != nullptr; node = node->next_sibling()) {
         take(node);
     }
+    return true;
 }
 
 // Dots, lines and solution from the node that holds them (the level element, or the document of a
@@ -158,17 +166,18 @@ void forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, Take take)
 bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
     rapidxml::xml_node<>* dots = holder->first_node("dots");
     if (dots == nullptr) return false;
-    forEachFromFirst(dots, "dot", [&out](rapidxml::xml_node<>* node) {
+    const bool dotsRead = forEachFromFirst(dots, "dot", LevelModel::MAX_DOT_ELEMENTS, [&out](rapidxml::xml_node<>* node) {
         auto* dot = new tDotData();
         dot->idx = intAttributeOf(node, "idx");
         dot->type = intAttributeOf(node, "type");
         dot->pos = intAttributeOf(node, "pos");
         out.addDot(dot);
     });
+    if (!dotsRead) return false;
 
     rapidxml::xml_node<>* lines = holder->first_node("lines");
     if (lines == nullptr) return true;
-    forEachFromFirst(lines, "line", [&out](rapidxml::xml_node<>* node) {
+    const bool linesRead = forEachFromFirst(lines, "line", LevelModel::MAX_LINE_ELEMENTS, [&out](rapidxml::xml_node<>* node) {
         auto line = std::make_unique<tLineData>();
         line->type = intAttributeOf(node, "type");
         line->dot1 = intAttributeOf(node, "dot1");
@@ -177,6 +186,7 @@ bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
         line->drawCnt = 0;
         if (out.addLine(line.get())) line.release();  // a second line for a pair is dropped
     });
+    if (!linesRead) return false;
 
     rapidxml::xml_node<>* solution = holder->first_node("solution");
     if (solution == nullptr) return true;
@@ -303,19 +313,67 @@ void readBackSaved(CachedLevel& next, int number, const LevelData& data, const t
     next.content = std::make_shared<const LevelData>(std::move(level));
 }
 
+// The number of levels of a parsed season, counted once per snapshot.
+int levelCntOf(SeasonSnapshot& season) {
+    if (!season.levelCnt) season.levelCnt = countSeasonLevels(season.parsedDocument().doc(), *season.header);
+    return *season.levelCnt;
+}
+
+// The level count of a season we write with `header`: every level from 1 to level_cnt is there,
+// so within the bounds the count is level_cnt; beyond them it is counted from the text.
+std::optional<int> countOfWrittenSeason(const tSeason& header) {
+    if (header.version < 2 || header.level_cnt <= 0) return 0;
+    if (header.level_cnt <= LevelModel::MAX_LEVEL_CNT) return header.level_cnt;
+    return std::nullopt;
+}
+
 // The season file as it stands: parsed, or treated as absent when missing or malformed.
 struct OldSeason {
     std::shared_ptr<SeasonSnapshot> snapshot;
     tSeason header;
+    int levelCnt = 0;
     bool read = false;
-    bool malformed = false;
+    // The file is there but could not be read or parsed.
+    bool damaged = false;
+    // A level of the parsed file did not read, so a rewrite would lose (part of) it.
+    bool levelLost = false;
 };
 
 void loadOldSeason(const std::string& path, OldSeason& old) {
     old.snapshot = SeasonCache::read(path);
-    old.read = old.snapshot->state == SeasonDocument::State::Parsed;
-    old.malformed = old.snapshot->state == SeasonDocument::State::Malformed;
+    const SeasonDocument::State state = old.snapshot->state;
+    old.read = state == SeasonDocument::State::Parsed;
+    old.damaged = state == SeasonDocument::State::Malformed || state == SeasonDocument::State::Unreadable;
     old.header = old.read ? *old.snapshot->header : tSeason();
+    old.levelCnt = old.read ? levelCntOf(*old.snapshot) : 0;
+}
+
+// How the old file was kept aside before a replacement.
+enum class KeptAside { No, Linked, Renamed };
+
+// Before a file that could not be read whole is replaced, the old one is kept under the damaged
+// name: as a second name for the same file where the file system allows, so that the file stays in
+// place should the replacement fail. No when that name is taken: an earlier copy is never
+// overwritten.
+KeptAside keepAside(const std::string& path, const std::string& damaged) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(damaged, ec).type() != std::filesystem::file_type::not_found) return KeptAside::No;
+    if (::link(path.c_str(), damaged.c_str()) == 0) return KeptAside::Linked;
+    return ::rename(path.c_str(), damaged.c_str()) == 0 ? KeptAside::Renamed : KeptAside::No;
+}
+
+
+// Writes the rewritten season over `outPath`, keeping the old file aside first when it is the
+// one replaced and it was not read whole.
+bool replaceSeason(const std::string& inPath, const std::string& outPath, const OldSeason& old, const std::string& text) {
+    if (!(old.damaged || old.levelLost) || inPath != outPath) return AtomicFile::replace(outPath, text);
+    const std::string damaged = engine::ReplacementFiles::damagedPath(inPath);
+    const KeptAside kept = keepAside(inPath, damaged);
+    if (kept == KeptAside::No) return false;
+    if (AtomicFile::replace(outPath, text)) return true;
+    // The old file is still in place: the second name would only block the next save.
+    if (kept == KeptAside::Linked) ::unlink(damaged.c_str());
+    return false;
 }
 
 // A season about to be written: its text and what the cache will know of it.
@@ -329,10 +387,12 @@ struct NewSeason {
         text = LevelModel::getSeasonStartString(header);
     }
 
-    // Old level `oldNumber` rewritten as level `number` in the current form.
+    // Old level `oldNumber` rewritten as level `number` in the current form. A level that fails
+    // to read is written as far as it was read, possibly empty; the old file is kept aside then.
     void addOldLevel(OldSeason& old, int oldNumber, int number) {
         const bool enciphered = snapshot->header->encription;
         CachedLevel& written = decodedLevel(*old.snapshot, oldNumber);
+        if (!written.readResult) old.levelLost = true;
         appendWriterText(text, written, number, enciphered);
         carryOver(snapshot->level(number), written, *snapshot->header, enciphered);
     }
@@ -344,11 +404,12 @@ struct NewSeason {
         readBackSaved(snapshot->level(number), number, data, *snapshot->header, enciphered, body);
     }
 
-    bool write(const std::string& path) {
+    bool write(const std::string& inPath, const std::string& outPath, const OldSeason& old) {
         text += LevelModel::getSeasonEndString();
-        if (!AtomicFile::replace(path, text)) return false;
+        if (!replaceSeason(inPath, outPath, old, text)) return false;
         snapshot->text = std::move(text);
-        SeasonCache::wrote(path, snapshot);
+        snapshot->levelCnt = countOfWrittenSeason(*snapshot->header);
+        SeasonCache::wrote(outPath, snapshot);
         return true;
     }
 };
@@ -378,6 +439,33 @@ tSeason readSeasonHeader(rapidxml::xml_document<>& doc) {
         }
     }
     return header;
+}
+
+int countSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header) {
+    if (header.version < 2 || header.level_cnt <= 0) return 0;
+    const int claimed = std::min(header.level_cnt, LevelModel::MAX_LEVEL_CNT);
+    rapidxml::xml_node<>* season = doc.first_node("season");
+    if (season == nullptr) return 0;
+    // The highest "level-N" element (N written as the writer writes it: no sign, no leading zero)
+    // within the claim.
+    int highest = 0;
+    constexpr size_t prefixLength = 6;  // "level-"
+    for (rapidxml::xml_node<>* node = season->first_node(); node != nullptr; node = node->next_sibling()) {
+        if (node->type() != rapidxml::node_element) continue;
+        const size_t size = node->name_size();
+        const char* name = node->name();
+        if (size <= prefixLength || size > prefixLength + 3 || std::strncmp(name, "level-", prefixLength) != 0 ||
+            name[prefixLength] == '0')
+            continue;
+        int number = 0;
+        bool digits = true;
+        for (size_t i = prefixLength; i < size && digits; ++i) {
+            digits = name[i] >= '0' && name[i] <= '9';
+            number = number * 10 + (name[i] - '0');
+        }
+        if (digits && number <= claimed) highest = std::max(highest, number);
+    }
+    return highest;
 }
 
 bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, bool enciphered) {
@@ -424,6 +512,10 @@ std::string LevelModel::getSeasonFileName(int season, bool custom) {
     return Utils::string_format("[level]rseason_%d.xml", season);
 }
 
+void LevelModel::removeStaleTemporaryFiles() {
+    engine::ReplacementFiles::removeStaleTemporariesIn(engine::FileSystem::current().getWritablePath());
+}
+
 int LevelModel::getLevelCnt(int season, bool custom) {
     const std::string name = getSeasonFileName(season, custom);
     return SeasonCountCache::count(name, [&name] { return getLevelCntOfFile(name); });
@@ -454,19 +546,18 @@ bool LevelModel::deleteLevelData(int season, int level, bool custom) {
 int LevelModel::getLevelCntOfFile(const std::string& path) {
     const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
     if (season->state != SeasonDocument::State::Parsed) return 0;
-    const tSeason& header = *season->header;
-    if (header.version < 2) return 0;
-    return header.level_cnt < 0 ? 0 : header.level_cnt;
+    return levelCntOf(*season);
 }
 
 bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, LevelData& out) {
     out.clearAll();
     const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
-    if (season->state == SeasonDocument::State::Malformed) return false;
+    // A missing file holds no level either: its header defaults have no season element to read.
+    if (season->state != SeasonDocument::State::Parsed) return false;
     const tSeason& header = *season->header;
-    if (header.version < 2 || header.level_cnt < level) return false;
+    if (header.version < 2 || levelCntOf(*season) < level) return false;
     // Level numbers far beyond any real season are looked up without growing the cache to them.
-    if (level < 1 || level > kMaxCachedLevelNumber || season->state != SeasonDocument::State::Parsed) {
+    if (level < 1 || level > kMaxCachedLevelNumber) {
         return readLevelData(season->parsedDocument().doc(), level, out, header.encription);
     }
     const CachedLevel& cached = decodedLevel(*season, level);
@@ -481,13 +572,14 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
     if (outPath.empty()) return false;
     OldSeason old;
     loadOldSeason(inPath, old);
-    // A malformed file is replaced by a new season holding only the saved level.
-    if (old.malformed && level >= 1) level = 1;
+    // A damaged file is replaced by a new season holding only the saved level (the old file is
+    // kept aside).
+    if (old.damaged && level >= 1) level = 1;
 
     tSeason header = old.header;
-    const long long levelCnt = header.level_cnt;
-    if (level >= 1 && level > levelCnt + 1) return false;
-    if (levelCnt < level) header.level_cnt += 1;
+    const int levelCnt = old.levelCnt;
+    if (level >= 1 && (level > levelCnt + 1 || level > MAX_LEVEL_CNT)) return false;
+    header.level_cnt = levelCnt < level ? levelCnt + 1 : levelCnt;
     header.encription = isEncipherOnSave();
 
     NewSeason season(header);
@@ -500,7 +592,7 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
         }
     }
     SeasonCountCache::forget();
-    return season.write(outPath);
+    return season.write(inPath, outPath, old);
 }
 
 bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
@@ -509,7 +601,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
     OldSeason old;
     loadOldSeason(path, old);
     if (!old.read) return false;
-    const int oldCount = old.header.level_cnt;
+    const int oldCount = old.levelCnt;
     if (level < 1 || level > oldCount) return false;
 
     tSeason header = old.header;
@@ -524,7 +616,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
         season.addOldLevel(old, j, ++newNumber);
     }
     SeasonCountCache::forget();
-    return season.write(path);
+    return season.write(path, path, old);
 }
 
 std::string LevelModel::getSeasonStartString(const tSeason& header) {

@@ -1,6 +1,5 @@
 #include "level/SeasonCache.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,33 +40,9 @@ long long now() {
     return nanosOf(t);
 }
 
-// The whole regular file and its identity after the read. False when it cannot be opened or read
-// or is not a regular file.
-bool readRegularFile(const std::string& path, std::string& content, FileIdentity& identity) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        content.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (ok && done < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;  // the file shrank while being read: what was read is the content
-            done += static_cast<size_t>(n);
-        }
-        content.resize(done);
-        // The identity after the read: a change during the read moves the status-change time,
-        // which then is too recent for the copy to be trusted without a second look.
-        ok = ::fstat(fd, &info) == 0;
-        identity = identityOf(info);
-    }
-    ::close(fd);
-    return ok;
-}
-
 struct Entry {
+    // The file utilities that read it (another installed instance may see other content).
+    const engine::FileSystem* files = nullptr;
     std::string path;
     FileIdentity identity;
     // When the content was last known to match the identity (taken before that read).
@@ -85,9 +60,11 @@ std::mutex gMutex;
 std::vector<Entry> gEntries;
 unsigned long long gUseCounter = 0;
 
+const engine::FileSystem* currentFiles() { return &engine::FileSystem::current(); }
+
 Entry* find(const std::string& path) {
     for (Entry& e : gEntries) {
-        if (e.path == path) return &e;
+        if (e.path == path && e.files == currentFiles()) return &e;
     }
     return nullptr;
 }
@@ -106,6 +83,7 @@ void store(const std::string& path, const FileIdentity& identity, long long veri
         gEntries.push_back({});
         entry = &gEntries.back();
         entry->path = path;
+        entry->files = currentFiles();
     }
     entry->identity = identity;
     entry->verifiedAt = verifiedAt;
@@ -115,16 +93,19 @@ void store(const std::string& path, const FileIdentity& identity, long long veri
 
 void forget(const std::string& path) {
     for (size_t i = 0; i < gEntries.size(); ++i) {
-        if (gEntries[i].path == path) {
+        if (gEntries[i].path == path && gEntries[i].files == currentFiles()) {
             gEntries.erase(gEntries.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }
 }
 
-std::shared_ptr<SeasonSnapshot> snapshotOf(std::optional<std::string> content) {
+// A snapshot of what a read gave: the content, or nothing for a file that is missing or (when
+// `exists`) cannot be read.
+std::shared_ptr<SeasonSnapshot> snapshotOf(std::optional<std::string> content, bool exists = false) {
     auto snapshot = std::make_shared<SeasonSnapshot>();
     if (!content) {
+        snapshot->state = exists ? SeasonDocument::State::Unreadable : SeasonDocument::State::Missing;
         snapshot->header = std::make_shared<tSeason>();
         return snapshot;
     }
@@ -135,6 +116,14 @@ std::shared_ptr<SeasonSnapshot> snapshotOf(std::optional<std::string> content) {
                                                      ? readSeasonHeader(snapshot->document->doc())
                                                      : tSeason());
     return snapshot;
+}
+
+// The file utilities' read of a name, telling a file that is there but unreadable from a missing one.
+std::shared_ptr<SeasonSnapshot> readThroughFileSystem(const std::string& name) {
+    const engine::FileSystem& files = engine::FileSystem::current();
+    std::optional<std::string> content = files.readWholeFile(name);
+    const bool exists = !content && files.isFileExist(name);
+    return snapshotOf(std::move(content), exists);
 }
 
 // The file a name stands for. An absolute name is the file itself (the file utilities would only
@@ -168,21 +157,28 @@ std::shared_ptr<SeasonSnapshot> SeasonCache::read(const std::string& name) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         forget(path);
-        if (path == name) return snapshotOf(std::nullopt);
-        return snapshotOf(engine::FileSystem::current().readWholeFile(name));
+        return readThroughFileSystem(name);
     }
     Entry* entry = find(path);
     if (entry != nullptr && entry->identity == identityOf(info)) {
         entry->lastUse = ++gUseCounter;
         if (entry->trusted()) return entry->snapshot;
     }
+    // The content comes through the file utilities, between two looks at the identity: when the
+    // file changed while it was read, what was read is not kept.
     const long long startedAt = now();
-    std::string content;
-    FileIdentity identity;
-    if (!readRegularFile(path, content, identity)) {
+    const FileIdentity before = identityOf(info);
+    std::optional<std::string> read = engine::FileSystem::current().readWholeFile(name);
+    if (!read) {
         forget(path);
-        return snapshotOf(engine::FileSystem::current().readWholeFile(name));
+        return snapshotOf(std::nullopt, engine::FileSystem::current().isFileExist(name));
     }
+    std::string content = std::move(*read);
+    if (::stat(path.c_str(), &info) != 0 || identityOf(info) != before) {
+        forget(path);
+        return snapshotOf(std::move(content));
+    }
+    const FileIdentity identity = before;
     if (entry != nullptr && entry->identity == identity && entry->snapshot->text == content) {
         entry->verifiedAt = startedAt;
         return entry->snapshot;

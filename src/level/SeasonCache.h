@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct SeasonSnapshot {
     SeasonDocument::State state = SeasonDocument::State::Missing;
     std::string text;  // the file's bytes
     std::shared_ptr<tSeason> header;
+    // The number of levels the season holds (countSeasonLevels), once known.
+    std::optional<int> levelCnt;
     // Parsed on first need: a snapshot made from a write may never need it.
     std::unique_ptr<SeasonDocument> document;
     std::vector<CachedLevel> levels;  // index 0 is level 1; grown on demand
@@ -51,8 +54,8 @@ public:
     SeasonCache() = delete;
 
     // The file named as the file utilities name it (an absolute path or an asset name), read
-    // afresh when it changed or was never seen. Missing or unreadable files give a Missing
-    // snapshot; malformed ones a Malformed snapshot (neither is kept).
+    // afresh when it changed or was never seen. Missing, unreadable and malformed files give
+    // snapshots in those states (none of them is kept).
     static std::shared_ptr<SeasonSnapshot> read(const std::string& name);
     // Records that `snapshot` (whose text is what was just written) is now the file's content.
     static void wrote(const std::string& name, std::shared_ptr<SeasonSnapshot> snapshot);
