@@ -1,10 +1,19 @@
-// Throughput of the level text codec on level-sized and season-sized texts.
+// Throughput of the level text codec over the sizes and kinds of text it meets or might meet:
+// level bodies (what the season writer enciphers), whole season files, text over a small
+// alphabet, prose-like words and generic XML, from 100 bytes to 300 KB. Names read
+// Compress/KIND/SIZE; bytes_per_second is the input's size per call. A few extra points name
+// the texts the codec was measured on before (a 28-dot, 60-line level; 10 KB of low-alphabet
+// text; 20 KB of words).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
@@ -40,25 +49,33 @@ std::string levelBody(std::mt19937& rng, int dotCount, int lineCount) {
     return body;
 }
 
-// A level body of about `size` bytes: the closest that some number of dots and seed gives.
+// A level body of about `size` bytes: some number of dots with up to twice as many lines, found
+// by bisection on each count (the body grows with both).
 std::string levelText(size_t size, uint32_t seed) {
-    std::string best;
-    auto distance = [size](const std::string& s) {
-        return s.size() > size ? s.size() - size : size - s.size();
+    auto body = [seed](int dots, int lines) {
+        std::mt19937 rng(seed);
+        return levelBody(rng, dots, lines);
     };
-    for (int dots = 2; best.size() < size; ++dots) {
-        for (int lines = dots - 1; lines <= 2 * dots; ++lines) {
-            std::mt19937 rng(seed);
-            std::string body = levelBody(rng, dots, lines);
-            if (best.empty() || distance(body) < distance(best)) best = body;
-        }
+    int low = 2, high = 2;
+    while (body(high, 2 * high).size() < size) high *= 2;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (body(mid, 2 * mid).size() < size) low = mid + 1; else high = mid;
     }
-    return best;
+    const int dots = low;
+    int fewest = dots - 1, most = 2 * dots;
+    while (fewest < most) {
+        const int mid = (fewest + most) / 2;
+        if (body(dots, mid).size() < size) fewest = mid + 1; else most = mid;
+    }
+    std::string text = body(dots, fewest);
+    text.resize(std::min(text.size(), size));
+    return text;
 }
 
 // A season file of `size` bytes mixing plain levels, indented as the season writer writes them,
 // with enciphered ones.
-std::string mixedSeasonText(size_t size) {
+std::string seasonText(size_t size) {
     std::mt19937 rng(7);
     std::string text =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<season version=\"2\" level_cnt=\"999\" "
@@ -83,47 +100,121 @@ std::string mixedSeasonText(size_t size) {
     return text;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// Letters drawn at random from four, so that three-byte sequences repeat often but matches
+// stay short.
+std::string lowAlphabetText(size_t size) {
+    std::mt19937 rng(11);
+    std::string text(size, ' ');
+    for (char& c : text) c = static_cast<char>('a' + rng() % 4);
+    return text;
 }
 
-const std::string& input(int which) {
-    static const std::string texts[] = {
-        levelText(300, 1),
-        levelText(4096, 2),
-        mixedSeasonText(300 * 1000),
-        readFile(std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors/mixed_300k.in"),
-    };
-    return texts[which];
-}
-
-const char* const kNames[] = {"level_300B", "level_4KB", "mixed_300KB", "vector_mixed_300k"};
-
-void BM_Compress(benchmark::State& state) {
-    const std::string& text = input(static_cast<int>(state.range(0)));
-    state.SetLabel(std::string(kNames[state.range(0)]) + " " + std::to_string(text.size()) + " B");
-    if (text.empty()) {
-        state.SkipWithError("input missing");
-        return;
+// Words of a small vocabulary, the common ones far more often, with spaces, commas and full stops.
+std::string wordsText(size_t size) {
+    static const char* const kWords[] = {
+        "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was", "with", "be",
+        "by", "on", "not", "he", "this", "are", "or", "his", "from", "at", "which", "but", "have",
+        "an", "had", "they", "you", "were", "their", "one", "all", "we", "can", "her", "has",
+        "there", "been", "if", "more", "when", "will", "would", "who", "so", "no", "line", "dot",
+        "stroke", "figure", "season", "level", "puzzle", "draw", "every", "once", "twice", "yellow",
+        "green", "red", "arrow", "direction", "warp", "passes", "through", "without", "lifting",
+        "finger", "screen", "grid", "corner", "player", "editor", "custom", "solution", "hint",
+        "star", "points", "score", "time", "second", "first", "last", "because", "between",
+        "another", "around", "before", "after", "always", "never", "something", "nothing"};
+    constexpr int kCount = sizeof(kWords) / sizeof(kWords[0]);
+    std::mt19937 rng(13);
+    std::string text;
+    int sentence = 0;
+    while (text.size() < size) {
+        // Squaring a uniform draw favours the front of the list.
+        const double u = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+        text += kWords[static_cast<int>(u * u * kCount) % kCount];
+        ++sentence;
+        if (sentence > 8 && rng() % 6 == 0) {
+            text += ". ";
+            sentence = 0;
+        } else {
+            text += rng() % 12 == 0 ? ", " : " ";
+        }
     }
+    text.resize(size);
+    return text;
+}
+
+// A catalogue of records with nested elements and varied attribute values.
+std::string xmlText(size_t size) {
+    static const char* const kGenres[] = {"Puzzle", "Fantasy", "Romance", "Horror", "Science Fiction", "Computer"};
+    static const char* const kNames[] = {"Ralls, Kim", "Corets, Eva", "Randall, Cynthia", "Thurman, Paula",
+                                         "Knorr, Stefan", "Kress, Peter", "O'Brien, Tim", "Galos, Mike"};
+    std::mt19937 rng(17);
+    std::string text = "<?xml version=\"1.0\"?>\n<catalog>\n";
+    for (int id = 101; text.size() < size; ++id) {
+        text += "   <book id=\"bk" + std::to_string(id) + "\">\n";
+        text += "      <author>" + std::string(kNames[rng() % 8]) + "</author>\n";
+        text += "      <title>Volume " + std::to_string(rng() % 1000) + " of the Series</title>\n";
+        text += "      <genre>" + std::string(kGenres[rng() % 6]) + "</genre>\n";
+        text += "      <price>" + std::to_string(rng() % 50) + "." + std::to_string(10 + rng() % 90) + "</price>\n";
+        text += "      <publish_date>20" + std::to_string(10 + rng() % 15) + "-" + std::to_string(10 + rng() % 3) +
+                "-" + std::to_string(10 + rng() % 18) + "</publish_date>\n";
+        text += "      <description>Entry " + std::to_string(rng()) + " tells of a figure drawn in one stroke.</description>\n";
+        text += "   </book>\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+struct Input {
+    std::string name;
+    std::function<std::string()> make;
+};
+
+std::vector<Input> inputs() {
+    const std::pair<const char*, size_t> sizes[] = {{"100B", 100},      {"292B", 292},     {"1KB", 1024},
+                                                    {"4KB", 4096},      {"14KB", 14336},   {"64KB", 65536},
+                                                    {"300KB", 307200}};
+    std::vector<Input> list;
+    for (const auto& [label, size] : sizes) {
+        const std::string suffix = std::string("/") + label;
+        list.push_back({"level" + suffix, [size = size] { return levelText(size, 1); }});
+        list.push_back({"season" + suffix, [size = size] { return seasonText(size); }});
+        list.push_back({"lowalpha" + suffix, [size = size] { return lowAlphabetText(size); }});
+        list.push_back({"words" + suffix, [size = size] { return wordsText(size); }});
+        list.push_back({"xml" + suffix, [size = size] { return xmlText(size); }});
+    }
+    list.push_back({"level/28dots_60lines", [] {
+                        std::mt19937 rng(3);
+                        return levelBody(rng, 28, 60);
+                    }});
+    list.push_back({"lowalpha/10KB", [] { return lowAlphabetText(10240); }});
+    list.push_back({"words/20KB", [] { return wordsText(20480); }});
+    return list;
+}
+
+// Texts are made once, on first use.
+const std::string& text(const Input& input) {
+    static std::map<std::string, std::string> made;
+    auto found = made.find(input.name);
+    if (found == made.end()) found = made.emplace(input.name, input.make()).first;
+    return found->second;
+}
+
+void compressBench(benchmark::State& state, const Input& input) {
+    const std::string& data = text(input);
     size_t packetSize = 0;
     for (auto _ : state) {
-        std::string packet = CompMan::compress(text.data(), text.size());
+        std::string packet = CompMan::compress(data.data(), data.size());
         packetSize = packet.size();
         benchmark::DoNotOptimize(packet.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    state.counters["ratio"] = static_cast<double>(text.size()) / static_cast<double>(packetSize);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    state.counters["bytes"] = static_cast<double>(data.size());
+    state.counters["ratio"] = static_cast<double>(data.size()) / static_cast<double>(packetSize);
 }
 
-void BM_Uncompress(benchmark::State& state) {
-    const std::string& text = input(static_cast<int>(state.range(0)));
-    state.SetLabel(std::string(kNames[state.range(0)]) + " " + std::to_string(text.size()) + " B");
-    const std::string packet = CompMan::compress(text.data(), text.size());
-    if (text.empty() || CompMan::uncompress(packet.data(), packet.size()) != text) {
+void uncompressBench(benchmark::State& state, const Input& input) {
+    const std::string& data = text(input);
+    const std::string packet = CompMan::compress(data.data(), data.size());
+    if (CompMan::uncompress(packet.data(), packet.size()) != data) {
         state.SkipWithError("round trip failed");
         return;
     }
@@ -131,10 +222,43 @@ void BM_Uncompress(benchmark::State& state) {
         std::string bytes = CompMan::uncompress(packet.data(), packet.size());
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    state.counters["bytes"] = static_cast<double>(data.size());
 }
 
-BENCHMARK(BM_Compress)->DenseRange(0, 3);
-BENCHMARK(BM_Uncompress)->DenseRange(0, 3);
+// The reference vector of 300 KB, as it is stored beside the tests.
+void vectorBench(benchmark::State& state, bool compress) {
+    std::ifstream in(std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors/mixed_300k.in", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string data = bytes.str();
+    if (data.empty()) {
+        state.SkipWithError("vector missing");
+        return;
+    }
+    const std::string packet = CompMan::compress(data.data(), data.size());
+    for (auto _ : state) {
+        std::string out = compress ? CompMan::compress(data.data(), data.size())
+                                   : CompMan::uncompress(packet.data(), packet.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
+const bool kRegistered = [] {
+    static const std::vector<Input> list = inputs();
+    // The library copies the name it is given.
+    for (const Input& input : list) {
+        const std::string name = "Compress/" + input.name;
+        benchmark::RegisterBenchmark(name.c_str(), compressBench, input);
+    }
+    for (const Input& input : list) {
+        const std::string name = "Uncompress/" + input.name;
+        benchmark::RegisterBenchmark(name.c_str(), uncompressBench, input);
+    }
+    benchmark::RegisterBenchmark("Compress/vector_mixed_300k", vectorBench, true);
+    benchmark::RegisterBenchmark("Uncompress/vector_mixed_300k", vectorBench, false);
+    return true;
+}();
 
 }  // namespace

@@ -2,7 +2,9 @@
 // and running the full level check (validation, numbering, readability, replay of the solution).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "level/LevelChecker.h"
 #include "level/LevelModel.h"
@@ -36,6 +38,49 @@ void BM_CheckAllBuiltInLevels(benchmark::State& state) {
     state.counters["levels"] = 450;
 }
 BENCHMARK(BM_CheckAllBuiltInLevels)->Unit(benchmark::kMillisecond);
+
+// The floor of the check: the same three files read, parsed and every level deciphered, nothing
+// checked.
+void BM_ReadAllBuiltInLevels(benchmark::State& state) {
+    size_t dots = 0;
+    for (auto _ : state) {
+        for (int number = 1; number <= 3; ++number) {
+            SeasonDocument document;
+            if (document.load(season(number)) != SeasonDocument::State::Parsed) {
+                state.SkipWithError("a built-in season does not parse");
+                return;
+            }
+            const tSeason header = readSeasonHeader(document.doc());
+            for (int level = 1; level <= header.level_cnt; ++level) {
+                LevelData data;
+                readLevelData(document.doc(), level, data, header.encription);
+                dots += data.getDots().size();
+            }
+        }
+    }
+    benchmark::DoNotOptimize(dots);
+}
+BENCHMARK(BM_ReadAllBuiltInLevels)->Unit(benchmark::kMillisecond);
+
+// The readability test alone over every built-in level, read once.
+void BM_ReadabilityOfAllBuiltInLevels(benchmark::State& state) {
+    std::vector<std::unique_ptr<LevelData>> levels;
+    for (int number = 1; number <= 3; ++number) {
+        SeasonDocument document;
+        document.load(season(number));
+        const tSeason header = readSeasonHeader(document.doc());
+        for (int level = 1; level <= header.level_cnt; ++level) {
+            levels.push_back(std::make_unique<LevelData>());
+            readLevelData(document.doc(), level, *levels.back(), header.encription);
+        }
+    }
+    size_t problems = 0;
+    for (auto _ : state) {
+        for (const auto& level : levels) problems += LevelChecker::findReadabilityProblems(*level).size();
+    }
+    benchmark::DoNotOptimize(problems);
+}
+BENCHMARK(BM_ReadabilityOfAllBuiltInLevels)->Unit(benchmark::kMillisecond);
 
 // The generator's measure of one of the largest levels (season 3's last).
 void BM_MeasureLargestLevel(benchmark::State& state) {

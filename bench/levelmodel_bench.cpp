@@ -1,29 +1,25 @@
-// Loading and saving one level of a 150-level enciphered custom season, as the editor and the play
-// scene do: every call re-reads and re-parses the whole file, and a save re-enciphers every level and
-// replaces the file (temporary file, fsync, rename). The season lives in a fresh directory under
-// $TMPDIR (or VORDA_BENCH_DIR, to measure another disk).
+// Loading and saving one level of an enciphered custom season of 10, 150 and 1,000 levels, as the
+// editor and the play scene do, each beside its floor: the plain read of the file for a load, the
+// replacement of a file of the same size (write, fsync, rename) for a save. The seasons live in a
+// fresh directory under $TMPDIR (or VORDA_BENCH_DIR, to measure another disk).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
 #include "app/MyGame.h"
 #include "engine/DiskFileSystem.h"
-#include "level/CompMan.h"
-#include "level/CryptoMan.h"
 #include "level/LevelModel.h"
 #include "util/AtomicFile.h"
 
 namespace {
-
-constexpr int kSeason = 1;
-constexpr int kLevelCnt = 150;
-constexpr int kLevel = 75;
 
 // A level of 10 to 28 dots on distinct cells, joined along a path in cell order with a few chords;
 // some lines double, one-side, direction or OX, some dots special, and a solution along the path.
@@ -55,107 +51,102 @@ LevelData makeLevel(std::mt19937& random) {
     return level;
 }
 
+// One enciphered custom season of `levelCnt` levels (season number = level count), in a fresh
+// directory shared by all sizes.
 struct BenchSeason {
-    std::filesystem::path dir;
+    int number = 0;
     std::string seasonPath;
     std::string seasonText;
+};
 
-    BenchSeason() {
+const std::filesystem::path& benchDir() {
+    static const std::filesystem::path dir = [] {
         const char* chosen = std::getenv("VORDA_BENCH_DIR");
         const std::filesystem::path base = chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
         std::string pattern = (base / "vorda-levelmodel-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir = pattern;
-        engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(dir.string(), dir.string()));
-        MyGame::setSaveLevelEncriptionOn(true);
-        std::mt19937 random(20240601);
-        std::string text;
-        for (int i = 1; i <= kLevelCnt; ++i) {
-            LevelData level = makeLevel(random);
-            text += LevelModel::getLevelDataString(i, level);
-        }
-        seasonText = LevelModel::getSeasonStartString(tSeason(2, kLevelCnt, true, "bench", "", "")) + text +
-                     LevelModel::getSeasonEndString();
-        seasonPath = LevelModel::getSeasonFileName(kSeason, true);
-        if (!AtomicFile::replace(seasonPath, seasonText)) std::abort();
-    }
-    ~BenchSeason() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
-BenchSeason& season() {
-    static BenchSeason instance;
-    return instance;
+        engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(pattern, pattern));
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(benchDir(), ec);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
 }
 
+const BenchSeason& season(int levelCnt) {
+    static std::map<int, BenchSeason> made;
+    auto found = made.find(levelCnt);
+    if (found != made.end()) return found->second;
+    benchDir();
+    MyGame::setSaveLevelEncriptionOn(true);
+    BenchSeason s;
+    s.number = levelCnt;
+    std::mt19937 random(20240601);
+    std::string text;
+    for (int i = 1; i <= levelCnt; ++i) {
+        LevelData level = makeLevel(random);
+        text += LevelModel::getLevelDataString(i, level);
+    }
+    s.seasonText = LevelModel::getSeasonStartString(tSeason(2, levelCnt, true, "bench", "", "")) + text +
+                   LevelModel::getSeasonEndString();
+    s.seasonPath = LevelModel::getSeasonFileName(s.number, true);
+    if (!AtomicFile::replace(s.seasonPath, s.seasonText)) std::abort();
+    return made.emplace(levelCnt, s).first->second;
+}
+
+// Floor of a load: the file read whole (open, size, read, close), nothing parsed.
+void BM_ReadFloor(benchmark::State& state) {
+    const BenchSeason& s = season(static_cast<int>(state.range(0)));
+    std::string buffer;
+    for (auto _ : state) {
+        const int fd = ::open(s.seasonPath.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0) state.SkipWithError("open failed");
+        buffer.resize(static_cast<size_t>(info.st_size));
+        if (::read(fd, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size())) state.SkipWithError("read failed");
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(s.seasonText.size());
+}
+
+// One level loaded from the middle of the season, as the play scene and the editor do.
 void BM_LoadLevel(benchmark::State& state) {
-    season();
+    const BenchSeason& s = season(static_cast<int>(state.range(0)));
     LevelData level;
     for (auto _ : state) {
-        if (!LevelModel::loadLevelData(kSeason, kLevel, true, level)) state.SkipWithError("load failed");
+        if (!LevelModel::loadLevelData(s.number, s.number / 2 + 1, true, level)) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(level.getDots().size());
     }
-    state.counters["file_bytes"] = static_cast<double>(season().seasonText.size());
+    state.counters["file_bytes"] = static_cast<double>(s.seasonText.size());
 }
-BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveLevel(benchmark::State& state) {
-    season();
-    LevelData level;
-    LevelModel::loadLevelData(kSeason, kLevel, true, level);
-    for (auto _ : state) {
-        if (!LevelModel::saveLevelData(kSeason, kLevel, true, level)) state.SkipWithError("save failed");
-    }
-}
-BENCHMARK(BM_SaveLevel)->Unit(benchmark::kMillisecond);
-
-// The codec's share of a save: every level of the season deciphered, decompressed, compressed and
-// enciphered again, with no parsing and no file.
-void BM_CodecShareOfASave(benchmark::State& state) {
-    const BenchSeason& s = season();
-    std::vector<std::string> ciphers;
-    for (size_t at = s.seasonText.find("  <level-"); at != std::string::npos; at = s.seasonText.find("  <level-", at + 1)) {
-        const size_t open = s.seasonText.find('>', at) + 1;
-        ciphers.push_back(s.seasonText.substr(open, s.seasonText.find("</level-", open) - open));
-    }
-    for (auto _ : state) {
-        for (const std::string& cipher : ciphers) {
-            const std::string packet = CryptoMan::getPlainString(cipher);
-            const std::string body = CompMan::uncompress(packet.data(), packet.size());
-            const std::string again = CompMan::compress(body.data(), body.size());
-            benchmark::DoNotOptimize(CryptoMan::getCipherString(again));
-        }
-    }
-    state.counters["levels"] = static_cast<double>(ciphers.size());
-}
-BENCHMARK(BM_CodecShareOfASave)->Unit(benchmark::kMillisecond);
-
-// The file replacement alone, with its fsync: what a save pays beyond re-enciphering the levels.
-void BM_ReplaceSeasonFileWithFsync(benchmark::State& state) {
-    const BenchSeason& s = season();
-    const std::string path = (s.dir / "replace.xml").string();
+// Floor of a save: a file of the same size replaced (temporary file, write, fsync, rename, fsync
+// of the directory).
+void BM_ReplaceFloor(benchmark::State& state) {
+    const BenchSeason& s = season(static_cast<int>(state.range(0)));
+    const std::string path = (benchDir() / ("replace_" + std::to_string(s.number) + ".xml")).string();
     for (auto _ : state) {
         if (!AtomicFile::replace(path, s.seasonText)) state.SkipWithError("replace failed");
     }
 }
-BENCHMARK(BM_ReplaceSeasonFileWithFsync)->Unit(benchmark::kMillisecond);
 
-// The same steps without the two fsyncs, to show what they cost.
-void BM_ReplaceSeasonFileWithoutFsync(benchmark::State& state) {
-    const BenchSeason& s = season();
-    const std::string path = (s.dir / "replace.xml").string();
-    const std::string temp = path + ".tmp";
+// One level saved back into the middle of the season (the file keeps its size).
+void BM_SaveLevel(benchmark::State& state) {
+    const BenchSeason& s = season(static_cast<int>(state.range(0)));
+    LevelData level;
+    LevelModel::loadLevelData(s.number, s.number / 2 + 1, true, level);
     for (auto _ : state) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || ::write(fd, s.seasonText.data(), s.seasonText.size()) != static_cast<ssize_t>(s.seasonText.size())) {
-            state.SkipWithError("write failed");
-        }
-        ::close(fd);
-        ::rename(temp.c_str(), path.c_str());
+        if (!LevelModel::saveLevelData(s.number, s.number / 2 + 1, true, level)) state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_ReplaceSeasonFileWithoutFsync)->Unit(benchmark::kMillisecond);
+
+// Each size runs its floor right before its own figure, so the two meet the same disk and load.
+BENCHMARK(BM_ReadFloor)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLevel)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplaceFloor)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLevel)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

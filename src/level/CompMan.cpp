@@ -1,9 +1,24 @@
 #include "level/CompMan.h"
 
+#include <memory>
+
 #include "level/QuickLzCodec.h"
+
+namespace {
+
+// Inputs up to this size are compressed into a buffer kept per thread, and only the packet is
+// copied out: a fresh string of input size plus margin would be zero-filled on every call.
+constexpr size_t kScratchInputLimit = 64 * 1024;
+
+}  // namespace
 
 std::string CompMan::compress(const char* data, size_t len) {
     if (data == nullptr || len == 0 || len > QuickLzCodec::kMaxInputSize) return {};
+    if (len <= kScratchInputLimit) {
+        thread_local std::unique_ptr<char[]> scratch(new char[kScratchInputLimit + QuickLzCodec::kCompressMargin]);
+        const size_t packetSize = QuickLzCodec::qlz_compress(data, scratch.get(), len);
+        return std::string(scratch.get(), packetSize);
+    }
     std::string packet(len + QuickLzCodec::kCompressMargin, '\0');
     const size_t packetSize = QuickLzCodec::qlz_compress(data, packet.data(), len);
     packet.resize(packetSize);

@@ -1,6 +1,9 @@
 #include "level/LevelChecker.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "level/FigureGeometry.h"
 #include "level/LevelValidator.h"
@@ -11,6 +14,23 @@ namespace {
 std::string lineName(const tLineData& line) {
     return std::to_string(line.dot1) + "-" + std::to_string(line.dot2);
 }
+
+// The level's dots by index: each index names the first dot in cell order that carries it, as
+// LevelData::findDotByIdx finds it, without walking the dots for every look-up.
+class DotIndex {
+public:
+    explicit DotIndex(const LevelData& level) {
+        mByIdx.reserve(level.getDots().size());
+        for (const auto& [pos, dot] : level.getDots()) mByIdx.emplace(dot->idx, dot);
+    }
+    const tDotData* find(int idx) const {
+        const auto found = mByIdx.find(idx);
+        return found == mByIdx.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<int, const tDotData*> mByIdx;
+};
 
 }  // namespace
 
@@ -30,15 +50,16 @@ std::vector<std::string> LevelChecker::findNumberingProblems(const LevelData& le
         }
         ++expected;
     }
+    const DotIndex byIdx(level);
     for (const tLineData* line : level.getLines()) {
-        if (level.findDotByIdx(line->dot1) == nullptr || level.findDotByIdx(line->dot2) == nullptr) {
+        if (byIdx.find(line->dot1) == nullptr || byIdx.find(line->dot2) == nullptr) {
             problems.push_back("line " + lineName(*line) + " names a missing dot");
         } else if (line->dot1 == line->dot2) {
             problems.push_back("line " + lineName(*line) + " joins a dot to itself");
         }
     }
     for (int idx : level.getSolution()) {
-        if (level.findDotByIdx(idx) == nullptr) {
+        if (byIdx.find(idx) == nullptr) {
             problems.push_back("solution names the missing dot " + std::to_string(idx));
             break;
         }
@@ -47,23 +68,49 @@ std::vector<std::string> LevelChecker::findNumberingProblems(const LevelData& le
 }
 
 std::vector<std::string> LevelChecker::findReadabilityProblems(const LevelData& level) {
-    std::vector<std::string> problems;
+    const DotIndex byIdx(level);
+    auto dotOf = [&byIdx](int idx) { return byIdx.find(idx); };
+
+    // Every line's ends and the box of grid cells it spans. A dot closer to a segment than the
+    // clearance (less than one cell) stands inside the segment's box, and two segments that share
+    // a stretch have boxes that meet: only those are measured.
+    struct Span {
+        const tDotData* a = nullptr;
+        const tDotData* b = nullptr;
+        int minColumn = 0, maxColumn = 0, minRow = 0, maxRow = 0;
+    };
     const auto& lines = level.getLines();
+    std::vector<Span> spans(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const tDotData* a = level.findDotByIdx(lines[i]->dot1);
-        const tDotData* b = level.findDotByIdx(lines[i]->dot2);
-        if (a == nullptr || b == nullptr) continue;
+        Span& span = spans[i];
+        span.a = dotOf(lines[i]->dot1);
+        span.b = dotOf(lines[i]->dot2);
+        if (span.a == nullptr || span.b == nullptr) continue;
+        const int ca = FigureGeometry::column(span.a->pos), cb = FigureGeometry::column(span.b->pos);
+        const int ra = FigureGeometry::row(span.a->pos), rb = FigureGeometry::row(span.b->pos);
+        span.minColumn = std::min(ca, cb);
+        span.maxColumn = std::max(ca, cb);
+        span.minRow = std::min(ra, rb);
+        span.maxRow = std::max(ra, rb);
+    }
+
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Span& s = spans[i];
+        if (s.a == nullptr || s.b == nullptr) continue;
         for (const auto& [pos, dot] : level.getDots()) {
-            if (dot == a || dot == b) continue;
-            if (FigureGeometry::passesThrough(pos, a->pos, b->pos)) {
+            if (dot == s.a || dot == s.b) continue;
+            const int column = FigureGeometry::column(pos), row = FigureGeometry::row(pos);
+            if (column < s.minColumn || column > s.maxColumn || row < s.minRow || row > s.maxRow) continue;
+            if (FigureGeometry::passesThrough(pos, s.a->pos, s.b->pos)) {
                 problems.push_back("line " + lineName(*lines[i]) + " passes through dot " + std::to_string(dot->idx));
             }
         }
         for (size_t j = i + 1; j < lines.size(); ++j) {
-            const tDotData* c = level.findDotByIdx(lines[j]->dot1);
-            const tDotData* d = level.findDotByIdx(lines[j]->dot2);
-            if (c == nullptr || d == nullptr) continue;
-            if (FigureGeometry::overlap(a->pos, b->pos, c->pos, d->pos)) {
+            const Span& t = spans[j];
+            if (t.a == nullptr || t.b == nullptr) continue;
+            if (t.minColumn > s.maxColumn || t.maxColumn < s.minColumn || t.minRow > s.maxRow || t.maxRow < s.minRow) continue;
+            if (FigureGeometry::overlap(s.a->pos, s.b->pos, t.a->pos, t.b->pos)) {
                 problems.push_back("lines " + lineName(*lines[i]) + " and " + lineName(*lines[j]) + " overlap");
             }
         }

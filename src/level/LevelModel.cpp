@@ -13,6 +13,7 @@
 #include "engine/ReplacementFiles.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
+#include "level/SeasonCache.h"
 #include "level/SeasonDocument.h"
 #include "level/SeasonCountCache.h"
 #include "util/AtomicFile.h"
@@ -195,9 +196,140 @@ bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
     return true;
 }
 
+// The start tag of a level's text, with the author attribute when there is an author.
+std::string levelStartTag(int level, const std::string& author) {
+    std::string start = "  <" + levelElementName(level);
+    if (!author.empty()) start += " author=\"" + escapeAttribute(author) + "\"";
+    start += ">";
+    return start;
+}
+
+std::string levelEndTag(int level, bool enciphered) {
+    return "</" + levelElementName(level) + (enciphered ? ">\n" : ">\n\n");
+}
+
+// What stands between a level's tags: the indented plain body, or the enciphered packet of the
+// compact body.
+std::string levelBody(const LevelData& data, bool enciphered) {
+    if (!enciphered) return levelBodyText(data, true);
+    const std::string body = levelBodyText(data, false);
+    const std::string packet = CompMan::compress(body.data(), body.size());
+    return CryptoMan::getCipherString(packet);
+}
+
+const char* const kNoAuthor = "\x01";
+constexpr int kMaxCachedLevelNumber = 1 << 16;
+
+// A dot index of -1 is given anew when read back, so such a level does not read back unchanged.
+bool hasDotWithoutIndex(const LevelData& level) {
+    for (const auto& [pos, dot] : level.getDots()) {
+        if (dot->idx == -1) return true;
+    }
+    return false;
+}
+
+// The level of a snapshot as readLevelData reads it, decoded on first need.
+CachedLevel& decodedLevel(SeasonSnapshot& season, int number) {
+    CachedLevel& cached = season.level(number);
+    if (cached.decoded) return cached;
+    LevelData level;
+    // A marker no attribute can hold tells whether the reader set the author.
+    level.setAuthor(kNoAuthor);
+    cached.readResult = readLevelData(season.parsedDocument().doc(), number, level, season.header->encription);
+    cached.setsAuthor = level.getAuthor() != kNoAuthor;
+    cached.author = cached.setsAuthor ? level.getAuthor() : std::string();
+    cached.modified = level.getModified();
+    cached.roundTrips = !hasDotWithoutIndex(level);
+    cached.content = std::make_shared<const LevelData>(std::move(level));
+    cached.decoded = true;
+    return cached;
+}
+
+// Appends the text the writer writes for a decoded level under `number`: a level read into a
+// fresh record carries the season's author, if any.
+void appendWriterText(std::string& out, CachedLevel& cached, int number, bool enciphered) {
+    std::shared_ptr<const std::string>& body = cached.body[enciphered ? 1 : 0];
+    if (!body) body = std::make_shared<const std::string>(levelBody(*cached.content, enciphered));
+    const std::string name = levelElementName(number);
+    out += "  <";
+    out += name;
+    if (!cached.author.empty()) {
+        out += " author=\"";
+        out += escapeAttribute(cached.author);
+        out += '"';
+    }
+    out += '>';
+    out += *body;
+    out += "</";
+    out += name;
+    out += enciphered ? ">\n" : ">\n\n";
+}
+
+// Fills `next`, a level of a season just written with `header`, from the level that was written
+// there, so that the next load or save of that file need not decode it. A level read back from our
+// own text yields the same content, except that a dot index of -1 is given anew: such a level is
+// left to be decoded from the file's text.
+void carryOver(CachedLevel& next, const CachedLevel& written, const tSeason& header, bool enciphered) {
+    if (!written.roundTrips) return;
+    next.decoded = true;
+    next.readResult = true;
+    next.content = written.content;
+    next.modified = !written.content->getDots().empty() || !written.content->getLines().empty();
+    // Files we write always carry the season's author attribute.
+    next.setsAuthor = true;
+    next.author = header.author;
+    next.roundTrips = true;
+    next.body[enciphered ? 1 : 0] = written.body[enciphered ? 1 : 0];
+}
+
+// The level saved by the caller, as the reader will read it back from the text just written for
+// it (parsing only that level's own text).
+void readBackSaved(CachedLevel& next, int number, const LevelData& data, const tSeason& header, bool enciphered,
+                   const std::string& body) {
+    SeasonDocument document;
+    LevelData level;
+    bool result = false;
+    if (enciphered) {
+        if (document.parse(levelBodyText(data, false)) != SeasonDocument::State::Parsed) return;
+        result = readLevelContent(&document.doc(), level);
+    } else {
+        const std::string name = levelElementName(number);
+        if (document.parse("<" + name + ">" + body + "</" + name + ">") != SeasonDocument::State::Parsed) return;
+        rapidxml::xml_node<>* element = document.doc().first_node(name.c_str());
+        if (element == nullptr) return;
+        result = readLevelContent(element, level);
+    }
+    next.decoded = true;
+    next.readResult = result;
+    next.modified = level.getModified();
+    next.setsAuthor = true;
+    next.author = header.author;
+    // The body the writer would write for what is read back; the same as the one just written
+    // when the content survived the round trip unchanged.
+    if (levelBodyText(level, true) == levelBodyText(data, true)) {
+        next.body[enciphered ? 1 : 0] = std::make_shared<const std::string>(body);
+    }
+    next.roundTrips = !hasDotWithoutIndex(level);
+    next.content = std::make_shared<const LevelData>(std::move(level));
+}
+
+// The number of levels of a parsed season, counted once per snapshot.
+int levelCntOf(SeasonSnapshot& season) {
+    if (!season.levelCnt) season.levelCnt = countSeasonLevels(season.parsedDocument().doc(), *season.header);
+    return *season.levelCnt;
+}
+
+// The level count of a season we write with `header`: every level from 1 to level_cnt is there,
+// so within the bounds the count is level_cnt; beyond them it is counted from the text.
+std::optional<int> countOfWrittenSeason(const tSeason& header) {
+    if (header.version < 2 || header.level_cnt <= 0) return 0;
+    if (header.level_cnt <= LevelModel::MAX_LEVEL_CNT) return header.level_cnt;
+    return std::nullopt;
+}
+
 // The season file as it stands: parsed, or treated as absent when missing or malformed.
 struct OldSeason {
-    SeasonDocument document;
+    std::shared_ptr<SeasonSnapshot> snapshot;
     tSeason header;
     int levelCnt = 0;
     bool read = false;
@@ -208,11 +340,12 @@ struct OldSeason {
 };
 
 void loadOldSeason(const std::string& path, OldSeason& old) {
-    const SeasonDocument::State state = old.document.load(path);
+    old.snapshot = SeasonCache::read(path);
+    const SeasonDocument::State state = old.snapshot->state;
     old.read = state == SeasonDocument::State::Parsed;
     old.damaged = state == SeasonDocument::State::Malformed || state == SeasonDocument::State::Unreadable;
-    old.header = old.read ? readSeasonHeader(old.document.doc()) : tSeason();
-    old.levelCnt = old.read ? countSeasonLevels(old.document.doc(), old.header) : 0;
+    old.header = old.read ? *old.snapshot->header : tSeason();
+    old.levelCnt = old.read ? levelCntOf(*old.snapshot) : 0;
 }
 
 // How the old file was kept aside before a replacement.
@@ -229,22 +362,6 @@ KeptAside keepAside(const std::string& path, const std::string& damaged) {
     return ::rename(path.c_str(), damaged.c_str()) == 0 ? KeptAside::Renamed : KeptAside::No;
 }
 
-// The season text of levels 1..count, each taken from `levelAt` and written in the current form.
-template <typename LevelAt>
-std::string seasonText(const tSeason& header, int count, LevelAt levelAt) {
-    std::string text = LevelModel::getSeasonStartString(header);
-    for (int i = 1; i <= count; ++i) text += levelAt(i);
-    text += LevelModel::getSeasonEndString();
-    return text;
-}
-
-std::string rewrittenOldLevel(OldSeason& old, int oldNumber, int newNumber) {
-    LevelData level;
-    // A level that fails to read is written as far as it was read, possibly empty; the old file
-    // is kept aside then.
-    if (!readLevelData(old.document.doc(), oldNumber, level, old.header.encription)) old.levelLost = true;
-    return LevelModel::getLevelDataString(newNumber, level);
-}
 
 // Writes the rewritten season over `outPath`, keeping the old file aside first when it is the
 // one replaced and it was not read whole.
@@ -258,6 +375,44 @@ bool replaceSeason(const std::string& inPath, const std::string& outPath, const 
     if (kept == KeptAside::Linked) ::unlink(damaged.c_str());
     return false;
 }
+
+// A season about to be written: its text and what the cache will know of it.
+struct NewSeason {
+    std::shared_ptr<SeasonSnapshot> snapshot = std::make_shared<SeasonSnapshot>();
+    std::string text;
+
+    explicit NewSeason(const tSeason& header) {
+        snapshot->state = SeasonDocument::State::Parsed;
+        snapshot->header = std::make_shared<tSeason>(header);
+        text = LevelModel::getSeasonStartString(header);
+    }
+
+    // Old level `oldNumber` rewritten as level `number` in the current form. A level that fails
+    // to read is written as far as it was read, possibly empty; the old file is kept aside then.
+    void addOldLevel(OldSeason& old, int oldNumber, int number) {
+        const bool enciphered = snapshot->header->encription;
+        CachedLevel& written = decodedLevel(*old.snapshot, oldNumber);
+        if (!written.readResult) old.levelLost = true;
+        appendWriterText(text, written, number, enciphered);
+        carryOver(snapshot->level(number), written, *snapshot->header, enciphered);
+    }
+
+    void addSavedLevel(int number, LevelData& data) {
+        const bool enciphered = snapshot->header->encription;
+        const std::string body = levelBody(data, enciphered);
+        text += levelStartTag(number, data.getAuthor()) + body + levelEndTag(number, enciphered);
+        readBackSaved(snapshot->level(number), number, data, *snapshot->header, enciphered, body);
+    }
+
+    bool write(const std::string& inPath, const std::string& outPath, const OldSeason& old) {
+        text += LevelModel::getSeasonEndString();
+        if (!replaceSeason(inPath, outPath, old, text)) return false;
+        snapshot->text = std::move(text);
+        snapshot->levelCnt = countOfWrittenSeason(*snapshot->header);
+        SeasonCache::wrote(outPath, snapshot);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -335,11 +490,23 @@ bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, boo
 std::string LevelModel::getSeasonFileName(int season, bool custom) {
     if (custom) {
         // An absolute path, so that the file is opened directly and never looked up among the assets.
-        std::error_code ec;
         std::string dir = engine::FileSystem::current().getWritablePath();
-        const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
-        if (!ec) dir = absolute.lexically_normal().string();
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        // Normalising an absolute directory depends on nothing else, so the last one is kept: a
+        // level load runs this each time.
+        thread_local std::string lastAbsoluteDir, lastNormalDir;
+        if (dir.empty() || dir.front() != '/' || dir != lastAbsoluteDir) {
+            const std::string given = dir;
+            std::error_code ec;
+            const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+            if (!ec) dir = absolute.lexically_normal().string();
+            while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+            if (!given.empty() && given.front() == '/') {
+                lastAbsoluteDir = given;
+                lastNormalDir = dir;
+            }
+        } else {
+            dir = lastNormalDir;
+        }
         return Utils::string_format("%s/cseason_%d.xml", dir.c_str(), season);
     }
     return Utils::string_format("[level]rseason_%d.xml", season);
@@ -377,19 +544,27 @@ bool LevelModel::deleteLevelData(int season, int level, bool custom) {
 }
 
 int LevelModel::getLevelCntOfFile(const std::string& path) {
-    SeasonDocument document;
-    if (document.load(path) != SeasonDocument::State::Parsed) return 0;
-    return countSeasonLevels(document.doc(), readSeasonHeader(document.doc()));
+    const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
+    if (season->state != SeasonDocument::State::Parsed) return 0;
+    return levelCntOf(*season);
 }
 
 bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, LevelData& out) {
     out.clearAll();
-    SeasonDocument document;
+    const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
     // A missing file holds no level either: its header defaults have no season element to read.
-    if (document.load(path) != SeasonDocument::State::Parsed) return false;
-    const tSeason header = readSeasonHeader(document.doc());
-    if (header.version < 2 || countSeasonLevels(document.doc(), header) < level) return false;
-    return readLevelData(document.doc(), level, out, header.encription);
+    if (season->state != SeasonDocument::State::Parsed) return false;
+    const tSeason& header = *season->header;
+    if (header.version < 2 || levelCntOf(*season) < level) return false;
+    // Level numbers far beyond any real season are looked up without growing the cache to them.
+    if (level < 1 || level > kMaxCachedLevelNumber) {
+        return readLevelData(season->parsedDocument().doc(), level, out, header.encription);
+    }
+    const CachedLevel& cached = decodedLevel(*season, level);
+    out = *cached.content;
+    out.setModified(cached.modified);
+    if (cached.setsAuthor) out.setAuthor(cached.author);
+    return cached.readResult;
 }
 
 bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::string& outPath, int level,
@@ -407,13 +582,17 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
     header.level_cnt = levelCnt < level ? levelCnt + 1 : levelCnt;
     header.encription = isEncipherOnSave();
 
-    const std::string text = seasonText(header, header.level_cnt, [&](int i) -> std::string {
-        if (i == level) return getLevelDataString(i, data);
-        if (!old.read) return {};
-        return rewrittenOldLevel(old, i, i);
-    });
+    NewSeason season(header);
+    season.text.reserve(old.snapshot->text.size() + 4096);
+    for (int i = 1; i <= header.level_cnt; ++i) {
+        if (i == level) {
+            season.addSavedLevel(i, data);
+        } else if (old.read) {
+            season.addOldLevel(old, i, i);
+        }
+    }
     SeasonCountCache::forget();
-    return replaceSeason(inPath, outPath, old, text);
+    return season.write(inPath, outPath, old);
 }
 
 bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
@@ -429,15 +608,15 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
     header.level_cnt = count - 1;
     header.encription = isEncipherOnSave();
 
-    std::string text = getSeasonStartString(header);
+    NewSeason season(header);
+    season.text.reserve(old.snapshot->text.size());
     int newNumber = 0;
     for (int j = 1; j <= oldCount; ++j) {
         if (j == level) continue;
-        text += rewrittenOldLevel(old, j, ++newNumber);
+        season.addOldLevel(old, j, ++newNumber);
     }
-    text += getSeasonEndString();
     SeasonCountCache::forget();
-    return replaceSeason(path, path, old, text);
+    return season.write(path, path, old);
 }
 
 std::string LevelModel::getSeasonStartString(const tSeason& header) {
@@ -453,16 +632,8 @@ std::string LevelModel::getSeasonStartString(const tSeason& header) {
 std::string LevelModel::getSeasonEndString() { return "\n</season>\n"; }
 
 std::string LevelModel::getLevelDataString(int level, LevelData& data) {
-    const std::string name = levelElementName(level);
-    std::string start = "  <" + name;
-    if (!data.getAuthor().empty()) start += " author=\"" + escapeAttribute(data.getAuthor()) + "\"";
-    start += ">";
-
-    if (!isEncipherOnSave()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
-
-    const std::string body = levelBodyText(data, false);
-    const std::string packet = CompMan::compress(body.data(), body.size());
-    return start + CryptoMan::getCipherString(packet) + "</" + name + ">\n";
+    const bool enciphered = isEncipherOnSave();
+    return levelStartTag(level, data.getAuthor()) + levelBody(data, enciphered) + levelEndTag(level, enciphered);
 }
 
 LevelData LevelModel::getAlignLevelData(LevelData& data) {

@@ -25,6 +25,9 @@ constexpr size_t kMinStreamSize = 9;
 constexpr size_t kLiteralTail = 11;
 constexpr size_t kMaxMatchLength = 255;
 constexpr size_t kMinMatchDistance = 3;
+// Inputs up to this size are compressed with the narrow table that stays in the first-level
+// cache; larger ones with the wide table (see the two entry kinds below).
+constexpr size_t kNarrowTableInputLimit = 32 * 1024;
 
 // The hot loops stay out of their callers, so the table pointer is a plain argument held in a
 // register; inlined, the compiler recomputes it from thread-local storage inside the loop.
@@ -81,20 +84,60 @@ struct StampedTable {
     }
 };
 
-// Besides the four bytes at the position that the format's table remembers, each entry keeps the
-// four after them: most matches are shorter than 8 bytes and are then measured from the entry
-// alone, without a second load from wherever the earlier position lies in the input.
+// An entry is eight bytes, so the 4096 of them fit the first-level cache beside the input and
+// the output: the stamp, and the four bytes found at the position when it was entered (the format
+// compares three; the fourth tells a match of three from a longer one without touching the input).
 struct CompressEntry {
+    uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
+    uint32_t bytes;  // the four bytes at the position, first byte lowest
+};
+static_assert(sizeof(CompressEntry) == 8);
+
+// For large inputs, whose earlier positions lie far back and out of the nearer caches, an entry
+// of sixteen bytes keeps the eight bytes at the position: most matches are shorter than 8 bytes and
+// are then measured from the entry alone, without a load from wherever that position lies.
+struct WideCompressEntry {
     uint64_t cache;  // the eight bytes at the position when it was entered
     uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
 };
+
 
 struct DecompressEntry {
     uint32_t stamp;  // base + position; below base means never entered
 };
 
 thread_local StampedTable<CompressEntry> tCompressTable;
+thread_local StampedTable<WideCompressEntry> tWideCompressTable;
 thread_local StampedTable<DecompressEntry> tDecompressTable;
+
+// Length of a match whose first four bytes agree: the number of agreeing bytes of p and o, capped
+// at min(255, n - p - 4) (the format's rule of 4 or 5 at the first difference, else growing from 6
+// below that cap, amounts to this). p <= n - 11, so the cap is at least 7.
+inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
+    const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
+    // Bytes 4 to 7 lie inside the input: p + 8 <= n - 3.
+    const uint32_t second = load32(src + p + 4) ^ load32(src + o + 4);
+    if (second != 0) return 4 + static_cast<size_t>(std::countr_zero(second)) / 8;
+    size_t len = 8;
+    if (len >= remaining) return remaining;
+#if defined(__SSE2__)
+    while (len + 16 <= remaining) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
+        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
+        len += 16;
+    }
+#endif
+    // Words end below `remaining`, which ends 4 bytes before the input does.
+    while (len + 8 <= remaining) {
+        const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
+        if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
+        len += 8;
+    }
+    while (len < remaining && src[p + len] == src[o + len]) ++len;
+    return len;
+}
 
 // Length of the match of the bytes at p against those at o, given `first`, the XOR of the eight
 // bytes at each, whose low three bytes are zero: 3, 4 or 5 at the first differing byte, else it
@@ -164,6 +207,10 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
     if (size >= kLiteralTail) {
         const uint8_t* const lastMatchStart = end - kLiteralTail;
         const uint8_t* lastMatchEnd = src;
+        // The bytes at ip from which the hash is taken. After a literal or a short match they are
+        // already in the word loaded at the previous position, so the next table lookup need not
+        // wait for a load from the input: that wait sits on the path from one item to the next.
+        uint32_t fetch = load32(ip);
         while (ip <= lastMatchStart) {
             if ((control & 1) != 0) {
                 const size_t p = static_cast<size_t>(ip - src);
@@ -175,8 +222,97 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
             }
             // p <= n - 11: the eight bytes at p lie inside the input.
             const uint64_t here = load64(ip);
-            const uint32_t hash = hashOf(static_cast<uint32_t>(here));
+            const uint32_t hash = hashOf(fetch);
             CompressEntry& entry = entries[hash];
+            const uint32_t previousStamp = entry.stamp;
+            const uint32_t diff = entry.bytes ^ static_cast<uint32_t>(here);
+            const size_t p = static_cast<size_t>(ip - src);
+            entry.stamp = base + static_cast<uint32_t>(p);
+            entry.bytes = static_cast<uint32_t>(here);
+            const size_t o = static_cast<uint32_t>(previousStamp - base);
+            // One test for the usual case: an entry of this call, same three bytes, far enough
+            // back. The run case (source one byte back) is rare and tested on its own.
+            const bool sameBytes = (diff & 0xFFFFFFu) == 0;
+            const bool entered = previousStamp > base;
+            if ((sameBytes & entered) != 0) {
+                if (p - o > 2 ||
+                    (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
+                    size_t len = 3;
+                    if (diff == 0) len = longMatchLength(src, size, p, o);
+                    if (len <= 17) {
+                        store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
+                        dst += 2;
+                    } else {
+                        store16(dst, hash << 4);
+                        dst[2] = static_cast<uint8_t>(len);
+                        dst += 3;
+                    }
+                    control = (control >> 1) | kControlMarker;
+                    ip += len;
+                    lastMatchEnd = ip;
+                    // The three bytes after a match of up to five are in `here`; the load is
+                    // only for longer matches (and is inside the input: p + len + 3 <= n - 1).
+                    if (len <= 5) {
+                        fetch = static_cast<uint32_t>(here >> (8 * len));
+                    } else {
+                        fetch = load32(ip);
+                    }
+                    continue;
+                }
+            }
+            *dst++ = static_cast<uint8_t>(here);
+            ++ip;
+            fetch = static_cast<uint32_t>(here >> 8);
+            control >>= 1;
+        }
+    }
+
+    while (ip < end) {
+        if ((control & 1) != 0) {
+            store32(controlAt, finishedControl(control));
+            controlAt = dst;
+            dst += kControlWordSize;
+            control = kControlMarker;
+        }
+        *dst++ = *ip++;
+        control >>= 1;
+    }
+    store32(controlAt, finishedControl(control));
+    while (static_cast<size_t>(dst - stream) < kMinStreamSize) *dst++ = 0;
+    return dst;
+}
+
+// The same stream for large inputs, with the wide entries.
+CODEC_OUT_OF_LINE uint8_t* compressStreamWide(const uint8_t* const src, const size_t size,
+                                              uint8_t* const stream, WideCompressEntry* const entries,
+                                              const uint32_t base) {
+    // The control word being filled. Each item shifts it right by one and enters its bit at the
+    // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
+    uint32_t control = kControlMarker;
+    uint8_t* controlAt = stream;
+    uint8_t* dst = stream + kControlWordSize;
+    const uint8_t* ip = src;
+    const uint8_t* const end = src + size;
+
+    if (size >= kLiteralTail) {
+        const uint8_t* const lastMatchStart = end - kLiteralTail;
+        const uint8_t* lastMatchEnd = src;
+        // As in the narrow loop: the hash comes from the word loaded at the previous position
+        // when it holds the bytes.
+        uint32_t fetch = load32(ip);
+        while (ip <= lastMatchStart) {
+            if ((control & 1) != 0) {
+                const size_t p = static_cast<size_t>(ip - src);
+                if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
+                store32(controlAt, finishedControl(control));
+                controlAt = dst;
+                dst += kControlWordSize;
+                control = kControlMarker;
+            }
+            // p <= n - 11: the eight bytes at p lie inside the input.
+            const uint64_t here = load64(ip);
+            const uint32_t hash = hashOf(fetch);
+            WideCompressEntry& entry = entries[hash];
             const uint32_t previousStamp = entry.stamp;
             const uint64_t diff = entry.cache ^ here;
             const size_t p = static_cast<size_t>(ip - src);
@@ -202,10 +338,17 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                     control = (control >> 1) | kControlMarker;
                     ip += len;
                     lastMatchEnd = ip;
+                    if (len <= 5) {
+                        fetch = static_cast<uint32_t>(here >> (8 * len));
+                    } else {
+                        fetch = load32(ip);
+                    }
                     continue;
                 }
             }
-            *dst++ = *ip++;
+            *dst++ = static_cast<uint8_t>(here);
+            ++ip;
+            fetch = static_cast<uint32_t>(here >> 8);
             control >>= 1;
         }
     }
@@ -232,9 +375,16 @@ size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t 
     const auto* const src = static_cast<const uint8_t*>(source);
     auto* const out = reinterpret_cast<uint8_t*>(destination);
     const size_t header = size < kLongHeaderThreshold ? kShortHeader : kLongHeader;
-    auto& table = tCompressTable;
-    const uint32_t base = table.begin(size);
-    const uint8_t* const streamEnd = compressStream(src, size, out + header, table.entries, base);
+    const uint8_t* streamEnd = nullptr;
+    if (size <= kNarrowTableInputLimit) {
+        auto& table = tCompressTable;
+        const uint32_t base = table.begin(size);
+        streamEnd = compressStream(src, size, out + header, table.entries, base);
+    } else {
+        auto& table = tWideCompressTable;
+        const uint32_t base = table.begin(size);
+        streamEnd = compressStreamWide(src, size, out + header, table.entries, base);
+    }
     if (streamEnd == nullptr) {
         // The input does not shrink: the packet holds it as it is.
         std::memcpy(out + header, src, size);
@@ -389,13 +539,15 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
 void QuickLzCodec::nearStampLimitForTesting(uint32_t headroom) {
     // The base only moves up, so every stamp already in the tables stays below it.
     tCompressTable.base = std::max(tCompressTable.base, 0xFFFFFFFFu - headroom);
+    tWideCompressTable.base = std::max(tWideCompressTable.base, 0xFFFFFFFFu - headroom);
     tDecompressTable.base = std::max(tDecompressTable.base, 0xFFFFFFFFu - headroom);
 }
 
 int QuickLzCodec::qlz_get_setting(int setting) {
     switch (setting) {
         case 0: return 1;  // compression level
-        case 1: return static_cast<int>(sizeof(StampedTable<CompressEntry>));
+        case 1:  // both compression tables: the narrow one for short inputs, the wide one for long
+            return static_cast<int>(sizeof(StampedTable<CompressEntry>) + sizeof(StampedTable<WideCompressEntry>));
         case 2: return static_cast<int>(sizeof(StampedTable<DecompressEntry>));
         case 3: return 0;  // streaming buffer
         case 6: return 1;  // memory-safe reading

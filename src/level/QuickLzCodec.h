@@ -45,7 +45,7 @@ public:
     static size_t checkedDecompressedSize(const char* source, size_t packetLength);
 
     // Build settings, queried by the numbers QuickLZ 1.5.0 uses: 0 compression level, 1 and 2 the
-    // sizes of the compression and decompression state, 3 streaming buffer, 6 memory-safe reading,
+    // sizes in bytes of this codec's per-thread compression and decompression tables, 3 streaming buffer, 6 memory-safe reading,
     // 7, 8 and 9 the version's major, minor and revision numbers. -1 for any other number.
     static int qlz_get_setting(int setting);
 

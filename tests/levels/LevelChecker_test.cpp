@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/LevelBuilder.h"
+#include "level/FigureGeometry.h"
 #include "level/LevelChecker.h"
 
 namespace {
@@ -116,6 +119,56 @@ TEST(LevelChecker, ReplayNeedsTheStoredSolutionToClearTheLevel) {
     EXPECT_TRUE(mentions(all, "cell order"));
     EXPECT_TRUE(mentions(all, "validation: The yellow dot"));
     EXPECT_TRUE(mentions(all, "no stored solution"));
+}
+
+// The readability test measured the plain way: every line against every dot and every later
+// line, both ends looked up by walking the dots.
+std::vector<std::string> plainReadabilityProblems(const LevelData& level) {
+    auto name = [](const tLineData& line) { return std::to_string(line.dot1) + "-" + std::to_string(line.dot2); };
+    std::vector<std::string> problems;
+    const auto& lines = level.getLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const tDotData* a = level.findDotByIdx(lines[i]->dot1);
+        const tDotData* b = level.findDotByIdx(lines[i]->dot2);
+        if (a == nullptr || b == nullptr) continue;
+        for (const auto& [pos, dot] : level.getDots()) {
+            if (dot != a && dot != b && FigureGeometry::passesThrough(pos, a->pos, b->pos))
+                problems.push_back("line " + name(*lines[i]) + " passes through dot " + std::to_string(dot->idx));
+        }
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const tDotData* c = level.findDotByIdx(lines[j]->dot1);
+            const tDotData* d = level.findDotByIdx(lines[j]->dot2);
+            if (c != nullptr && d != nullptr && FigureGeometry::overlap(a->pos, b->pos, c->pos, d->pos))
+                problems.push_back("lines " + name(*lines[i]) + " and " + name(*lines[j]) + " overlap");
+        }
+    }
+    return problems;
+}
+
+// Random figures, crowded enough that lines pass through dots and run along each other, some with
+// repeated indices and lines naming missing dots: the fast test finds the same problems in the
+// same order.
+TEST(LevelChecker, ReadabilityMatchesThePlainMeasureOnRandomFigures) {
+    std::mt19937 rng(9001);
+    size_t found = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int dotCount = 2 + static_cast<int>(rng() % 40);
+        const int span = 6 + static_cast<int>(rng() % (GRID_COLS * GRID_ROWS - 6));
+        std::vector<tDotSpec> dots;
+        for (int i = 0; i < dotCount; ++i) {
+            const int idx = rng() % 10 == 0 ? static_cast<int>(rng() % dotCount) : i;
+            dots.push_back({idx, DOT_NORMAL, static_cast<int>(rng() % span)});
+        }
+        std::vector<tLineSpec> lines;
+        const int lineCount = static_cast<int>(rng() % (3 * dotCount));
+        for (int i = 0; i < lineCount; ++i)
+            lines.push_back({LINE_NORMAL, static_cast<int>(rng() % (dotCount + 2)), static_cast<int>(rng() % (dotCount + 2)), 0});
+        const LevelData level = makeLevel(dots, lines);
+        const std::vector<std::string> expected = plainReadabilityProblems(level);
+        ASSERT_EQ(LevelChecker::findReadabilityProblems(level), expected) << "round " << round;
+        found += expected.size();
+    }
+    EXPECT_GT(found, 1000u);
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+#include "level/SeasonCache.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <mutex>
+
+#include "engine/FileSystem.h"
+#include "level/LevelModel.h"
+
+namespace {
+
+// How far a file's recorded times may trail the moment of the change that set them: the kernel
+// stamps files from a clock that advances in ticks of a few milliseconds.
+constexpr long long kTimestampSlackNs = 100LL * 1000 * 1000;
+// Files kept at once; a game touches a handful of custom seasons.
+constexpr size_t kMaxFiles = 16;
+
+long long nanosOf(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0;
+    long long changed = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, nanosOf(info.st_mtim), nanosOf(info.st_ctim)};
+}
+
+long long now() {
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanosOf(t);
+}
+
+struct Entry {
+    // The file utilities that read it (another installed instance may see other content).
+    const engine::FileSystem* files = nullptr;
+    std::string path;
+    FileIdentity identity;
+    // When the content was last known to match the identity (taken before that read).
+    long long verifiedAt = 0;
+    std::shared_ptr<SeasonSnapshot> snapshot;
+    unsigned long long lastUse = 0;
+
+    // No change after verifiedAt can leave the times as they are.
+    bool trusted() const {
+        return identity.changed + kTimestampSlackNs < verifiedAt && identity.modified + kTimestampSlackNs < verifiedAt;
+    }
+};
+
+std::mutex gMutex;
+std::vector<Entry> gEntries;
+unsigned long long gUseCounter = 0;
+
+const engine::FileSystem* currentFiles() { return &engine::FileSystem::current(); }
+
+Entry* find(const std::string& path) {
+    for (Entry& e : gEntries) {
+        if (e.path == path && e.files == currentFiles()) return &e;
+    }
+    return nullptr;
+}
+
+void store(const std::string& path, const FileIdentity& identity, long long verifiedAt,
+           std::shared_ptr<SeasonSnapshot> snapshot) {
+    Entry* entry = find(path);
+    if (entry == nullptr) {
+        if (gEntries.size() >= kMaxFiles) {
+            size_t oldest = 0;
+            for (size_t i = 1; i < gEntries.size(); ++i) {
+                if (gEntries[i].lastUse < gEntries[oldest].lastUse) oldest = i;
+            }
+            gEntries.erase(gEntries.begin() + static_cast<std::ptrdiff_t>(oldest));
+        }
+        gEntries.push_back({});
+        entry = &gEntries.back();
+        entry->path = path;
+        entry->files = currentFiles();
+    }
+    entry->identity = identity;
+    entry->verifiedAt = verifiedAt;
+    entry->snapshot = std::move(snapshot);
+    entry->lastUse = ++gUseCounter;
+}
+
+void forget(const std::string& path) {
+    for (size_t i = 0; i < gEntries.size(); ++i) {
+        if (gEntries[i].path == path && gEntries[i].files == currentFiles()) {
+            gEntries.erase(gEntries.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+// A snapshot of what a read gave: the content, or nothing for a file that is missing or (when
+// `exists`) cannot be read.
+std::shared_ptr<SeasonSnapshot> snapshotOf(std::optional<std::string> content, bool exists = false) {
+    auto snapshot = std::make_shared<SeasonSnapshot>();
+    if (!content) {
+        snapshot->state = exists ? SeasonDocument::State::Unreadable : SeasonDocument::State::Missing;
+        snapshot->header = std::make_shared<tSeason>();
+        return snapshot;
+    }
+    snapshot->text = std::move(*content);
+    snapshot->document = std::make_unique<SeasonDocument>();
+    snapshot->state = snapshot->document->parse(snapshot->text);
+    snapshot->header = std::make_shared<tSeason>(snapshot->state == SeasonDocument::State::Parsed
+                                                     ? readSeasonHeader(snapshot->document->doc())
+                                                     : tSeason());
+    return snapshot;
+}
+
+// The file utilities' read of a name, telling a file that is there but unreadable from a missing one.
+std::shared_ptr<SeasonSnapshot> readThroughFileSystem(const std::string& name) {
+    const engine::FileSystem& files = engine::FileSystem::current();
+    std::optional<std::string> content = files.readWholeFile(name);
+    const bool exists = !content && files.isFileExist(name);
+    return snapshotOf(std::move(content), exists);
+}
+
+// The file a name stands for. An absolute name is the file itself (the file utilities would only
+// check that it is a regular file, which the caller does with the same stat that gives its
+// identity); other names are looked up among the search paths.
+std::string resolvedPath(const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    return engine::FileSystem::current().fullPathForFilename(name);
+}
+
+}  // namespace
+
+CachedLevel& SeasonSnapshot::level(int number) {
+    const size_t index = static_cast<size_t>(number - 1);
+    if (levels.size() <= index) levels.resize(index + 1);
+    return levels[index];
+}
+
+SeasonDocument& SeasonSnapshot::parsedDocument() {
+    if (!document) {
+        document = std::make_unique<SeasonDocument>();
+        document->parse(text);
+    }
+    return *document;
+}
+
+std::shared_ptr<SeasonSnapshot> SeasonCache::read(const std::string& name) {
+    const std::string path = resolvedPath(name);
+    if (path.empty()) return snapshotOf(std::nullopt);
+    std::lock_guard<std::mutex> lock(gMutex);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        forget(path);
+        return readThroughFileSystem(name);
+    }
+    Entry* entry = find(path);
+    if (entry != nullptr && entry->identity == identityOf(info)) {
+        entry->lastUse = ++gUseCounter;
+        if (entry->trusted()) return entry->snapshot;
+    }
+    // The content comes through the file utilities, between two looks at the identity: when the
+    // file changed while it was read, what was read is not kept.
+    const long long startedAt = now();
+    const FileIdentity before = identityOf(info);
+    std::optional<std::string> read = engine::FileSystem::current().readWholeFile(name);
+    if (!read) {
+        forget(path);
+        return snapshotOf(std::nullopt, engine::FileSystem::current().isFileExist(name));
+    }
+    std::string content = std::move(*read);
+    if (::stat(path.c_str(), &info) != 0 || identityOf(info) != before) {
+        forget(path);
+        return snapshotOf(std::move(content));
+    }
+    const FileIdentity identity = before;
+    if (entry != nullptr && entry->identity == identity && entry->snapshot->text == content) {
+        entry->verifiedAt = startedAt;
+        return entry->snapshot;
+    }
+    std::shared_ptr<SeasonSnapshot> snapshot = snapshotOf(std::move(content));
+    if (snapshot->state == SeasonDocument::State::Parsed) {
+        store(path, identity, startedAt, snapshot);
+    } else {
+        forget(path);
+    }
+    return snapshot;
+}
+
+void SeasonCache::wrote(const std::string& name, std::shared_ptr<SeasonSnapshot> snapshot) {
+    const std::string path = resolvedPath(name);
+    if (path.empty()) return;
+    std::lock_guard<std::mutex> lock(gMutex);
+    struct stat info {};
+    // The file as it stands now is taken to hold what was written; its times are as recent as
+    // the write, so the next read looks at the bytes once before trusting them.
+    const long long writtenBy = now();
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<size_t>(info.st_size) != snapshot->text.size()) {
+        forget(path);
+        return;
+    }
+    store(path, identityOf(info), writtenBy, std::move(snapshot));
+}
+
+void SeasonCache::clear() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gEntries.clear();
+}

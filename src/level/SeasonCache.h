@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/LevelData.h"
+#include "level/SeasonDocument.h"
+
+struct tSeason;
+
+// What the store knows of one level of a cached season file.
+struct CachedLevel {
+    // The level as readLevelData reads it from the file, once it has been read: the result, the
+    // content, the modified flag it leaves, and the author it sets (when the season has one).
+    bool decoded = false;
+    bool readResult = false;
+    std::shared_ptr<const LevelData> content = std::make_shared<const LevelData>();
+    bool modified = false;
+    bool setsAuthor = false;
+    std::string author;
+    // Whether the content reads back unchanged from the text the writer writes for it.
+    bool roundTrips = false;
+    // The level's text between its start and end tags exactly as the writer writes the decoded
+    // level, per form ([0] plain, [1] enciphered), once known.
+    std::shared_ptr<const std::string> body[2];
+};
+
+// One season file as this process last read or wrote it. Level numbers are 1-based.
+struct SeasonSnapshot {
+    SeasonDocument::State state = SeasonDocument::State::Missing;
+    std::string text;  // the file's bytes
+    std::shared_ptr<tSeason> header;
+    // The number of levels the season holds (countSeasonLevels), once known.
+    std::optional<int> levelCnt;
+    // Parsed on first need: a snapshot made from a write may never need it.
+    std::unique_ptr<SeasonDocument> document;
+    std::vector<CachedLevel> levels;  // index 0 is level 1; grown on demand
+
+    CachedLevel& level(int number);
+    SeasonDocument& parsedDocument();
+};
+
+// The season files read and written by this process, so that loading or saving one level does not
+// decode and re-encode every level of the file. A file is taken from the cache only while its
+// identity is unchanged: device, inode, size, modification and status-change times to the
+// nanosecond. Because file times advance in clock ticks, a file that another writer could have
+// replaced within the tick of our last look (same size, same times) is compared byte for byte
+// with what we hold before it is trusted. Files that cannot be examined that way (not a regular
+// file on disk) are read afresh every time.
+class SeasonCache {
+public:
+    SeasonCache() = delete;
+
+    // The file named as the file utilities name it (an absolute path or an asset name), read
+    // afresh when it changed or was never seen. Missing, unreadable and malformed files give
+    // snapshots in those states (none of them is kept).
+    static std::shared_ptr<SeasonSnapshot> read(const std::string& name);
+    // Records that `snapshot` (whose text is what was just written) is now the file's content.
+    static void wrote(const std::string& name, std::shared_ptr<SeasonSnapshot> snapshot);
+    // Forgets every file (for tests that change files in ways the cache must not see).
+    static void clear();
+};
