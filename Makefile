@@ -2,9 +2,11 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-release test-asan bench assets clean
+.PHONY: all deps build run test test-release test-asan web web-deps web-build web-serve bench assets clean
 
 all: build
 
@@ -18,10 +20,11 @@ build: deps
 run: build
 	./scripts/run-game.sh $(BUILD)/vorda
 
-test: deps test-release test-asan
+test: deps web-deps test-release test-asan
 
-test-release:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# The normal build's tests include the browser test, which plays the web build (built first).
+test-release: web-build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDA_WEB_BUILD_DIR=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -31,6 +34,18 @@ test-asan:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The game in a web browser: $(WEB_BUILD)/ holds the page, ready for any static web server.
+web: web-deps web-build
+
+web-deps:
+	./scripts/install-deps.sh --web
+
+web-build:
+	./scripts/build-web.sh $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	python3 web/serve.py $(WEB_BUILD) $(WEB_PORT)
+
 bench: build
 	for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
@@ -39,4 +54,4 @@ assets:
 	./tools/assets/generate.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

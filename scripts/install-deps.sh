@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing vorda need, skipping those
-# already present. Uses sudo when not run as root. Pass --assets to add the asset generator's tools.
+# already present. Uses sudo when not run as root. Pass --assets to add the asset generator's tools,
+# --web to add the web build's compiler (Emscripten) and the browser its test plays in (Chromium).
 set -euo pipefail
 
 packages=(
@@ -12,9 +13,12 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth
 )
-if [[ "${1:-}" == "--assets" ]]; then
-  packages+=(librsvg2-bin lame sox python3 fonts-noto-cjk imagemagick)
-fi
+for option in "$@"; do
+  case $option in
+    --assets) packages+=(librsvg2-bin lame sox python3 fonts-noto-cjk imagemagick) ;;
+    --web) packages+=(emscripten node-acorn chromium python3) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
