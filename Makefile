@@ -6,7 +6,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-release test-asan web web-deps web-build web-serve bench assets clean
+.PHONY: all deps build run test test-release test-asan web web-deps web-deps-optional web-build web-serve bench assets clean
 
 all: build
 
@@ -20,7 +20,7 @@ build: deps
 run: build
 	./scripts/run-game.sh $(BUILD)/vorda
 
-test: deps web-deps test-release test-asan
+test: deps web-deps-optional test-release test-asan
 
 # The normal build's tests include the browser test, which plays the web build (built first).
 test-release: web-build
@@ -39,6 +39,10 @@ web: web-deps web-build
 
 web-deps:
 	./scripts/install-deps.sh --web
+
+# make test goes on without them: the browser test then says it is skipped.
+web-deps-optional:
+	./scripts/install-deps.sh --web || echo "make: Emscripten or Chromium could not be installed; the browser test will be skipped" >&2
 
 web-build:
 	./scripts/build-web.sh $(WEB_BUILD) $(JOBS)

@@ -19,6 +19,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -129,6 +130,7 @@ class Page:
         self.browser = browser
         self.url = url
         self.seen = 0  # console events already looked at
+        self.area = (0, 0, WIDTH, HEIGHT)  # where the canvas is on the page: left, top, width, height
 
     def load(self, reload=False):
         started = time.monotonic()
@@ -185,7 +187,8 @@ class Page:
         params = {"type": kind, "touchPoints": []}
         if point is not None:
             x, y = point
-            params["touchPoints"] = [{"x": x * WIDTH / 480.0, "y": (800 - y) * HEIGHT / 800.0, "id": 1}]
+            left, top, width, height = self.area
+            params["touchPoints"] = [{"x": left + x * width / 480.0, "y": top + (800 - y) * height / 800.0, "id": 1}]
         self.browser.call("Input.dispatchTouchEvent", params)
 
     def tap(self, point, settle=0.0):
@@ -344,6 +347,31 @@ def main():
         page.stroke([a, b, c, a])
         page.wait(1.2)
         check(nodes_with(page.dump(), tag=901), "and its stroke clears it")
+        problems += page.problems()
+
+        # --- A script from the page's address; other window shapes ---------------------------------
+        page.url += "&script=" + urllib.parse.quote("wait 0.2\nsettings")
+        page.load()
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not any(l.startswith('{"settings"') for l in page.console_lines()):
+            page.wait(0.1)
+        check(any(l.startswith('{"settings":{') and '"gLevelCleared":1' in l for l in page.console_lines()),
+              "?script= runs its commands, the JSON lines go to the console")
+        geometry = "(c => [c.clientWidth, c.clientHeight, c.getBoundingClientRect().left, c.width, c.height])" \
+                   "(document.getElementById('canvas'))"
+        for (width, height), want, shape in (((400, 900), [400, 900, 0, 400, 900], "a tall portrait window"),
+                                              ((800, 480), [288, 480, 256, 288, 480], "a landscape window")):
+            browser.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                "deviceScaleFactor": 1, "mobile": False})
+            page.wait(0.3)
+            got = browser.evaluate(geometry)
+            check(got == want, f"{shape} shows the canvas as [width, height, left, buffer width, buffer height] "
+                               f"{want}" + ("" if got == want else f", not {got}"))
+            page.area = (want[2], 0, want[0], want[1])
+            page.tap(START_NORMAL, 0.5)
+            check(any(n.get("class") == "SeasonSelectionLayer" for n in page.dump()), f"{shape}: touches hit the buttons")
+            page.key("Escape", 27)
+            page.wait(0.3)
         problems += page.problems()
 
         check(not problems, "the console shows no error" + "".join("\n     " + p for p in problems))
