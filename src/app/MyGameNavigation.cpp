@@ -1,10 +1,7 @@
 #include "app/MyGame.h"
+#include "app/SceneTable.h"
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
-#include "play/PlayLayer.h"
-#include "ui/LevelSelectionLayer.h"
-#include "ui/MainMenuLayer.h"
-#include "ui/SeasonSelectionLayer.h"
 
 std::vector<std::unique_ptr<tSceneData>> MyGame::gSceneStack;
 
@@ -26,15 +23,6 @@ void MyGame::popScene(bool exitIfEmpty) {
     gSceneStack.pop_back();
 
     // Rebuilt afresh, without a transition; a record of an unknown scene changes nothing.
-    std::shared_ptr<engine::Scene> scene;
-    if (top->sceneName == "MainMenuLayer") {
-        scene = MainMenuLayer::scene();
-    } else if (top->sceneName == "SeasonSelectionLayer") {
-        scene = SeasonSelectionLayer::scene(1);
-    } else if (top->sceneName == "LevelSelectionLayer") {
-        scene = LevelSelectionLayer::scene(top->season, getPage(top->season, top->level));
-    } else if (top->sceneName == "PlayLayer") {
-        scene = PlayLayer::scene(top->season, top->level);
-    }
+    std::shared_ptr<engine::Scene> scene = SceneTable::rebuild(*top);
     if (scene) engine::SceneRunner::current().replaceScene(std::move(scene));
 }

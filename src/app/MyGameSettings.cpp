@@ -159,6 +159,15 @@ void MyGame::setTotalClearedLevelCnt(int total) {
 }
 
 void MyGame::resetStateForTests() {
+    // Screen metrics: a test that sets another frame or scale must not change the next test's.
+    gScreenSize = engine::Size{480.0f, 800.0f};
+    gCenterPt = engine::Vec2{240.0f, 400.0f};
+    gSx = 1.0f;
+    gSy = 1.0f;
+    gSm = 1.0f;
+    gFontName = "DroidSans";
+    gSceneStack.clear();
+
     gSpeakerOn = true;
     gVibratorOn = true;
     gSeasonCleared = 0;

@@ -1,4 +1,7 @@
+#include "app/SceneNames.h"
 #include "app/StartScene.h"
+
+#include <string_view>
 
 #include "app/MyGame.h"
 #include "editor/LevelEditorLayer.h"
@@ -13,31 +16,49 @@ MyGameMode modeOf(const std::string& mode) {
     if (mode == "custom") return MODE_CUSTOM;
     return MODE_NORMAL;
 }
+
+struct StartEntry {
+    std::string_view kind;
+    // Sets the game mode the scene is played in, then builds it.
+    std::shared_ptr<engine::Scene> (*build)(const engine::SceneRequest& request);
+};
+
+constexpr StartEntry kStartScenes[] = {
+    {"seasons",
+     [](const engine::SceneRequest&) {
+         MyGame::setGameMode(MODE_NORMAL);
+         return SeasonSelectionLayer::scene(1);
+     }},
+    {"levels",
+     [](const engine::SceneRequest& r) {
+         MyGame::setGameMode(modeOf(r.mode));
+         return LevelSelectionLayer::scene(r.season, r.page);
+     }},
+    {"play",
+     [](const engine::SceneRequest& r) {
+         MyGame::setGameMode(modeOf(r.mode));
+         if (MyGame::isMasterMode()) MyGame::setScore(0);
+         return PlayLayer::scene(r.season, r.level);
+     }},
+    // The editor works on custom seasons.
+    {"editor",
+     [](const engine::SceneRequest& r) {
+         MyGame::setGameMode(MODE_CUSTOM);
+         return LevelEditorLayer::scene(r.season, r.level, false);
+     }},
+};
 }  // namespace
 
 std::shared_ptr<engine::Scene> StartScene::build(const engine::SceneRequest& sceneRequest, std::string& error) {
     MyGame::clearSceneStack();
     if (sceneRequest.kind == "menu") return MainMenuLayer::scene();
 
-    std::shared_ptr<engine::Scene> scene;
-    if (sceneRequest.kind == "seasons") {
-        MyGame::setGameMode(MODE_NORMAL);
-        scene = SeasonSelectionLayer::scene(1);
-    } else if (sceneRequest.kind == "levels") {
-        MyGame::setGameMode(modeOf(sceneRequest.mode));
-        scene = LevelSelectionLayer::scene(sceneRequest.season, sceneRequest.page);
-    } else if (sceneRequest.kind == "play") {
-        MyGame::setGameMode(modeOf(sceneRequest.mode));
-        if (MyGame::isMasterMode()) MyGame::setScore(0);
-        scene = PlayLayer::scene(sceneRequest.season, sceneRequest.level);
-    } else if (sceneRequest.kind == "editor") {
-        // The editor works on custom seasons.
-        MyGame::setGameMode(MODE_CUSTOM);
-        scene = LevelEditorLayer::scene(sceneRequest.season, sceneRequest.level, false);
-    } else {
-        error = "--scene " + sceneRequest.kind + ": this build has no " + sceneRequest.kind + " scene yet";
-        return nullptr;
+    for (const StartEntry& entry : kStartScenes) {
+        if (entry.kind != sceneRequest.kind) continue;
+        std::shared_ptr<engine::Scene> scene = entry.build(sceneRequest);
+        MyGame::pushScene(SceneNames::MAIN_MENU, 0, 0);
+        return scene;
     }
-    MyGame::pushScene("MainMenuLayer", 0, 0);
-    return scene;
+    error = "--scene " + sceneRequest.kind + ": this build has no " + sceneRequest.kind + " scene yet";
+    return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/SceneNames.h"
 #include "engine/Color.h"
 #include "engine/Layer.h"
 #include "engine/Mat4.h"
@@ -52,7 +53,7 @@ public:
     // returned in every case; it is empty when the layer could not be set up.
     static std::shared_ptr<engine::Scene> scene(int season, int level, bool copyAsNew);
 
-    std::string className() const override { return "LevelEditorLayer"; }
+    std::string className() const override { return SceneNames::LEVEL_EDITOR; }
 
     // ---- virtual operations, in slot order ----
     virtual bool initLevel(int season, int level, bool copyAsNew);

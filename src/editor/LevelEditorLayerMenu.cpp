@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/MyGame.h"
+#include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
 #include "editor/LevelValidator.h"
 #include "engine/ColorLayer.h"
@@ -172,7 +173,7 @@ void LevelEditorLayer::cbLevelDelete() {
 void LevelEditorLayer::cbAfterDeleted(float) {
     MyGame::playEffectForButton();
     // Opened from the deleted level's play scene: that scene is gone too.
-    MyGame::throwScene("PlayLayer");
+    MyGame::throwScene(SceneNames::PLAY);
     MyGame::popScene(false);
 }
 

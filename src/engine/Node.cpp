@@ -53,7 +53,6 @@ void Node::addChild(std::shared_ptr<Node> child, int z, int tag) {
     child->mArrival = mNextArrival++;
     mChildren.push_back(child);
     sortChildren();
-    child->onAddedToParent();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

@@ -144,9 +144,6 @@ public:
     static void drainReleaseQueue();
 
 protected:
-    // Called after the node became a child of a parent that is part of the running scene, and
-    // before it leaves it. The base does nothing.
-    virtual void onAddedToParent() {}
     void setTouchEnabledFlag(bool enabled) { mTouchEnabled = enabled; }
 
 private:

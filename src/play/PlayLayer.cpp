@@ -1,3 +1,4 @@
+#include "app/SceneNames.h"
 #include "play/PlayLayer.h"
 
 #include <algorithm>
@@ -755,7 +756,7 @@ void PlayLayer::onMenu_level_edit(engine::MenuItem*) {
     engine::SceneRunner::current().replaceSceneWithFade(LevelEditorLayer::scene(mSeason, mLevel, false),
                                                         kSceneFade);
     // Leaving the editor by its back button rebuilds this level's play scene.
-    MyGame::pushScene("PlayLayer", mSeason, mLevel);
+    MyGame::pushScene(SceneNames::PLAY, mSeason, mLevel);
 }
 
 void PlayLayer::onMenu_level_copy(engine::MenuItem*) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
 #include "play/StrokeRules.h"
 
@@ -40,7 +41,7 @@ public:
     // empty when the layer could not be set up.
     static std::shared_ptr<engine::Scene> scene(int season, int level);
 
-    std::string className() const override { return "PlayLayer"; }
+    std::string className() const override { return SceneNames::PLAY; }
 
     // Clears the stroke and gives every line back the state it was loaded with.
     void resetLevel() override;

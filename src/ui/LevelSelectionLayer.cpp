@@ -1,3 +1,4 @@
+#include "app/SceneNames.h"
 #include "ui/LevelSelectionLayer.h"
 
 #include "app/MyGame.h"
@@ -198,7 +199,7 @@ void LevelSelectionLayer::onTouchEnded(const engine::Touch& touch) {
     if (level > 0 && level == mHoldingLevel) {
         MyGame::playEffectForButton();
         engine::SceneRunner::current().replaceSceneWithFade(sceneForLevel(level), kFade);
-        MyGame::pushScene("LevelSelectionLayer", mSeason, level);
+        MyGame::pushScene(SceneNames::LEVEL_SELECTION, mSeason, level);
     }
     mHoldingLevel = -1;
 }

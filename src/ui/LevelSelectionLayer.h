@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SceneNames.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Vec2.h"
@@ -29,7 +30,7 @@ public:
     // A new scene; it holds the layer only when the page could be built.
     static std::shared_ptr<engine::Scene> scene(int season, int page);
     virtual bool initPage(int season, int page);
-    std::string className() const override { return "LevelSelectionLayer"; }
+    std::string className() const override { return SceneNames::LEVEL_SELECTION; }
 
     int getSeason() const { return mSeason; }
     int getPage() const { return mPage; }

@@ -1,3 +1,4 @@
+#include "app/SceneNames.h"
 #include "ui/MainMenuLayer.h"
 
 #include "app/MyGame.h"
@@ -89,7 +90,7 @@ void MainMenuLayer::buildLayer() {
 
 void MainMenuLayer::startMode(std::shared_ptr<engine::Scene> firstScene) {
     engine::SceneRunner::current().replaceSceneWithFade(std::move(firstScene), kModeFade);
-    MyGame::pushScene("MainMenuLayer", 0, 0);
+    MyGame::pushScene(SceneNames::MAIN_MENU, 0, 0);
 }
 
 void MainMenuLayer::onMenu_start_normal(engine::MenuItem*) {

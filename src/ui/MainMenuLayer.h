@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SceneNames.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
@@ -17,7 +18,7 @@ class MainMenuLayer : public engine::Layer {
 public:
     static std::shared_ptr<engine::Scene> scene();
     bool init();
-    std::string className() const override { return "MainMenuLayer"; }
+    std::string className() const override { return SceneNames::MAIN_MENU; }
 
     void onMenu_start_normal(engine::MenuItem* sender);
     void onMenu_start_master(engine::MenuItem* sender);

@@ -1,3 +1,4 @@
+#include "app/SceneNames.h"
 #include "ui/SeasonSelectionLayer.h"
 
 #include "app/MyGame.h"
@@ -101,7 +102,7 @@ void SeasonSelectionLayer::onMenu_season(engine::MenuItem* sender) {
     // A season beyond the player's progress has nothing open: its first page.
     const int page = season > MyGame::getSeasonCleared() + 1 ? 1 : MyGame::getLastClearedPage(season);
     engine::SceneRunner::current().replaceSceneWithFade(LevelSelectionLayer::scene(season, page), kFade);
-    MyGame::pushScene("SeasonSelectionLayer", season, 0);
+    MyGame::pushScene(SceneNames::SEASON_SELECTION, season, 0);
 }
 
 void SeasonSelectionLayer::onMenu_back_btn(engine::MenuItem*) {

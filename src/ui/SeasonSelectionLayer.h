@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SceneNames.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
@@ -30,7 +31,7 @@ public:
     // A new scene; it holds the layer only when the page could be built.
     static std::shared_ptr<engine::Scene> scene(int season);
     virtual bool initPage(int season);
-    std::string className() const override { return "SeasonSelectionLayer"; }
+    std::string className() const override { return SceneNames::SEASON_SELECTION; }
     int getSeason() const { return mSeason; }
 
     void onMenu_season(engine::MenuItem* sender);

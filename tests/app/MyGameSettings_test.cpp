@@ -1,3 +1,4 @@
+#include "support/ScopedEngineServices.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,16 +24,10 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "vorda-settings-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(root.string(), (root / "data").string()));
-        auto memory = std::make_unique<engine::MemoryKeyValueStore>();
-        store = memory.get();
-        engine::KeyValueStore::install(std::move(memory));
-        MyGame::resetStateForTests();
+        services.setFiles(std::make_unique<engine::DiskFileSystem>(root.string(), (root / "data").string()));
+        store = services.store();
     }
     void TearDown() override {
-        MyGame::resetStateForTests();
-        engine::KeyValueStore::install(nullptr);
-        engine::FileSystem::install(nullptr);
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -56,6 +51,7 @@ protected:
         store->setInt("gLevelCleared", levels);
     }
 
+    ScopedEngineServices services;
     fs::path root;
     engine::MemoryKeyValueStore* store = nullptr;
 };

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "AssetFixture.h"
+#include "support/ScopedEngineServices.h"
 #include "app/MyGame.h"
 #include "engine/FixedWidthTextRenderer.h"
-#include "engine/MemoryKeyValueStore.h"
 #include "engine/Node.h"
-#include "engine/RecordingRenderer.h"
 #include "engine/SceneRunner.h"
 #include "engine/SilentAudioEngine.h"
 #include "engine/sdl/PictureDecoder.h"
@@ -23,27 +22,9 @@
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Renderer::install(std::make_unique<engine::RecordingRenderer>());
-        engine::TextRenderer::install(std::make_unique<engine::FixedWidthTextRenderer>());
-        auto audio = std::make_unique<engine::SilentAudioEngine>();
-        mAudio = audio.get();
-        engine::AudioEngine::install(std::move(audio));
-        engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
-        Host::install(std::make_unique<DesktopHost>(
+        mAudio = mServices.audio();
+        mServices.setHost(std::make_unique<DesktopHost>(
             [this](const std::string& line) { mHostLines.push_back(line); }, "1.0.0"));
-        engine::SceneRunner::current().reset();
-        engine::Locale::setLanguageCode("en");
-        MyGame::clearSceneStack();
-    }
-
-    void TearDown() override {
-        engine::SceneRunner::current().reset();
-        engine::Node::drainReleaseQueue();
-        MyGame::clearSceneStack();
-        Host::install(nullptr);
-        engine::AudioEngine::install(nullptr);
-        engine::KeyValueStore::install(nullptr);
-        engine::Renderer::install(nullptr);
     }
 
     // A picture of one colour in res/.
@@ -86,6 +67,7 @@ protected:
         return files;
     }
 
+    ScopedEngineServices mServices;
     AssetFixture mAssets;
     engine::SilentAudioEngine* mAudio = nullptr;
     std::vector<std::string> mHostLines;

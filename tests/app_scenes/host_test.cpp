@@ -1,3 +1,4 @@
+#include "support/ScopedEngineServices.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,12 +20,11 @@ protected:
         actions.openLink = [this](const std::string& link) { events.push_back("open " + link); };
         actions.shareText = [this](const std::string& text) { events.push_back("share " + text); };
         actions.vibrate = [this] { events.push_back("vibrate"); };
-        auto host = std::make_unique<DesktopHost>([this](const std::string& line) { lines.push_back(line); },
-                                                  "1.2.3", DesktopLinks{}, actions);
-        Host::install(std::move(host));
+        services.setHost(std::make_unique<DesktopHost>([this](const std::string& line) { lines.push_back(line); },
+                                                       "1.2.3", DesktopLinks{}, actions));
     }
-    void TearDown() override { Host::install(nullptr); }
 
+    ScopedEngineServices services;
     std::vector<std::string> lines;
     std::vector<std::string> events;
 };
@@ -122,7 +122,7 @@ TEST(DesktopHostLinks, AnUnsafeConfiguredAddressIsNeverOpened) {
 }
 
 TEST(HostWithoutMethods, DropsEveryCall) {
-    Host::install(nullptr);
+    ScopedEngineServices services;  // no host installed
     EXPECT_FALSE(Host::current().callStaticVoid("showExitDlg", "()V", {}));
     EXPECT_EQ(MyGame::getVersionString(), "");
 }

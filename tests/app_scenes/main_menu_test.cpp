@@ -226,8 +226,7 @@ TEST_F(MainMenuTest, EachModeStartFadesIntoItsFirstSceneAndPushesTheMenu) {
 }
 
 TEST_F(MainMenuTest, WithoutItsPicturesTheMenuStillBuilds) {
-    engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>("/nonexistent", mAssets.dataDir()));
-    engine::Renderer::current().clearPictureCache();
+    mServices.setFiles(std::make_unique<engine::DiskFileSystem>("/nonexistent", mAssets.dataDir()));
     runner().runWithScene(MainMenuLayer::scene());
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(childrenOf<engine::Label>(menu()).size(), 1u);

@@ -12,16 +12,10 @@ class StartupTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        MyGame::resetStateForTests();
         // The platform's file utilities before start-up: one search path of their own.
         auto fs = std::make_unique<engine::DiskFileSystem>(mAssets.root().string(), mAssets.dataDir());
         fs->addSearchPath("platform");
-        engine::FileSystem::install(std::move(fs));
-    }
-    void TearDown() override {
-        MyGame::resetStateForTests();
-        MyGame::computeScaleFactors(1.0f, {480, 800});
-        SceneFixture::TearDown();
+        mServices.setFiles(std::move(fs));
     }
     static std::string runningClass() {
         engine::Scene* scene = runner().getRunningScene();

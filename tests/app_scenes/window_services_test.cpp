@@ -19,17 +19,12 @@ class WindowServicesTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        MyGame::resetStateForTests();
         writePicture("ok.png", 80, 60);
         writeButton("cancel", 80, 60);
-        Host::install(std::make_unique<DesktopHost>([this](const std::string& line) { mHostLines.push_back(line); },
-                                                    "1.0.0", DesktopLinks{}, services.actions()));
+        mServices.setHost(std::make_unique<DesktopHost>(
+            [this](const std::string& line) { mHostLines.push_back(line); }, "1.0.0", DesktopLinks{},
+            services.actions()));
         runner().runWithScene(MainMenuLayer::scene());
-    }
-    void TearDown() override {
-        Host::install(nullptr);
-        MyGame::resetStateForTests();
-        SceneFixture::TearDown();
     }
     static std::vector<FSAlertLayer*> dialogs() {
         std::vector<FSAlertLayer*> found;

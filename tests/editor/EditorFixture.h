@@ -23,13 +23,7 @@ protected:
 
     void SetUp() override {
         PlayFixture::SetUp();
-        auto clock = std::make_unique<engine::VirtualClock>();
-        mClock = clock.get();
-        engine::Clock::install(std::move(clock));
-    }
-    void TearDown() override {
-        PlayFixture::TearDown();
-        engine::Clock::install(nullptr);
+        mClock = mServices.setClock(std::make_unique<engine::VirtualClock>());
     }
 
     // Opens the editor on level `level` of custom season 1 and lets its first frame run. With

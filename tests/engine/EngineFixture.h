@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedEngineServices.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,22 +31,14 @@ protected:
         writePicture("btn_disabled.png", 40, 20, {60, 60, 60, 255});
         writePicture("wide.png", 60, 30, {255, 255, 255, 255});
         writePicture("dot.png", 10, 10, {255, 255, 255, 255});
-        engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(mDir, mDir));
-        auto renderer = std::make_unique<engine::RecordingRenderer>();
-        mRenderer = renderer.get();
-        engine::Renderer::install(std::move(renderer));
-        engine::TextRenderer::install(std::make_unique<engine::FixedWidthTextRenderer>());
-        auto audio = std::make_unique<engine::SilentAudioEngine>();
-        mAudio = audio.get();
-        engine::AudioEngine::install(std::move(audio));
-        engine::SceneRunner::current().reset();
+        mServices.setFiles(std::make_unique<engine::DiskFileSystem>(mDir, mDir));
+        mRenderer = mServices.renderer();
+        mAudio = mServices.audio();
     }
 
     void TearDown() override {
         engine::SceneRunner::current().reset();
         engine::Node::drainReleaseQueue();
-        engine::Renderer::install(nullptr);
-        engine::FileSystem::install(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(mDir, ec);
     }
@@ -68,6 +62,7 @@ protected:
         for (int i = 0; i < count; ++i) engine::SceneRunner::current().frame(dt);
     }
 
+    ScopedEngineServices mServices;
     std::string mDir;
     engine::RecordingRenderer* mRenderer = nullptr;
     engine::SilentAudioEngine* mAudio = nullptr;

@@ -160,7 +160,7 @@ TEST_F(LabelTest, ShrinkingFollowsTheTextAndDrawsAtTheShownSize) {
     };
     auto recorder = std::make_unique<SizeRecorder>();
     SizeRecorder* drawn = recorder.get();
-    TextRenderer::install(std::move(recorder));
+    mServices.setTextRenderer(std::move(recorder));
 
     auto scene = Scene::create();
     auto label = Label::create(kSaveReport, "DroidSans", 27, kDialogArea, TextHAlign::Center, TextVAlign::Center);
@@ -180,7 +180,6 @@ TEST_F(LabelTest, ShrinkingFollowsTheTextAndDrawsAtTheShownSize) {
     label->setFontSize(27);
     label->setShrinkToFit(false);
     EXPECT_FLOAT_EQ(label->getFontSize(), 27);
-    TextRenderer::install(std::make_unique<FixedWidthTextRenderer>());
 }
 
 TEST_F(LabelTest, TooTallTextIsCutAtTheEndWhenShrinkingAndAtBothEndsOtherwise) {

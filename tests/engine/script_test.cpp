@@ -69,7 +69,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        Clock::install(nullptr);
         EngineFixture::TearDown();
     }
     int run(const std::string& script) {
@@ -182,8 +181,7 @@ TEST_F(ScriptTest, TouchCommandsReachTheSceneInDesignUnits) {
 
 TEST_F(ScriptTest, WaitRunsFramesAndMovesTheVirtualClockExactly) {
     auto clock = std::make_unique<VirtualClock>(1'000'000);
-    VirtualClock* raw = clock.get();
-    Clock::install(std::move(clock));
+    VirtualClock* raw = mServices.setClock(std::move(clock));
     int ticks = 0;
     bool fired = false;
     layer->schedule("frame", [&](float) { ++ticks; });
@@ -255,9 +253,8 @@ TEST_F(ScriptTest, SettingsPrintsTheStoreWithTypedValues) {
     store->setBool("gSpeakerOn", true);
     store->setInt("gHeldStarPoint", 120);
     store->setInt("mFailedCnt", -2);
-    KeyValueStore::install(std::move(store));
+    mServices.setStore(std::move(store));
     ASSERT_EQ(run("settings\n"), 0);
-    KeyValueStore::install(nullptr);
     EXPECT_EQ(output, (std::vector<std::string>{
                           R"({"settings":{"gHeldStarPoint":120,"gSpeakerOn":true,"mFailedCnt":-2}})"}));
 }

@@ -1,3 +1,4 @@
+#include "support/ScopedEngineServices.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -88,12 +89,12 @@ TEST_F(FileKeyValueStoreTest, ValuesSurviveANewInstance) {
 }
 
 TEST_F(FileKeyValueStoreTest, DefaultDirectoryIsTheWritableDirectory) {
-    engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(dir.string(), (dir / "data").string()));
     {
+        ScopedEngineServices services;
+        services.setFiles(std::make_unique<engine::DiskFileSystem>(dir.string(), (dir / "data").string()));
         FileKeyValueStore store;
         store.setInt("gSeasonCleared", 2);
     }
-    engine::FileSystem::install(nullptr);
     EXPECT_EQ(FileKeyValueStore((dir / "data").string()).getInt("gSeasonCleared", 0), 2);
 }
 

@@ -341,7 +341,7 @@ TEST_F(LevelModelWriteTest, AFailedWriteLeavesThePreviousFileAndNoTemporaryFile)
 TEST_F(LevelModelWriteTest, AWritableDirectoryThatCannotExistFailsTheSave) {
     // The writable directory's parent is a regular file: no directory can be made there, even as root.
     writeFile(writableDir() + "/blocker", "x");
-    engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(mRoot.string(), writableDir() + "/blocker/data"));
+    mServices.setFiles(std::make_unique<engine::DiskFileSystem>(mRoot.string(), writableDir() + "/blocker/data"));
     MyGame::setSaveLevelEncriptionOn(false);
     LevelData level = sampleLevel();
     EXPECT_FALSE(LevelModel::saveLevelData(1, 1, true, level));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScopedEngineServices.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,11 +24,10 @@ protected:
         std::filesystem::create_directories(writableDir());
         auto files = std::make_unique<engine::DiskFileSystem>((mRoot / "assets").string(), writableDir());
         files->addSearchPath("res");
-        engine::FileSystem::install(std::move(files));
+        mServices.setFiles(std::move(files));
     }
 
     void TearDown() override {
-        engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(".", "."));
         std::error_code ec;
         std::filesystem::remove_all(mRoot, ec);
     }
@@ -61,5 +61,6 @@ protected:
         return names;
     }
 
+    ScopedEngineServices mServices;
     std::filesystem::path mRoot;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LabelText.h"
+#include "support/ScopedEngineServices.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,8 @@
 #include "app/MyGame.h"
 #include "editor/LevelEditorLayer.h"
 #include "engine/DiskFileSystem.h"
-#include "engine/FixedWidthTextRenderer.h"
 #include "engine/Label.h"
 #include "engine/Locale.h"
-#include "engine/MemoryKeyValueStore.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/RecordingRenderer.h"
@@ -53,34 +52,16 @@ protected:
         std::filesystem::create_directories(mRoot / "res");
         std::filesystem::create_directories(mRoot / "data");
         installFiles(true);
-
-        auto renderer = std::make_unique<engine::RecordingRenderer>();
-        mRenderer = renderer.get();
-        engine::Renderer::install(std::move(renderer));
-        engine::TextRenderer::install(std::make_unique<engine::FixedWidthTextRenderer>());
-        auto audio = std::make_unique<engine::SilentAudioEngine>();
-        mAudio = audio.get();
-        engine::AudioEngine::install(std::move(audio));
-        engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
-        Host::install(std::make_unique<DesktopHost>([this](const std::string& line) { mHostLines.push_back(line); },
-                                                    "1.0.0"));
-        engine::Locale::setLanguageCode("en");
-        runner().reset();
-        MyGame::resetStateForTests();
-        MyGame::clearSceneStack();
+        mRenderer = mServices.renderer();
+        mAudio = mServices.audio();
+        mServices.setHost(std::make_unique<DesktopHost>(
+            [this](const std::string& line) { mHostLines.push_back(line); }, "1.0.0"));
     }
 
     void TearDown() override {
+        // The scenes go before their files.
         runner().reset();
         engine::Node::drainReleaseQueue();
-        MyGame::resetStateForTests();
-        MyGame::clearSceneStack();
-        Host::install(nullptr);
-        engine::AudioEngine::install(nullptr);
-        engine::KeyValueStore::install(nullptr);
-        engine::Renderer::install(nullptr);
-        engine::FileSystem::install(nullptr);
-        engine::Locale::setLanguageCode("");
         std::error_code ec;
         std::filesystem::remove_all(mRoot, ec);
     }
@@ -92,8 +73,7 @@ protected:
         auto fs = std::make_unique<engine::DiskFileSystem>(mRoot.string(), (mRoot / "data").string());
         fs->addSearchPath("res");
         if (withShippedAssets) fs->addSearchPath(std::string(VORDA_SOURCE_DIR) + "/assets/res");
-        engine::FileSystem::install(std::move(fs));
-        if (engine::Renderer* renderer = mRenderer) renderer->clearPictureCache();
+        mServices.setFiles(std::move(fs));
     }
 
     // A plain season file: built-in among the assets, custom in the writable directory.
@@ -230,6 +210,7 @@ protected:
     }
     static int storedFailedCnt() { return engine::KeyValueStore::current().getInt("mFailedCnt", -1); }
 
+    ScopedEngineServices mServices;
     std::filesystem::path mRoot;
     engine::RecordingRenderer* mRenderer = nullptr;
     engine::SilentAudioEngine* mAudio = nullptr;

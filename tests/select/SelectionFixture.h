@@ -39,8 +39,7 @@ class SelectionFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        MyGame::resetStateForTests();
-        Host::install(std::make_unique<RecordingHost>(mHostCalls));
+        mServices.setHost(std::make_unique<RecordingHost>(mHostCalls));
         writePicture("main_bg.png", 480, 800);
         // The scenes the cells open build on these.
         writePlayScenePictures();
@@ -58,10 +57,6 @@ protected:
     <string name="msg_level_save_err">Not saved.</string>
 </resources>
 )");
-    }
-    void TearDown() override {
-        MyGame::resetStateForTests();
-        SceneFixture::TearDown();
     }
 
     void writeBuiltInSeason(int season, int levelCnt) {

@@ -1,3 +1,4 @@
+#include "support/ScopedEngineServices.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,16 +13,11 @@ using engine::Vec2;
 
 namespace {
 
-// Installs a recording renderer for the test and puts a fresh one back afterwards.
+// A recording renderer for each test.
 class RecordingRendererTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto renderer = std::make_unique<engine::RecordingRenderer>();
-        mRenderer = renderer.get();
-        engine::Renderer::install(std::move(renderer));
-    }
-    void TearDown() override { engine::Renderer::install(std::make_unique<engine::RecordingRenderer>()); }
-    engine::RecordingRenderer* mRenderer = nullptr;
+    ScopedEngineServices mServices;
+    engine::RecordingRenderer* mRenderer = mServices.renderer();
 };
 
 const Vec2 kSquare[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};

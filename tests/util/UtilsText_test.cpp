@@ -1,3 +1,4 @@
+#include "support/ScopedEngineServices.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -137,9 +138,8 @@ TEST(UtilsTextTest, Trims) {
 }
 
 TEST(UtilsTextTest, CurrentTimeMillisDifferencesSurviveTheWrap) {
-    auto clock = std::make_unique<engine::VirtualClock>();
-    engine::VirtualClock* virtualClock = clock.get();
-    engine::Clock::install(std::move(clock));
+    ScopedEngineServices services;
+    engine::VirtualClock* virtualClock = services.setClock(std::make_unique<engine::VirtualClock>());
 
     // Start 100 ms before the 32-bit value wraps, then before it turns negative.
     const int64_t wrapAt = int64_t{1} << 32;
@@ -153,8 +153,6 @@ TEST(UtilsTextTest, CurrentTimeMillisDifferencesSurviveTheWrap) {
     // s * 1000 + u / 1000, low 32 bits.
     virtualClock->setMicros(1'700'000'123'456'789);
     EXPECT_EQ(Utils::getCurrentTimeMillis(), static_cast<int32_t>(static_cast<uint32_t>(1'700'000'123'456ULL)));
-
-    engine::Clock::install(std::make_unique<engine::RealClock>());
 }
 
 TEST(UtilsTextTest, LocaleStringKnowsKoreanAndJapaneseOnly) {
@@ -223,16 +221,16 @@ protected:
         std::filesystem::create_directories(mRoot / "assets" / "res");
         auto files = std::make_unique<engine::DiskFileSystem>((mRoot / "assets").string(), (mRoot / "data").string());
         files->addSearchPath("res");
-        engine::FileSystem::install(std::move(files));
+        mServices.setFiles(std::move(files));
     }
     void TearDown() override {
-        engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(".", "."));
         std::error_code ec;
         std::filesystem::remove_all(mRoot, ec);
     }
     void writeFile(const std::filesystem::path& path, const std::string& content) {
         std::ofstream(path, std::ios::binary) << content;
     }
+    ScopedEngineServices mServices;
     std::filesystem::path mRoot;
 };
 

@@ -5,14 +5,6 @@
 #include <algorithm>
 #include <map>
 
-// fontconfig loses a few bytes while it reads its configuration, and libdbus, which SDL opens for
-// a window on X11, keeps its connection data to the end (this SDL does not shut it down on quit);
-// the leak checker of sanitizer builds is told to ignore them (it reads this hook at start-up;
-// other builds never call it).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-// A headless run's standard error stays quiet: the list of used suppressions is not printed.
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-
 namespace engine {
 
 namespace {
