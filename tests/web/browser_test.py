@@ -42,6 +42,9 @@ EDITOR_SAVE = (360, 35)
 HELP_OK = (240, 103)
 MESSAGE_OK = (240, 315)
 
+# The effects the game preloads, as the browser decoded them.
+SOUNDS = ["/res/clear.mp3", "/res/clear_all.mp3", "/res/click.wav", "/res/game_over.mp3", "/res/menu_sel.mp3"]
+
 failures = []
 
 
@@ -296,6 +299,9 @@ def main():
         cleared = page.dump()
         check(nodes_with(cleared, tag=901, picture="level_clear.png"), "the stroke clears the level")
         check(page.settings().get("gLevelCleared") == 1, "the progress is stored")
+        sound = browser.evaluate("vorda.sound()")
+        check(sound["state"] == "running" and sound["started"] > 0 and sound["decoded"] == SOUNDS,
+              f"the first touch starts the sound: every effect decoded, {sound['started']} played ({sound})")
         page.wait_for_storage()
         problems += page.problems()
 

@@ -110,7 +110,7 @@ class Browser:
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 # WebGL without a GPU: the software rasteriser that Chromium ships.
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+                "--mute-audio",
                 f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
                 f"--window-size={width},{height}", f"--lang={lang}", "about:blank"]
         if os.geteuid() == 0:

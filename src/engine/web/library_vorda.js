@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
     audioDecoding: {},
     voices: {},
     nextVoice: 1,
+    effectsStarted: 0,
     music: null,
     // Storage.
     flushBusy: false,
@@ -257,6 +258,10 @@ mergeInto(LibraryManager.library, {
     api.listen = function(listener) { VordaPage.listeners.push(listener); };
     api.flushesPending = function() { return (VordaPage.flushBusy ? 1 : 0) + (VordaPage.flushAgain ? 1 : 0); };
     api.firstFrameMs = function() { return VordaPage.firstFrameMs; };
+    api.sound = function() {
+      return {state: VordaPage.audio ? VordaPage.audio.state : 'none', decoded: Object.keys(VordaPage.audioBuffers).sort(),
+              started: VordaPage.effectsStarted};
+    };
     // Runs script commands (one a line, as a headless run reads them); the promise gives the JSON
     // lines they printed once the last line has run.
     api.run = function(text) {
@@ -401,6 +406,7 @@ mergeInto(LibraryManager.library, {
     var source = VordaPage.source(name, loop, pitch, pan, gain);
     if (!source) return -1;
     var id = VordaPage.nextVoice++;
+    VordaPage.effectsStarted++;
     VordaPage.voices[id] = source;
     source.onended = function() { delete VordaPage.voices[id]; };
     return id;
