@@ -315,6 +315,11 @@ def main():
         page.key("Escape", 27)
         page.wait(0.3)
         check(any(n.get("class") == "MainMenuLayer" for n in page.dump()), "Escape goes back to the main menu")
+        page.tap(START_NORMAL, 0.5)
+        browser.evaluate("history.back()")
+        page.wait(0.4)
+        check(any(n.get("class") == "MainMenuLayer" for n in page.dump()), "the browser's back goes back too")
+        check(browser.evaluate("location.href") == page.url, "and the page stays")
         page.key("Escape", 27)
         page.wait(0.2)
         check(browser.evaluate("document.getElementById('vorda-exit').open") is True,
@@ -378,6 +383,15 @@ def main():
             check(any(n.get("class") == "SeasonSelectionLayer" for n in page.dump()), f"{shape}: touches hit the buttons")
             page.key("Escape", 27)
             page.wait(0.3)
+        problems += page.problems()
+
+        # --- Quitting: the exit question confirmed ---------------------------------------------------
+        page.key("Escape", 27)
+        page.wait(0.2)
+        browser.evaluate("document.querySelector('#vorda-exit button[value=ok]').click()")
+        page.wait(0.3)
+        check(browser.evaluate("!document.getElementById('vorda-ended').hidden && document.getElementById('canvas').hidden"),
+              "OK ends the game: the page says so instead of showing it")
         problems += page.problems()
 
         check(not problems, "the console shows no error" + "".join("\n     " + p for p in problems))
