@@ -81,7 +81,8 @@ bool WebLauncher::start(std::string& error) {
     runner.reset();
     const Size frame{static_cast<float>(std::max(1, vorda_web_canvas_width())),
                      static_cast<float>(std::max(1, vorda_web_canvas_height()))};
-    auto renderer = std::make_unique<GlesRenderer>(Size{480.0f, 800.0f});
+    // The design size is the view's once the game has set it up (see onAnimationFrameForBrowser).
+    auto renderer = std::make_unique<GlesRenderer>(frame);
     mRenderer = renderer.get();
     Renderer::install(std::move(renderer));
     TextRenderer::install(std::make_unique<WebTextRenderer>());
@@ -121,6 +122,7 @@ void WebLauncher::prepareScript() {
         return true;
     });
     mScript->setScreenshotWriter([this, &runner](const std::string& name, std::string& err) {
+        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
         runner.drawFrame();
         const Image image = mRenderer->readPixels();
         if (image.empty()) {
@@ -171,6 +173,7 @@ bool WebLauncher::onAnimationFrameForBrowser(double nowMs) {
         if (elapsedMs + kFrameSlackMs < runner.getFrameInterval() * 1000.0) return true;
         mLastFrameMs = nowMs;
         if (mContextLost || !runner.isFrameLoopRunning()) return true;
+        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
         runner.frame(std::min(elapsedMs / 1000.0, kMaxFrameSeconds));
         if (!mFirstFrameShown) {
             mFirstFrameShown = true;
