@@ -287,6 +287,19 @@ def main():
             check(mean <= MAX_MEAN_DIFFERENCE and share <= MAX_DIFFERING_SHARE,
                   f"the menu matches the desktop's (mean difference {mean:.2f}, {share * 100:.2f} % of pixels differ)")
 
+            # A lost WebGL context (the browser may drop it at any time): once it is back, the
+            # renderer makes its objects again and the menu looks as it did.
+            browser.evaluate("(() => { window.loseContext = document.getElementById('canvas')"
+                             ".getContext('webgl').getExtension('WEBGL_lose_context'); loseContext.loseContext(); })()")
+            page.wait(0.3)
+            browser.evaluate("loseContext.restoreContext()")
+            page.wait(0.5)
+            page.run("screenshot restored")
+            _, _, restored = read_png(base64.b64decode(browser.evaluate("vorda.screenshots.restored").split(",", 1)[1]))
+            mean, share = compare(restored, desktop_pixels)
+            check(mean <= MAX_MEAN_DIFFERENCE and share <= MAX_DIFFERING_SHARE,
+                  f"after a lost and restored context too (mean difference {mean:.2f}, {share * 100:.2f} % differ)")
+
         # --- Season 1 level 1 by touch from the main menu ---------------------------------------
         solution = level_solution_points(os.environ["VORDA_LEVELS_BIN"], os.environ["VORDA_SOURCE_DIR"], 1, 1)
         page.tap(START_NORMAL, 0.5)
