@@ -1,7 +1,6 @@
 // The game in a web page (see web/index.html): the browser backend of the engine, the writable
 // directory /data in the browser's storage, the page's language, and the host's services as the
 // page offers them. Every call the game makes to its host goes to the console as one JSON line.
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -57,7 +56,7 @@ int main() {
     });
     std::string error;
     if (!launcher.start(error)) {
-        std::fprintf(stderr, "vorda: %s\n", error.c_str());
+        vorda_web_show_failure(error.c_str());
         return 1;
     }
     return 0;

@@ -41,6 +41,9 @@ FIRST_CELL = (50, 660)
 EDITOR_SAVE = (360, 35)
 HELP_OK = (240, 103)
 MESSAGE_OK = (240, 315)
+CLOUD = (240, 72)
+FEEDBACK = (320, 72)
+OVERLAY_SHARE = (240, 340)
 
 # The effects the game preloads, as the browser decoded them.
 SOUNDS = ["/res/clear.mp3", "/res/clear_all.mp3", "/res/click.wav", "/res/game_over.mp3", "/res/menu_sel.mp3"]
@@ -270,7 +273,11 @@ def main():
         browser.call("Emulation.setDeviceMetricsOverride", {"width": WIDTH, "height": HEIGHT,
                                                             "deviceScaleFactor": 1, "mobile": False})
         browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
-        page = Page(browser, f"http://127.0.0.1:{server.server_port}/index.html?lang=en")
+        browser.call("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        origin = f"http://127.0.0.1:{server.server_port}"
+        browser.call("Browser.grantPermissions", {"origin": origin,
+                                                  "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        page = Page(browser, origin + "/index.html?lang=en")
         problems = []
 
         # --- The main menu, as the desktop shows it -------------------------------------------
@@ -300,6 +307,21 @@ def main():
             check(mean <= MAX_MEAN_DIFFERENCE and share <= MAX_DIFFERING_SHARE,
                   f"after a lost and restored context too (mean difference {mean:.2f}, {share * 100:.2f} % differ)")
 
+        # --- The host's services: links, sharing and vibration as the page offers them --------------
+        # Nothing leaves the machine: the page's window.open and link clicks are only recorded.
+        browser.evaluate("""(() => {
+            window.hostSeen = {opened: [], clicked: [], vibrations: 0};
+            window.open = (url, target, features) => { hostSeen.opened.push([url, target, features]); return null; };
+            HTMLAnchorElement.prototype.click = function() { hostSeen.clicked.push(this.href); };
+            navigator.vibrate = () => { hostSeen.vibrations++; return true; };
+        })()""")
+        page.tap(CLOUD, 0.2)
+        page.tap(FEEDBACK, 0.2)
+        seen = browser.evaluate("hostSeen")
+        check(len(seen["opened"]) == 1 and seen["opened"][0][0].startswith("https://") and seen["opened"][0][1] == "_blank",
+              f"the cloud page opens in a new tab ({seen['opened']})")
+        check(len(seen["clicked"]) == 1 and seen["clicked"][0].startswith("mailto:"), f"feedback is a mail ({seen['clicked']})")
+
         # --- Season 1 level 1 by touch from the main menu ---------------------------------------
         solution = level_solution_points(os.environ["VORDA_LEVELS_BIN"], os.environ["VORDA_SOURCE_DIR"], 1, 1)
         page.tap(START_NORMAL, 0.5)
@@ -312,6 +334,12 @@ def main():
         cleared = page.dump()
         check(nodes_with(cleared, tag=901, picture="level_clear.png"), "the stroke clears the level")
         check(page.settings().get("gLevelCleared") == 1, "the progress is stored")
+        check(browser.evaluate("hostSeen.vibrations") >= len(solution) - 1, "every dot reached vibrates")
+        page.tap(OVERLAY_SHARE, 0.5)
+        check(browser.evaluate("navigator.clipboard.readText()") == "I solved level 1 of season 1 in vorda!",
+              "sharing puts the text on the clipboard")
+        check(browser.evaluate("document.getElementById('vorda-toast').textContent") == "Copied to the clipboard.",
+              "and says so")
         sound = browser.evaluate("vorda.sound()")
         check(sound["state"] == "running" and sound["started"] > 0 and sound["decoded"] == SOUNDS,
               f"the first touch starts the sound: every effect decoded, {sound['started']} played ({sound})")

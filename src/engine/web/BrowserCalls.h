@@ -13,6 +13,7 @@ void vorda_web_emit(const char* line);
 void vorda_web_script_idle();
 void vorda_web_first_frame();
 void vorda_web_main_loop_ended();
+void vorda_web_show_failure(const char* message);
 void vorda_web_store_screenshot(const char* name, const uint8_t* rgba, int width, int height);
 
 uint8_t* vorda_web_decode_picture(const char* path, int* width, int* height);

@@ -319,6 +319,18 @@ mergeInto(LibraryManager.library, {
     document.getElementById('canvas').hidden = true;
   },
 
+  // The game cannot run in this page (no WebGL, or its start failed): the page says why.
+  vorda_web_show_failure: function(text) {
+    var message = UTF8ToString(text);
+    console.error('vorda: ' + message);
+    var el = document.getElementById('vorda-ended');
+    if (el) {
+      el.textContent = 'vorda cannot run here: ' + message + '.';
+      el.hidden = false;
+    }
+    document.getElementById('canvas').hidden = true;
+  },
+
   vorda_web_store_screenshot__deps: ['$VordaPage'],
   vorda_web_store_screenshot: function(name, pixels, w, h) {
     var canvas = document.createElement('canvas');
