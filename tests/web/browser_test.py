@@ -436,6 +436,20 @@ def main():
         problems += page.problems()
 
         check(not problems, "the console shows no error" + "".join("\n     " + p for p in problems))
+        browser.close()
+
+        # --- A browser without WebGL: the page says why it cannot run the game ----------------------
+        browser = devtools.Browser(chromium, WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
+        for domain in ("Runtime.enable", "Page.enable"):
+            browser.call(domain)
+        browser.call("Page.navigate", {"url": origin + "/index.html"})
+        deadline = time.monotonic() + 20
+        message = None
+        while time.monotonic() < deadline and not message:
+            browser.pump(0.1)
+            message = browser.evaluate("document.getElementById('vorda-ended').hidden ? null"
+                                       " : document.getElementById('vorda-ended').textContent")
+        check(message is not None and "WebGL" in message, f"without WebGL the page says so ({message!r})")
     finally:
         browser.close()
         server.shutdown()

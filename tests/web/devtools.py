@@ -104,7 +104,7 @@ def find_chromium():
 class Browser:
     """Headless Chromium on a fresh profile, attached to its one page."""
 
-    def __init__(self, executable, width, height, lang="en-US", timeout=30):
+    def __init__(self, executable, width, height, lang="en-US", timeout=30, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="vorda-chromium-")
         args = [executable, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -112,7 +112,7 @@ class Browser:
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--mute-audio",
                 f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
-                f"--window-size={width},{height}", f"--lang={lang}", "about:blank"]
+                f"--window-size={width},{height}", f"--lang={lang}", *extra_args, "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
         self.log = open(os.path.join(self.profile, "chromium.log"), "w")
