@@ -77,7 +77,8 @@ public:
     static bool isVibratorOn() { return gVibratorOn; }
     static void setVibratorOn(bool on) { gVibratorOn = on; }
     static bool isSaveLevelEncriptionOn() { return gSaveLevelEncriptionOn; }
-    static void setSaveLevelEncriptionOn(bool on) { gSaveLevelEncriptionOn = on; }
+    // The level store follows this setting on every save (LevelModel::setEncipherOnSave).
+    static void setSaveLevelEncriptionOn(bool on);
 
     // Pages of 30 levels in the level selection.
     static int getMaxPage(int levelCnt);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "app/MyGame.h"
 #include "engine/KeyValueStore.h"
@@ -18,6 +20,9 @@ constexpr int ITEM_KEY_SEASON_FACTOR = 1000;
 // first three failures.
 constexpr int LEVEL_SCORE = 13;
 constexpr int SCORED_FAILURES = 3;
+// More levels than any season holds. Stored progress is cut to it when loaded, so that the total
+// the host reads (the built-in seasons' counts plus this) stays far inside an int.
+constexpr int MAX_LEVEL_CLEARED = 1'000'000;
 
 int itemKey(int season, int level) { return season * ITEM_KEY_SEASON_FACTOR + level; }
 
@@ -44,7 +49,7 @@ void MyGame::loadSettings() {
     gSpeakerOn = store.getBool("gSpeakerOn", gSpeakerOn);
     gVibratorOn = store.getBool("gVibratorOn", gVibratorOn);
     gSeasonCleared = std::max(0, store.getInt("gSeasonCleared", gSeasonCleared));
-    gLevelCleared = std::max(0, store.getInt("gLevelCleared", gLevelCleared));
+    gLevelCleared = std::clamp(store.getInt("gLevelCleared", gLevelCleared), 0, MAX_LEVEL_CLEARED);
     gSeenCntOfLevelEditorHelp = store.getInt("gSeenCntOfLevelEditorHelp", gSeenCntOfLevelEditorHelp);
 
     // The older progress format counted cleared levels across all seasons in gLevelCleared. It is
@@ -82,6 +87,11 @@ void MyGame::saveSettings() {
     store.setInt("gSeenCntOfLevelEditorHelp", gSeenCntOfLevelEditorHelp);
     store.setInt("gHighScore", gHighScore);
     store.setInt("gHeldStarPoint", gHeldStarPoint);
+}
+
+void MyGame::setSaveLevelEncriptionOn(bool on) {
+    gSaveLevelEncriptionOn = on;
+    LevelModel::setEncipherOnSave(on);
 }
 
 bool MyGame::calcScore(int /*level*/, int failedCnt) {
@@ -140,9 +150,12 @@ void MyGame::setUsedItemShowSolution(int season, int level) {
 }
 
 int MyGame::getTotalClearedLevelCnt() {
-    int total = gLevelCleared;
-    for (int season = 1; season <= gSeasonCleared; ++season) total += builtInLevelCnt(season);
-    return total;
+    // Only the built-in seasons have levels to count, whatever the stored progress claims; the
+    // sum saturates instead of wrapping.
+    int64_t total = gLevelCleared;
+    const int seasons = std::min(gSeasonCleared, BUILT_IN_SEASON_CNT);
+    for (int season = 1; season <= seasons; ++season) total += builtInLevelCnt(season);
+    return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
 }
 
 void MyGame::setTotalClearedLevelCnt(int total) {
@@ -177,7 +190,7 @@ void MyGame::resetStateForTests() {
     gHeldStarPoint = INITIAL_STAR_POINTS;
     gGameMode = MODE_NORMAL;
     gScore = 0;
-    gSaveLevelEncriptionOn = true;
+    setSaveLevelEncriptionOn(true);
     gUsedSolutionItems.clear();
     gUsedHintItems.clear();
 }

@@ -2,6 +2,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/SceneRunner.h"
 #include "engine/View.h"
+#include "level/LevelModel.h"
 
 void MyGame::init() {
     engine::SceneRunner& runner = engine::SceneRunner::current();
@@ -13,6 +14,7 @@ void MyGame::init() {
     for (const char* effect : {"click.wav", "menu_sel.mp3", "clear.mp3", "clear_all.mp3", "game_over.mp3"})
         audio.preloadEffect(effect);
 
+    LevelModel::setMessageHandler(msgbox);
     loadSettings();
 }
 

@@ -80,19 +80,11 @@ void LevelEditorLayer::onDraw(const engine::Mat4& transform, uint32_t) {
 
 engine::Vec2 LevelEditorLayer::getDotPointByPos(int pos) {
     if (pos < 0) return INVALID_POINT;
-    // Integer arithmetic, so every cell lands on a whole design unit.
-    const int x = (pos % GRID_COLS) * GRID_CELL_SIZE + GRID_LEFT;
-    const int y = GRID_TOP - (pos / GRID_COLS) * GRID_CELL_SIZE;
-    return {static_cast<float>(x), static_cast<float>(y)};
+    return LevelGrid::cellPoint(pos);
 }
 
 int LevelEditorLayer::getSelectedDotPosition(const engine::Vec2& p) const {
-    const float h = MyGame::getSm() * TOUCH_BOX_SIZE * 0.5f;
-    for (int pos = 0; pos < GRID_CELL_CNT; ++pos) {
-        const engine::Vec2 c = getDotPointByPos(pos);
-        if (c.x - h < p.x && p.x < c.x + h && c.y - h < p.y && p.y < c.y + h) return pos;
-    }
-    return -1;
+    return LevelGrid::cellAt(p, MyGame::getSm());
 }
 
 engine::Color3B LevelEditorLayer::dotTint(int type) {

@@ -8,6 +8,7 @@
 #include "app/SceneNames.h"
 #include "engine/Color.h"
 #include "engine/Layer.h"
+#include "level/LevelGrid.h"
 #include "engine/Mat4.h"
 #include "engine/Vec2.h"
 #include "level/LevelData.h"
@@ -30,16 +31,16 @@ struct Touch;
 // virtual operations below, in this slot order.
 class LevelEditorLayer : public engine::Layer {
 public:
-    // The grid: 13 columns by 17 rows, cell = row * 13 + column, row 0 at the top.
-    static constexpr int GRID_CELL_SIZE = 35;
-    static constexpr int GRID_LEFT = 30;
-    static constexpr int GRID_TOP = 685;
-    static constexpr int GRID_WIDTH = 420;   // 12 cells from the first to the last column
-    static constexpr int GRID_HEIGHT = 560;  // 16 cells from the first to the last row
-    static constexpr int GRID_CELL_CNT = GRID_COLS * GRID_ROWS;
+    // The grid (see LevelGrid): 13 columns by 17 rows, cell = row * 13 + column, row 0 at the top.
+    static constexpr int GRID_CELL_SIZE = LevelGrid::CELL_SIZE;
+    static constexpr int GRID_LEFT = LevelGrid::LEFT;
+    static constexpr int GRID_TOP = LevelGrid::TOP;
+    static constexpr int GRID_WIDTH = LevelGrid::WIDTH;
+    static constexpr int GRID_HEIGHT = LevelGrid::HEIGHT;
+    static constexpr int GRID_CELL_CNT = LevelGrid::CELL_CNT;
     static constexpr engine::Vec2 INVALID_POINT{-10000.0f, -10000.0f};
     // Side of the square around a cell that a touch must fall into, at screen scale 1.
-    static constexpr float TOUCH_BOX_SIZE = 26.0f;
+    static constexpr float TOUCH_BOX_SIZE = LevelGrid::HIT_BOX_SIZE;
 
     // Child z orders and tags shared with the play scene.
     static constexpr int Z_DOT = 3;

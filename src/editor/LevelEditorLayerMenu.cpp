@@ -7,7 +7,7 @@
 #include "app/MyGame.h"
 #include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
-#include "editor/LevelValidator.h"
+#include "level/LevelValidator.h"
 #include "engine/ColorLayer.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/Label.h"

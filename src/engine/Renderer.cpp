@@ -1,7 +1,9 @@
 #include "engine/Renderer.h"
 
+#include <optional>
+
 #include "engine/FileSystem.h"
-#include "engine/sdl/PictureDecoder.h"
+#include "engine/ImageDecoder.h"
 
 namespace engine {
 
@@ -20,7 +22,9 @@ std::shared_ptr<Texture> Renderer::loadPicture(const std::string& name) {
     if (path.empty()) return nullptr;
     auto it = mPictures.find(path);
     if (it != mPictures.end()) return it->second;
-    Image image = PictureDecoder::decode(path);
+    const std::optional<std::string> bytes = FileSystem::current().readWholeFile(path);
+    if (!bytes) return nullptr;
+    Image image = ImageDecoder::decode(*bytes);
     if (image.empty()) return nullptr;
     auto texture = createTexture(image, name);
     if (texture) mPictures.emplace(path, texture);

@@ -3,90 +3,47 @@
 #include <utility>
 
 #include "host/JavaText.h"
+#include "host/JniSupport.h"
 
 namespace {
 
-// The JNIEnv of the calling thread, attaching the thread for this object's lifetime when the VM
-// does not know it yet.
-class ThreadEnv {
-public:
-    explicit ThreadEnv(JavaVM* vm) : mVm(vm) {
-        if (vm == nullptr) return;
-        void* env = nullptr;
-        const jint status = vm->GetEnv(&env, JNI_VERSION_1_6);
-        if (status == JNI_OK) {
-            mEnv = static_cast<JNIEnv*>(env);
-        } else if (status == JNI_EDETACHED) {
-            JNIEnv* attached = nullptr;
-#if defined(__ANDROID__)
-            const jint result = vm->AttachCurrentThread(&attached, nullptr);
-#else
-            const jint result = vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr);
-#endif
-            if (result == JNI_OK) {
-                mEnv = attached;
-                mAttached = true;
-            }
-        }
-    }
-    ~ThreadEnv() {
-        if (mAttached) mVm->DetachCurrentThread();
-    }
-    ThreadEnv(const ThreadEnv&) = delete;
-    ThreadEnv& operator=(const ThreadEnv&) = delete;
-
-    JNIEnv* get() const { return mEnv; }
-
-private:
-    JavaVM* mVm;
-    JNIEnv* mEnv = nullptr;
-    bool mAttached = false;
+// The activity's methods that the game calls, looked up when the host is made.
+const char* const kGameMethods[][2] = {
+    {"showExitDlg", "()V"},          {"playVibrate", "()V"},
+    {"sendFeedback", "()V"},         {"shareCustomLevels", "(Ljava/lang/String;)V"},
+    {"showShareSolvedLevelDlg", "(II)V"}, {"showAdBanner", "()V"},
+    {"hideAdBanner", "()V"},         {"loadAdFullPage", "()V"},
+    {"showAdFullPage", "()V"},       {"showCloudPage", "()V"},
+    {"showRankingPage", "()V"},      {"submitClearedLevelCount", "()V"},
+    {"submitMastersRecords", "()V"}, {JniHost::kVersionMethod, JniHost::kVersionSignature},
 };
-
-// A local reference deleted when it goes out of scope.
-class LocalRef {
-public:
-    LocalRef(JNIEnv* env, jobject ref) : mEnv(env), mRef(ref) {}
-    ~LocalRef() {
-        if (mRef != nullptr) mEnv->DeleteLocalRef(mRef);
-    }
-    LocalRef(LocalRef&& other) noexcept : mEnv(other.mEnv), mRef(std::exchange(other.mRef, nullptr)) {}
-    LocalRef(const LocalRef&) = delete;
-    LocalRef& operator=(const LocalRef&) = delete;
-    LocalRef& operator=(LocalRef&&) = delete;
-
-    jobject get() const { return mRef; }
-
-private:
-    JNIEnv* mEnv;
-    jobject mRef;
-};
-
-// True, with the exception cleared, when a VM call left one pending.
-bool clearedException(JNIEnv* env) {
-    if (!env->ExceptionCheck()) return false;
-    env->ExceptionClear();
-    return true;
-}
-
-// The activity's static method, or null with the exception of the failed lookup cleared.
-jmethodID findStaticMethod(JNIEnv* env, const LocalRef& cls, const std::string& name,
-                           const std::string& signature) {
-    if (cls.get() == nullptr) return nullptr;
-    jmethodID method = env->GetStaticMethodID(static_cast<jclass>(cls.get()), name.c_str(), signature.c_str());
-    if (clearedException(env)) return nullptr;
-    return method;
-}
-
-LocalRef findClass(JNIEnv* env, const std::string& className) {
-    jclass cls = env->FindClass(className.c_str());
-    if (clearedException(env)) cls = nullptr;
-    return LocalRef(env, cls);
-}
 
 }  // namespace
 
-JniHost::JniHost(JavaVM* vm, std::string className) : mVm(vm), mClassName(std::move(className)) {}
+JniHost::JniHost(JavaVM* vm, std::string className) : mVm(vm) {
+    const JniThreadEnv threadEnv(mVm);
+    JNIEnv* env = threadEnv.get();
+    if (env == nullptr) return;
+    mClass = JniSupport::findClassGlobal(env, className);
+    for (const auto& m : kGameMethods) method(env, m[0], m[1]);
+}
+
+JniHost::~JniHost() {
+    if (mClass == nullptr) return;
+    const JniThreadEnv threadEnv(mVm);
+    if (JNIEnv* env = threadEnv.get()) env->DeleteGlobalRef(mClass);
+}
+
+jmethodID JniHost::method(JNIEnv* env, const std::string& name, const std::string& signature) const {
+    if (mClass == nullptr) return nullptr;
+    const std::string key = name + signature;
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mMethods.find(key);
+    if (it == mMethods.end()) {
+        it = mMethods.emplace(key, JniSupport::findStaticMethod(env, mClass, name, signature)).first;
+    }
+    return it->second;
+}
 
 bool JniHost::argumentKinds(const std::string& signature, std::string& kinds) {
     kinds.clear();
@@ -119,15 +76,13 @@ bool JniHost::callStaticVoid(const std::string& name, const std::string& signatu
         if (std::holds_alternative<int>(args[i]) != (kinds[i] == 'I')) return false;
     }
 
-    const ThreadEnv threadEnv(mVm);
+    const JniThreadEnv threadEnv(mVm);
     JNIEnv* env = threadEnv.get();
     if (env == nullptr) return false;
+    const jmethodID id = method(env, name, signature);
+    if (id == nullptr) return false;
 
-    const LocalRef cls = findClass(env, mClassName);
-    const jmethodID method = findStaticMethod(env, cls, name, signature);
-    if (method == nullptr) return false;
-
-    std::vector<LocalRef> strings;
+    std::vector<JniLocalRef> strings;
     strings.reserve(args.size());
     std::vector<jvalue> values(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
@@ -135,25 +90,33 @@ bool JniHost::callStaticVoid(const std::string& name, const std::string& signatu
             values[i].i = static_cast<jint>(*number);
         } else {
             jstring text = JavaText::newString(env, std::get<std::string>(args[i]));
-            if (clearedException(env) || text == nullptr) return false;
+            if (JniSupport::clearedException(env) || text == nullptr) return false;
             strings.emplace_back(env, text);
             values[i].l = text;
         }
     }
-    env->CallStaticVoidMethodA(static_cast<jclass>(cls.get()), method, values.data());
-    clearedException(env);
+    env->CallStaticVoidMethodA(mClass, id, values.data());
+    JniSupport::clearedException(env);
     return true;
 }
 
+void JniHost::setVersionName(const std::string& version) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mVersionName = version;
+}
+
 std::string JniHost::getVersionName() const {
-    const ThreadEnv threadEnv(mVm);
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (!mVersionName.empty()) return mVersionName;
+    }
+    const JniThreadEnv threadEnv(mVm);
     JNIEnv* env = threadEnv.get();
     if (env != nullptr) {
-        const LocalRef cls = findClass(env, mClassName);
-        if (const jmethodID method = findStaticMethod(env, cls, kVersionMethod, kVersionSignature)) {
-            const LocalRef result(env, env->CallStaticObjectMethod(static_cast<jclass>(cls.get()), method));
+        if (const jmethodID id = method(env, kVersionMethod, kVersionSignature)) {
+            const JniLocalRef result(env, env->CallStaticObjectMethod(mClass, id));
             std::string version;
-            if (!clearedException(env) && JavaText::read(env, static_cast<jstring>(result.get()), version))
+            if (!JniSupport::clearedException(env) && JavaText::read(env, static_cast<jstring>(result.get()), version))
                 return version;
         }
     }

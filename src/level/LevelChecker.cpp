@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/FigureGeometry.h"
+#include "level/LevelValidator.h"
 #include "play/StrokeState.h"
 
 namespace {
@@ -13,58 +14,7 @@ std::string lineName(const tLineData& line) {
 
 }  // namespace
 
-std::string LevelChecker::validate(const LevelData& level) {
-    for (const auto& [pos, dot] : level.getDots()) {
-        switch (dot->type) {
-            case DOT_WARP:
-                if (level.findAnyLineByDotIdxAndLineType(dot->idx, LINE_WARP) == nullptr) {
-                    return "The yellow dot shoud have one or more yellow line\n";
-                }
-                break;
-            case DOT_TRIGGER_DIR:
-                if (level.findStartLineByDotIdxAndLineType(dot->idx, LINE_DIRECTION) == nullptr) {
-                    return "The green dot shoud have one or more green line\n";
-                }
-                break;
-            case DOT_TRIGGER_PATH: {
-                int counted = 0, open = 0, closed = 0;
-                for (const tLineData* line : level.getLines()) {
-                    if (line->type != LINE_OX || line->dot1 != dot->idx) continue;
-                    if (line->status == STATUS_PATH_O) ++open;
-                    if (line->status == STATUS_PATH_X) ++closed;
-                    if (line->status == STATUS_PATH_O || line->status == STATUS_PATH_X) ++counted;
-                }
-                if (counted != 2 || open < 1 || closed < 1) return "The red dot shoud have a O-line and a X-line\n";
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    for (const tLineData* line : level.getLines()) {
-        if (line->dot1 < 0 && line->dot2 < 0) return "The line shoud connected with two dots\n";
-        if ((line->type == LINE_NORMAL || line->type == LINE_DOUBLE) && line->status == 2) {
-            return "The cyan or red line in the direction of the arrow should not face the direction of the inside\n";
-        }
-        if (line->type == LINE_WARP) {
-            const tDotData* a = level.findDotByIdx(line->dot1);
-            const tDotData* b = level.findDotByIdx(line->dot2);
-            if (a == nullptr || b == nullptr || a->type != DOT_WARP || b->type != DOT_WARP) {
-                return "The yellow line must connected with two yellow dots\n";
-            }
-            if (line->status == 2) {
-                return "The yellow line in the direction of the arrow should not face the direction of the inside\n";
-            }
-        }
-        if (line->type == LINE_OX) {
-            const tDotData* trigger = level.findDotByIdx(line->dot1);
-            if (trigger == nullptr || trigger->type != DOT_TRIGGER_PATH) {
-                return "OX-line should be drawn, starting with a red dot\n";
-            }
-        }
-    }
-    return VALIDATION_OK;
-}
+std::string LevelChecker::validate(const LevelData& level) { return LevelValidator::validate(level); }
 
 std::vector<std::string> LevelChecker::findNumberingProblems(const LevelData& level) {
     std::vector<std::string> problems;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/LevelData.h"
+#include "level/LevelValidator.h"
 
 // Checks that a level can ship: it passes the editor's validation, its dots are numbered the way
 // stored levels number them, its figure reads without doubt, and its stored solution clears it
@@ -13,7 +14,7 @@ class LevelChecker {
 public:
     LevelChecker() = delete;
 
-    static constexpr const char* VALIDATION_OK = "Validation is ok";
+    static constexpr const char* VALIDATION_OK = LevelValidator::OK_TEXT;
 
     // The editor's validation on save: "Validation is ok", or the message of the first rule the
     // level breaks (each message ends with a line feed).

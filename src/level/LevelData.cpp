@@ -1,5 +1,7 @@
 #include "level/LevelData.h"
 
+#include "level/LinePasses.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -32,14 +34,7 @@ LevelData::~LevelData() { clearAll(); }
 
 int LevelData::getEdgeCnt() const {
     int count = 0;
-    for (const tLineData* line : lines) {
-        switch (line->type) {
-            case LINE_DOUBLE: count += 2; break;
-            case LINE_WARP: break;
-            case LINE_OX: count += line->status != 0 ? 1 : 0; break;
-            default: count += 1; break;
-        }
-    }
+    for (const tLineData* line : lines) count += LinePasses::needed(*line);
     return count;
 }
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/MyGame.h"
 #include "engine/FileSystem.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/SeasonDocument.h"
+#include "level/SeasonCountCache.h"
 #include "util/AtomicFile.h"
 #include "util/Utils.h"
 
@@ -275,7 +275,10 @@ std::string LevelModel::getSeasonFileName(int season, bool custom) {
     return Utils::string_format("[level]rseason_%d.xml", season);
 }
 
-int LevelModel::getLevelCnt(int season, bool custom) { return getLevelCntOfFile(getSeasonFileName(season, custom)); }
+int LevelModel::getLevelCnt(int season, bool custom) {
+    const std::string name = getSeasonFileName(season, custom);
+    return SeasonCountCache::count(name, [&name] { return getLevelCntOfFile(name); });
+}
 
 bool LevelModel::loadLevelData(int season, int level, bool custom, LevelData& out) {
     return loadLevelDataFromFile(getSeasonFileName(season, custom), level, out);
@@ -328,13 +331,14 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
     const long long levelCnt = header.level_cnt;
     if (level >= 1 && level > levelCnt + 1) return false;
     if (levelCnt < level) header.level_cnt += 1;
-    header.encription = MyGame::isSaveLevelEncriptionOn();
+    header.encription = isEncipherOnSave();
 
     const std::string text = seasonText(header, header.level_cnt, [&](int i) -> std::string {
         if (i == level) return getLevelDataString(i, data);
         if (!old.read) return {};
         return rewrittenOldLevel(old, i, i);
     });
+    SeasonCountCache::forget();
     return AtomicFile::replace(outPath, text);
 }
 
@@ -349,7 +353,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
 
     tSeason header = old.header;
     header.level_cnt = count - 1;
-    header.encription = MyGame::isSaveLevelEncriptionOn();
+    header.encription = isEncipherOnSave();
 
     std::string text = getSeasonStartString(header);
     int newNumber = 0;
@@ -358,6 +362,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
         text += rewrittenOldLevel(old, j, ++newNumber);
     }
     text += getSeasonEndString();
+    SeasonCountCache::forget();
     return AtomicFile::replace(path, text);
 }
 
@@ -379,7 +384,7 @@ std::string LevelModel::getLevelDataString(int level, LevelData& data) {
     if (!data.getAuthor().empty()) start += " author=\"" + escapeAttribute(data.getAuthor()) + "\"";
     start += ">";
 
-    if (!MyGame::isSaveLevelEncriptionOn()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
+    if (!isEncipherOnSave()) return start + levelBodyText(data, true) + "</" + name + ">\n\n";
 
     const std::string body = levelBodyText(data, false);
     const std::string packet = CompMan::compress(body.data(), body.size());

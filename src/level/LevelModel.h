@@ -42,13 +42,21 @@ bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, boo
 // leaves the previous file as it was.
 class LevelModel : public LevelModelLoader {
 public:
+    // Whether writes encipher the level bodies. The application keeps this in step with its own
+    // setting (MyGame::setSaveLevelEncriptionOn); on until set.
+    static void setEncipherOnSave(bool on) { sEncipherOnSave = on; }
+    static bool isEncipherOnSave() { return sEncipherOnSave; }
+    // Receives the converter's messages (the application's message box); they go nowhere until a
+    // handler is set. An empty handler drops them again.
+    using MessageHandler = std::function<void(const std::string&)>;
+    static void setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
 
     // Number of levels; 0 when the season is missing, unreadable, malformed or of a version below 2.
     static int getLevelCnt(int season, bool custom);
     static bool loadLevelData(int season, int level, bool custom, LevelData& out);
     // Replaces level `level`, or appends it when it is one past the last; a level of 0 or less
     // rewrites the season without changing a level. Every level is written in the form the current
-    // encipher setting (MyGame::isSaveLevelEncriptionOn) chooses.
+    // encipher setting (isEncipherOnSave) chooses.
     static bool saveLevelData(int season, int level, bool custom, LevelData& data);
     // Rewrites every level of the season in the current form (creates an empty season if missing).
     static bool saveLevelDataAll(int season, bool custom);
@@ -143,4 +151,13 @@ private:
     bool lastLoadRejected = false;
     std::string lastMessage;
     int acceptedLoads = 0;  // lets the converter tell a row that loaded nothing from one that did
+
+    static inline bool sEncipherOnSave = true;
+    static MessageHandler& messageHandler() {
+        static MessageHandler handler;
+        return handler;
+    }
+    static void showMessage(const std::string& text) {
+        if (messageHandler()) messageHandler()(text);
+    }
 };

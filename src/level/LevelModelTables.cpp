@@ -2,10 +2,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/MyGame.h"
 #include "level/LevelModel.h"
 #include "level/Season1.h"
 #include "level/Season11.h"
+#include "level/SeasonCountCache.h"
 #include "util/AtomicFile.h"
 
 // The table-related part of LevelModel: one table level received through the loader interface,
@@ -283,7 +283,7 @@ void LevelModel::loadLevelHelper(std::vector<int>& newPositions, std::vector<int
     if (newConnections.size() != n * n) {
         lastLoadRejected = true;
         lastMessage = TABLE_SIZE_ERROR;
-        MyGame::msgbox(lastMessage);
+        showMessage(lastMessage);
         return;
     }
     lastLoadRejected = false;
@@ -337,7 +337,7 @@ bool LevelModel::cvtSeason1ToText(int first, int last, std::string& text, std::v
                                   const RowLoader& rowLoader) {
     if (last < first) return false;
     LevelModel model;
-    const tSeason header(2, last - first + 1, MyGame::isSaveLevelEncriptionOn(), "", "", "");
+    const tSeason header(2, last - first + 1, isEncipherOnSave(), "", "", "");
     std::string season = getSeasonStartString(header);
     int accepted = 0;
     for (int row = first; row <= last; ++row) {
@@ -367,6 +367,7 @@ bool LevelModel::cvtSeason1ToFile(const std::string& path, int first, int last, 
                                   const RowLoader& rowLoader) {
     std::string text;
     if (!cvtSeason1ToText(first, last, text, rejectedRows, rowLoader)) return false;
+    SeasonCountCache::forget();
     return AtomicFile::replace(path, text);
 }
 

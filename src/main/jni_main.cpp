@@ -1,7 +1,10 @@
-// The phone library libvorda_jni.so: what the Java host loads. Loading it installs the bridge to
-// the host's activity and creates the application object; the functions below are the native
-// methods of the host's class com.pelmora.game.vorda1.NativeGame, each a thin wrapper of
-// NativeGame. They touch game state without locks: the host calls them on the engine's thread.
+// The phone library libvorda_jni.so: what the Java host loads. Loading it finds the host's classes
+// (the activity's methods the game calls, and GamePlatform's services), creates the application
+// object and the surface that runs it. The functions below are the native methods of the host's
+// classes com.pelmora.game.vorda1.NativeGame and GameSurface, each a thin wrapper. NativeGame's
+// entry points that change the game run on the frame thread (GameSurface::post); those that read
+// it take the game's lock (GameSurface::read), so a call from the UI thread never meets a frame
+// half drawn.
 #include <jni.h>
 
 #include <memory>
@@ -9,20 +12,63 @@
 
 #include "app/GameApplication.h"
 #include "host/AndroidLog.h"
+#include "host/GameSurface.h"
 #include "host/Host.h"
 #include "host/JavaText.h"
 #include "host/JniHost.h"
+#include "host/JniPlatform.h"
 #include "host/NativeGame.h"
 #include "host/PlatformLog.h"
+#include "host/SurfaceRenderer.h"
+#if VORDA_HAVE_GLES
+#include "host/GlesSurfaceRenderer.h"
+#endif
 
 namespace {
 
 // What getResString answers for a null key, as for a key the string table lacks.
 const char* const kStringNotFound = "Not found!";
 
-std::unique_ptr<GameApplication>& application() {
-    static std::unique_ptr<GameApplication> instance;
+#if !VORDA_HAVE_GLES
+// Without a GLES2 renderer in the build nothing is drawn.
+class UndrawnSurface : public SurfaceRenderer {
+public:
+    void contextCreated(const engine::Size&) override {}
+    void setOutputSize(int, int) override {}
+    bool isReady() const override { return false; }
+};
+#endif
+
+// Everything the library holds between JNI_OnLoad and JNI_OnUnload.
+struct PhoneGame {
+    explicit PhoneGame(JavaVM* vm)
+        : platform(vm),
+#if VORDA_HAVE_GLES
+          renderer(std::make_unique<GlesSurfaceRenderer>()),
+#else
+          renderer(std::make_unique<UndrawnSurface>()),
+#endif
+          surface(app, platform, *renderer) {
+    }
+
+    GameApplication app;
+    JniPlatform platform;
+    std::unique_ptr<SurfaceRenderer> renderer;
+    GameSurface surface;
+    JniHost* host = nullptr;  // owned by Host's installation
+};
+
+std::unique_ptr<PhoneGame>& phoneGame() {
+    static std::unique_ptr<PhoneGame> instance;
     return instance;
+}
+
+GameSurface& surface() { return phoneGame()->surface; }
+
+std::string text(JNIEnv* env, jstring value) {
+    std::string out;
+    JavaText::read(env, value, out);
+    return out;
 }
 
 }  // namespace
@@ -38,48 +84,87 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     if (AndroidLog::isAvailable()) PlatformLog::install(std::make_unique<AndroidLog>());
     PlatformLog::current().write(LogPriority::Debug, "main", "vorda " VORDA_VERSION_STRING " loaded");
 
-    Host::install(std::make_unique<JniHost>(vm));
-    // The engine's platform backend drives the application from here on (launching, background,
-    // foreground); this library has none of its own, so the object only waits for it.
-    application() = std::make_unique<GameApplication>();
+    auto host = std::make_unique<JniHost>(vm);
+    JniHost* hostPtr = host.get();
+    Host::install(std::move(host));
+    phoneGame() = std::make_unique<PhoneGame>(vm);
+    phoneGame()->host = hostPtr;
     return JNI_VERSION_1_6;
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
-    application().reset();
+    phoneGame().reset();
     Host::install(nullptr);
 }
 
+// ---- NativeGame ----
+
 JNIEXPORT jint JNICALL Java_com_pelmora_game_vorda1_NativeGame_getClearedLevelCnt(JNIEnv*, jclass) {
-    return NativeGame::getClearedLevelCnt();
+    return surface().read([] { return NativeGame::getClearedLevelCnt(); });
 }
 
 JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_NativeGame_setClearedLevelCnt(JNIEnv*, jclass, jint total) {
-    NativeGame::setClearedLevelCnt(total);
+    surface().post([total] { NativeGame::setClearedLevelCnt(total); });
 }
 
 JNIEXPORT jint JNICALL Java_com_pelmora_game_vorda1_NativeGame_getMasterHighScore(JNIEnv*, jclass) {
-    return NativeGame::getMasterHighScore();
+    return surface().read([] { return NativeGame::getMasterHighScore(); });
 }
 
 JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_NativeGame_setMasterHighScore(JNIEnv*, jclass, jint score) {
-    NativeGame::setMasterHighScore(score);
+    surface().post([score] { NativeGame::setMasterHighScore(score); });
 }
 
 JNIEXPORT jboolean JNICALL Java_com_pelmora_game_vorda1_NativeGame_isMainScene(JNIEnv*, jclass) {
-    return NativeGame::isMainScene() ? JNI_TRUE : JNI_FALSE;
+    return surface().read([] { return NativeGame::isMainScene(); }) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_NativeGame_popScene(JNIEnv*, jclass, jboolean exitIfEmpty) {
-    NativeGame::popScene(exitIfEmpty != JNI_FALSE);
+    const bool exit = exitIfEmpty != JNI_FALSE;
+    surface().post([exit] { NativeGame::popScene(exit); });
 }
 
-JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_NativeGame_doExit(JNIEnv*, jclass) { NativeGame::doExit(); }
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_NativeGame_doExit(JNIEnv*, jclass) {
+    surface().post([] { NativeGame::doExit(); });
+}
 
 JNIEXPORT jstring JNICALL Java_com_pelmora_game_vorda1_NativeGame_getResString(JNIEnv* env, jclass, jstring key) {
-    std::string text;
-    if (!JavaText::read(env, key, text)) return JavaText::newString(env, kStringNotFound);
-    return JavaText::newString(env, NativeGame::getResString(text));
+    std::string name;
+    if (!JavaText::read(env, key, name)) return JavaText::newString(env, kStringNotFound);
+    return JavaText::newString(env, surface().read([&name] { return NativeGame::getResString(name); }));
 }
+
+// ---- GameSurface ----
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativeInit(JNIEnv* env, jclass, jstring filesDir,
+                                                                         jstring language, jstring version) {
+    PhoneGame& game = *phoneGame();
+    game.host->setVersionName(text(env, version));
+    game.surface.init(text(env, filesDir), text(env, language));
+}
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativeSurfaceCreated(JNIEnv*, jclass) {
+    surface().surfaceCreated();
+}
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativeSurfaceChanged(JNIEnv*, jclass, jint width,
+                                                                                   jint height) {
+    surface().surfaceChanged(width, height);
+}
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativeDrawFrame(JNIEnv*, jclass) {
+    surface().drawFrame();
+}
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativeTouch(JNIEnv*, jclass, jint action, jint id,
+                                                                          jfloat x, jfloat y) {
+    surface().touch(action, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativeBackKey(JNIEnv*, jclass) { surface().backKey(); }
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativePause(JNIEnv*, jclass) { surface().pause(); }
+
+JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_GameSurface_nativeResume(JNIEnv*, jclass) { surface().resume(); }
 
 }  // extern "C"

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "level/LevelGrid.h"
+#include "level/LinePasses.h"
+
 namespace {
 
 // The other end of a line as a dot of the level, or null when that end names no dot.
@@ -91,23 +94,17 @@ void swapOXLines(LevelData& level, const tDotData& dot, tDotEffect& effect) {
 
 }  // namespace
 
-engine::Vec2 StrokeRules::cellPoint(int pos) {
-    return {30.0f + 35.0f * static_cast<float>(pos % GRID_COLS),
-            685.0f - 35.0f * static_cast<float>(pos / GRID_COLS)};
-}
+engine::Vec2 StrokeRules::cellPoint(int pos) { return LevelGrid::cellPoint(pos); }
 
 tDotData* StrokeRules::hitTestDot(const LevelData& level, const engine::Vec2& touch, float sm) {
-    const float half = HIT_BOX_SIZE * sm * 0.5f;
     // Ascending cell order: where boxes overlap, the lower cell wins.
     for (const auto& [pos, dot] : level.getDots()) {
-        const engine::Vec2 p = cellPoint(pos);
-        if (p.x - half < touch.x && touch.x < p.x + half && p.y - half < touch.y && touch.y < p.y + half)
-            return dot;
+        if (LevelGrid::hitBoxContains(pos, touch, sm)) return dot;
     }
     return nullptr;
 }
 
-int StrokeRules::passLimit(const tLineData& line) { return line.type == LINE_DOUBLE ? 2 : 1; }
+int StrokeRules::passLimit(const tLineData& line) { return LinePasses::limit(line); }
 
 bool StrokeRules::isReachable(const LevelData& level, const tDotData* current, const tDotData* target) {
     if (current == nullptr || target == nullptr || target == current) return false;

@@ -4,6 +4,7 @@
 
 #include "engine/Vec2.h"
 #include "level/LevelData.h"
+#include "level/LevelGrid.h"
 
 // A direction line turned by a green dot, with the state it had before.
 struct tFlip {
@@ -31,7 +32,7 @@ public:
     StrokeRules() = delete;
 
     // Side of a dot's hit box in design units at screen scale 1.
-    static constexpr float HIT_BOX_SIZE = 26.0f;
+    static constexpr float HIT_BOX_SIZE = LevelGrid::HIT_BOX_SIZE;
 
     // The design point of a grid cell: column and row from the cell number, row 0 at the top.
     static engine::Vec2 cellPoint(int pos);

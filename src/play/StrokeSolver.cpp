@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/LinePasses.h"
+
 namespace {
 
 uint64_t mix(uint64_t x) {
@@ -84,10 +86,10 @@ bool StrokeSolver::isDeadEnd() {
         const int s1 = mLineSlot1[i], s2 = mLineSlot2[i];
         if (s1 < 0 || s2 < 0) continue;
         const tLineData& line = *lines[i];
+        // An undrawn O/X pair may still swap, so its ends count as uncertain rather than by passes.
         int passesLeft = 0;
         bool link = false;
         switch (line.type) {
-            case LINE_DOUBLE: passesLeft = std::max(0, 2 - line.drawCnt); break;
             case LINE_WARP: link = true; break;
             case LINE_OX:
                 if (line.drawCnt == 0) {
@@ -96,7 +98,7 @@ bool StrokeSolver::isDeadEnd() {
                     mOnlyPlainLeft = false;
                 }
                 break;
-            default: passesLeft = line.drawCnt == 0 ? 1 : 0; break;
+            default: passesLeft = LinePasses::left(line); break;
         }
         if (passesLeft > 0 && !((line.type == LINE_NORMAL || line.type == LINE_DOUBLE) &&
                                 line.status == STATUS_BOTH_WAYS)) {
@@ -129,15 +131,7 @@ bool StrokeSolver::isDeadEnd() {
         }
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        const tLineData& line = *lines[i];
-        bool toDraw = false;
-        switch (line.type) {
-            case LINE_DOUBLE: toDraw = line.drawCnt < 2; break;
-            case LINE_WARP: break;
-            case LINE_OX: toDraw = line.drawCnt == 0 && line.status == STATUS_PATH_O; break;
-            default: toDraw = line.drawCnt == 0; break;
-        }
-        if (!toDraw) continue;
+        if (LinePasses::left(*lines[i]) == 0) continue;
         if (mLineSlot1[i] < 0 || mLineSlot2[i] < 0 || mReached[mLineSlot1[i]] == 0) return true;
     }
     int oddEnds = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/MyGame.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/MemoryKeyValueStore.h"
+#include "level/LevelModel.h"
 
 namespace {
 
@@ -259,6 +261,48 @@ TEST_F(MyGameSettingsTest, TotalClearedCountConvertsBothWays) {
         }
     }
     EXPECT_TRUE(store->entries().empty());  // nothing is saved by the conversion
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MyGameSettingsTest, HugeStoredProgressCannotOverflowTheTotal) {
+    builtInSeasons(150, 150, 45);
+    struct Case {
+        int storedSeasons, storedLevels, total;
+    };
+    const Case cases[] = {
+        {1, std::numeric_limits<int>::max(), 150 + 1'000'000},
+        {3, std::numeric_limits<int>::max(), 345 + 1'000'000},
+        {std::numeric_limits<int>::max(), 5, 350},  // only the three built-in seasons count
+        {2, 17, 317},
+    };
+    for (const Case& c : cases) {
+        MyGame::resetStateForTests();
+        storeProgress(c.storedSeasons, c.storedLevels);
+        MyGame::loadSettings();
+        EXPECT_EQ(MyGame::getTotalClearedLevelCnt(), c.total) << c.storedSeasons << " " << c.storedLevels;
+    }
+}
+
+TEST_F(MyGameSettingsTest, SeasonCountsAreKeptUntilTheirFileChanges) {
+    builtInSeasons(150, 150, 45);
+    MyGame::setSeasonCleared(3);
+    MyGame::setLevelCleared(0);
+    EXPECT_EQ(MyGame::getTotalClearedLevelCnt(), 345);
+    writeSeason(root / "[level]rseason_3.xml", 4);
+    EXPECT_EQ(MyGame::getTotalClearedLevelCnt(), 304) << "a rewritten season file is read again";
+    fs::remove(root / "[level]rseason_2.xml");
+    EXPECT_EQ(MyGame::getTotalClearedLevelCnt(), 154) << "a season file that went counts nothing";
+
+    customSeason(1, 2);
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2);
+    LevelData level;
+    EXPECT_TRUE(LevelModel::saveLevelData(1, 3, true, level));
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 3) << "a save through the store is seen at once";
+    EXPECT_TRUE(LevelModel::deleteLevelData(1, 1, true));
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Native methods of the JVM test's HostCallProbe: they make the game call its host the way its
 // scenes do, call the installed host directly with calls it must drop, and read the state the
-// native entry points leave behind. Linked against libvorda_jni.so, so it sees that library's
-// game state and host.
+// native entry points leave behind. Built into a test copy of the phone library, so it sees that
+// library's game state and host.
 #include <jni.h>
 
 #include <functional>
@@ -60,10 +60,6 @@ JavaVM* vmOf(JNIEnv* env) {
 }  // namespace
 
 extern "C" {
-
-// Without its own, the VM would find the phone library's JNI_OnLoad through this library's
-// dependencies and run it a second time.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
 
 // Runs the MyGame operation of that name, with the text, season and level where it takes them.
 // False for a name it does not know.

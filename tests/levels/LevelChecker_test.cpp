@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LevelBuilder.h"
+#include "support/LevelBuilder.h"
 #include "level/LevelChecker.h"
 
 namespace {
@@ -100,8 +100,8 @@ TEST(LevelChecker, FigureMustReadWithoutDoubt) {
 
 TEST(LevelChecker, ReplayNeedsTheStoredSolutionToClearTheLevel) {
     // A one-side line from 0 to 1, then a plain line 1-2.
-    const auto dots = std::vector<std::tuple<int, int, int>>{{0, 0, 0}, {1, 0, 2}, {2, 0, 4}};
-    const auto lines = std::vector<std::tuple<int, int, int, int>>{{LINE_NORMAL, 0, 1, STATUS_ONE_SIDE},
+    const auto dots = std::vector<tDotSpec>{{0, 0, 0}, {1, 0, 2}, {2, 0, 4}};
+    const auto lines = std::vector<tLineSpec>{{LINE_NORMAL, 0, 1, STATUS_ONE_SIDE},
                                                                   {LINE_NORMAL, 1, 2, 0}};
     EXPECT_EQ(LevelChecker::replaySolution(makeLevel(dots, lines, {0, 1, 2})), "");
     EXPECT_EQ(LevelChecker::replaySolution(makeLevel(dots, lines, {2, 1, 0})),

@@ -134,9 +134,13 @@ TEST(LevelModelTables, TableFailingTheSizeCheckLeavesTheModelAsItWas) {
     const std::vector<int> positions = model.getPositions(), connections = model.getConnections(),
                            solution = model.getSolveResult(), solves = model.getSolves();
     HandMadeTable table(&model);
+    std::vector<std::string> shown;
+    LevelModel::setMessageHandler([&shown](const std::string& text) { shown.push_back(text); });
     table.load({10, 22, 26}, {1}, {0, 1, 2});
+    LevelModel::setMessageHandler(nullptr);
     EXPECT_TRUE(model.isLastLoadRejected());
     EXPECT_EQ(model.getLastMessage(), "Error in the dot-count or the connection-info");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Error in the dot-count or the connection-info"}));
     EXPECT_EQ(model.getDotCnt(), 4);
     EXPECT_EQ(model.getEdgeCnt(), 5);
     EXPECT_EQ(model.getHintStart(), 0);

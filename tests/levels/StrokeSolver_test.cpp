@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "LevelBuilder.h"
+#include "support/LevelBuilder.h"
 #include "level/LevelChecker.h"
 #include "level/LevelModel.h"
 #include "play/StrokeSolver.h"

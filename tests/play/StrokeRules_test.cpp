@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "play/LevelFixture.h"
+#include "support/LevelBuilder.h"
 #include "play/StrokeRules.h"
 
 namespace {

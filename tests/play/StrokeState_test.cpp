@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "play/LevelFixture.h"
+#include "support/LevelBuilder.h"
 #include "play/StrokeState.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LabelText.h"
+#include "support/LevelBuilder.h"
 #include "support/ScopedEngineServices.h"
 
 #include <filesystem>
@@ -32,14 +33,8 @@
 
 // One level as it is written into a season file.
 struct tLevelText {
-    struct Dot {
-        int idx, type, pos;
-    };
-    struct Line {
-        int type, dot1, dot2, status;
-    };
-    std::vector<Dot> dots;
-    std::vector<Line> lines;
+    std::vector<tDotSpec> dots;
+    std::vector<tLineSpec> lines;
     std::vector<int> solution;
 };
 

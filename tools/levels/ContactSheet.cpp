@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "level/LevelGrid.h"
+
 namespace {
 
 // The part of the 480 x 800 board a tile shows (design units, y up), and the band above it that
@@ -204,8 +206,8 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
         const float left = GAP + (n % columns) * (tileW + GAP), top = GAP + (n / columns) * (tileH + GAP);
         paint.rect(left, top, tileW, tileH, rgb8(255, 255, 255));
         auto at = [&](int pos) {
-            const float x = 30.0f + 35.0f * (pos % GRID_COLS), y = 685.0f - 35.0f * (pos / GRID_COLS);
-            return Point{left + (x - VIEW_LEFT) * s, top + (LABEL_BAND + VIEW_TOP - y) * s};
+            const engine::Vec2 p = LevelGrid::cellPoint(pos);
+            return Point{left + (p.x - VIEW_LEFT) * s, top + (LABEL_BAND + VIEW_TOP - p.y) * s};
         };
 
         const std::string number = std::to_string(firstNumber + n);

@@ -16,8 +16,6 @@ void vorda_web_main_loop_ended();
 void vorda_web_show_failure(const char* message);
 void vorda_web_store_screenshot(const char* name, const uint8_t* rgba, int width, int height);
 
-uint8_t* vorda_web_decode_picture(const char* path, int* width, int* height);
-
 float vorda_web_text_width(const char* font, float size, const char* text);
 float vorda_web_line_height(const char* font, float size);
 uint8_t* vorda_web_render_line(const char* font, float size, const char* text, int* width, int* height);

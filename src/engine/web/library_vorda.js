@@ -343,24 +343,6 @@ mergeInto(LibraryManager.library, {
     VordaPage.screenshots[UTF8ToString(name)] = canvas.toDataURL('image/png');
   },
 
-  // The pixels of a picture the browser decoded while the assets were preloaded: malloc'd RGBA,
-  // not premultiplied (the caller frees them), or 0 when the browser has no such picture.
-  vorda_web_decode_picture: function(path, outWidth, outHeight) {
-    var bitmap = Module['vordaBitmaps'][UTF8ToString(path)];
-    if (!bitmap || !(bitmap.width > 0) || !(bitmap.height > 0)) return 0;
-    var canvas = document.createElement('canvas');
-    canvas.width = bitmap.width;
-    canvas.height = bitmap.height;
-    var ctx = canvas.getContext('2d', {willReadFrequently: true});
-    ctx.drawImage(bitmap, 0, 0);
-    var data = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    var ptr = _malloc(data.length);
-    HEAPU8.set(data, ptr);
-    HEAP32[outWidth >> 2] = bitmap.width;
-    HEAP32[outHeight >> 2] = bitmap.height;
-    return ptr;
-  },
-
   vorda_web_text_width__deps: ['$VordaPage'],
   vorda_web_text_width: function(font, size, text) {
     var ctx = VordaPage.text();

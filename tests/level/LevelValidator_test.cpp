@@ -7,26 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/LevelValidator.h"
+#include "level/LevelValidator.h"
+#include "support/LevelBuilder.h"
 
 namespace {
 
-struct Dot {
-    int idx, type, pos;
-};
-struct Line {
-    int type, dot1, dot2, status;
-};
-
-LevelData makeLevel(const std::vector<Dot>& dots, const std::vector<Line>& lines) {
-    LevelData level;
-    for (const Dot& d : dots) level.addDot(new tDotData{d.idx, d.type, d.pos, nullptr});
-    for (const Line& l : lines) {
-        auto* line = new tLineData{l.type, l.dot1, l.dot2, l.status, nullptr, 0};
-        if (!level.addLine(line)) delete line;
-    }
-    return level;
-}
+using Dot = tDotSpec;
+using Line = tLineSpec;
 
 struct Case {
     const char* name;

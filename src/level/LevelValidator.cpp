@@ -1,4 +1,4 @@
-#include "editor/LevelValidator.h"
+#include "level/LevelValidator.h"
 
 namespace {
 

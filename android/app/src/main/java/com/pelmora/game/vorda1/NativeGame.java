@@ -1,0 +1,19 @@
+package com.pelmora.game.vorda1;
+
+/** The game's native entry points. Call them on the GL thread (GameView.queueEvent). */
+public final class NativeGame {
+    static {
+        System.loadLibrary("vorda_jni");
+    }
+
+    private NativeGame() {}
+
+    public static native int getClearedLevelCnt();
+    public static native void setClearedLevelCnt(int total);
+    public static native int getMasterHighScore();
+    public static native void setMasterHighScore(int score);
+    public static native boolean isMainScene();
+    public static native void popScene(boolean exitIfEmpty);
+    public static native void doExit();
+    public static native String getResString(String key);
+}

@@ -1,0 +1,203 @@
+package com.pelmora.game.vorda1;
+
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.util.ArrayList;
+import java.util.List;
+import javax.imageio.ImageIO;
+
+/**
+ * The whole game in this JVM, hosted as the phone hosts it (GlView is the GL thread, this thread
+ * the UI thread). "first": launch, compare the main menu with the desktop's picture of it, clear
+ * season 1 level 1 by touch, go back, pause, lose and regain the context, and leave through the
+ * exit dialog until finishGame arrives. "second" (a new JVM on the same files directory): the
+ * progress is kept and the level selection shows it as the first run left it.
+ *
+ * Arguments: first|second FILES_DIR ASSETS_ZIP WORK_DIR [DESKTOP_MENU_PNG]. Prints one line on
+ * success; one line per failed check otherwise, and exits with status 1.
+ */
+public final class GameTest {
+    private static final int WIDTH = 480;
+    private static final int HEIGHT = 800;
+    // The main menu's only text, the version label, drawn here by java.awt and on the desktop by
+    // SDL2_ttf in another font: left out of the comparison (x0, y0, x1, y1 in pixels, y down).
+    private static final int[] VERSION_LABEL = {120, 290, 360, 350};
+    private static final List<String> failures = new ArrayList<>();
+    private static GlView view;
+
+    private GameTest() {}
+
+    public static void main(String[] args) throws Exception {
+        String mode = args[0];
+        String filesDir = args[1];
+        GamePlatform.openAssets(args[2]);
+        File work = new File(args[3]);
+        try {
+            view = new GlView(WIDTH, HEIGHT);
+            MainActivity.attach(view);
+            MainActivity.setConfirmExit(true);
+            view.queueEvent(() -> GameSurface.nativeInit(filesDir, "en", System.getProperty("vorda.version")));
+            view.start();
+            view.waitFrames(30);
+            check(view.failure() == null, "the GL thread runs: " + view.failure());
+            if (mode.equals("first")) {
+                firstRun(work, args.length > 4 ? new File(args[4]) : null);
+            } else {
+                secondRun(work);
+            }
+            exitThroughTheDialog();
+            view.stop();
+            for (String call : MainActivity.takeCalls()) check(!call.startsWith("off-thread"), call);
+        } catch (Throwable thrown) {
+            failures.add("unexpected " + thrown);
+        }
+        if (failures.isEmpty()) {
+            System.out.println("jvm game " + mode + " run: all checks passed");
+            System.exit(0);
+        }
+        for (String failure : failures) System.out.println("FAIL: " + failure);
+        System.exit(1);
+    }
+
+    private static void firstRun(File work, File desktopMenu) throws Exception {
+        BufferedImage menu = frame();
+        ImageIO.write(menu, "png", new File(work, "phone-menu.png"));
+        check(GamePlatform.renderedTexts() > 0, "labels are drawn by the host's text engine");
+        List<String> sounds = GamePlatform.takeSounds();
+        check(sounds.contains("preload res/click.wav") && sounds.contains("preload res/game_over.mp3"),
+              "sounds preloaded through the host: " + sounds);
+        if (desktopMenu != null) {
+            BufferedImage desktop = ImageIO.read(desktopMenu);
+            compare(menu, desktop, VERSION_LABEL, 0.005, "the main menu against the desktop's");
+        }
+        check(onGl(NativeGame::isMainScene), "the main menu is the main scene");
+
+        tap(240, 399);  // normal mode
+        tap(84, 550);  // season 1
+        tap(50, 660);  // level 1
+        check(!onGl(NativeGame::isMainScene), "a scene was pushed");
+        // Season 1 level 1 as shipped: dots at cells 58, 158 and 166, passed 0, 1, 2, 0.
+        float[][] stroke = {{240, 545}, {170, 405}, {100, 265}, {240, 265}, {380, 265}, {310, 405}, {240, 545}};
+        touch(0, stroke[0]);
+        for (float[] p : stroke) touch(1, p);
+        touch(2, stroke[stroke.length - 1]);
+        view.waitFrames(100);
+        // Read from this thread: the entry point takes the game's lock.
+        checkEquals(1, NativeGame.getClearedLevelCnt(), "cleared levels after the stroke");
+        check(MainActivity.hasCall("submitClearedLevelCount()"), "the clear is submitted to the host");
+        check(GamePlatform.takeSounds().contains("play res/clear.mp3"), "the clear sound plays through the host");
+
+        GameSurface.nativeBackKey();
+        view.waitFrames(30);
+        check(!onGl(NativeGame::isMainScene), "back from the play scene goes to the level selection");
+        BufferedImage before = frame();
+        ImageIO.write(before, "png", new File(work, "phone-levels-before-pause.png"));
+
+        view.queueEvent(GameSurface::nativePause);
+        view.waitFrames(2);
+        view.onPause();
+        Thread.sleep(300);
+        check(GamePlatform.takeSounds().contains("pauseMusic"), "pausing pauses the music");
+        view.onResume(true);
+        view.queueEvent(GameSurface::nativeResume);
+        view.waitFrames(30);
+        check(GamePlatform.takeSounds().contains("resumeMusic"), "resuming resumes the music");
+        BufferedImage after = frame();
+        ImageIO.write(after, "png", new File(work, "phone-levels-after-context-loss.png"));
+        compare(after, before, null, 0.0, "the level selection after the context was lost");
+        ImageIO.write(after, "png", new File(work, "levels-after-first-clear.png"));
+        // Back to the main menu, for the exit.
+        GameSurface.nativeBackKey();
+        view.waitFrames(20);
+        GameSurface.nativeBackKey();
+        view.waitFrames(20);
+        check(onGl(NativeGame::isMainScene), "two more backs reach the main menu");
+    }
+
+    private static void secondRun(File work) throws Exception {
+        checkEquals(1, onGl(NativeGame::getClearedLevelCnt), "cleared levels kept from the first run");
+        tap(240, 399);
+        tap(84, 550);
+        BufferedImage levels = frame();
+        ImageIO.write(levels, "png", new File(work, "phone-levels-second-run.png"));
+        BufferedImage firstRun = ImageIO.read(new File(work, "levels-after-first-clear.png"));
+        compare(levels, firstRun, null, 0.0, "the level selection as the first run left it");
+        GameSurface.nativeBackKey();
+        view.waitFrames(20);
+        GameSurface.nativeBackKey();
+        view.waitFrames(20);
+    }
+
+    // The back key on the main menu asks for the exit dialog; the host confirms, doExit runs on the
+    // GL thread, and the game tells the host that it has finished.
+    private static void exitThroughTheDialog() throws Exception {
+        check(onGl(NativeGame::isMainScene), "on the main menu before the exit");
+        GameSurface.nativeBackKey();
+        long deadline = System.nanoTime() + 10_000_000_000L;
+        while (!GamePlatform.isFinished() && System.nanoTime() < deadline) Thread.sleep(10);
+        check(MainActivity.hasCall("showExitDlg()"), "the back key on the main menu shows the exit dialog");
+        check(GamePlatform.isFinished(), "finishGame arrives after doExit");
+    }
+
+    private static void tap(float x, float y) throws InterruptedException {
+        touch(0, new float[] {x, y});
+        touch(2, new float[] {x, y});
+        view.waitFrames(30);
+    }
+
+    // A touch at a design point; the surface is 480 x 800 pixels with y down.
+    private static void touch(int action, float[] design) {
+        GameSurface.nativeTouch(action, 0, design[0], HEIGHT - design[1]);
+    }
+
+    private static <T> T onGl(java.util.function.Supplier<T> f) throws Exception { return view.onGlThread(f); }
+
+    private static BufferedImage frame() throws Exception {
+        int[] argb = view.onGlThread(TestContext::readPixels);
+        BufferedImage image = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_RGB);
+        if (argb == null || argb.length != WIDTH * HEIGHT) {
+            failures.add("no frame could be read back");
+            return image;
+        }
+        image.setRGB(0, 0, WIDTH, HEIGHT, argb, 0, WIDTH);
+        return image;
+    }
+
+    // Fails when more than the fraction of pixels outside the mask differ by more than 24 in a
+    // channel (the renderers' rounding stays far below that; a missing or moved picture does not).
+    private static void compare(BufferedImage actual, BufferedImage expected, int[] mask, double fraction, String what) {
+        if (actual.getWidth() != expected.getWidth() || actual.getHeight() != expected.getHeight()) {
+            failures.add(what + ": sizes differ");
+            return;
+        }
+        long compared = 0;
+        long differing = 0;
+        int worst = 0;
+        for (int y = 0; y < actual.getHeight(); y++) {
+            for (int x = 0; x < actual.getWidth(); x++) {
+                if (mask != null && x >= mask[0] && x < mask[2] && y >= mask[1] && y < mask[3]) continue;
+                compared++;
+                int a = actual.getRGB(x, y);
+                int b = expected.getRGB(x, y);
+                int diff = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    diff = Math.max(diff, Math.abs(((a >> shift) & 255) - ((b >> shift) & 255)));
+                }
+                worst = Math.max(worst, diff);
+                if (diff > 24) differing++;
+            }
+        }
+        System.out.printf("%s: %d of %d pixels differ, largest difference %d%n", what, differing, compared, worst);
+        if (differing > fraction * compared) {
+            failures.add(what + ": " + differing + " of " + compared + " pixels differ (largest difference " + worst + ")");
+        }
+    }
+
+    private static void check(boolean ok, String what) {
+        if (!ok) failures.add(what);
+    }
+
+    private static void checkEquals(Object expected, Object actual, String what) {
+        if (!expected.equals(actual)) failures.add(what + ": expected " + expected + ", got " + actual);
+    }
+}

@@ -1,0 +1,107 @@
+// The phone's platform services over the host: packaged assets, the writable directory, text and
+// sounds.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "PhoneFixture.h"
+#include "engine/FileSystem.h"
+#include "host/HostAudioEngine.h"
+#include "host/HostFileSystem.h"
+#include "host/HostTextRenderer.h"
+
+using HostServices = PhoneFixture;
+
+TEST_F(HostServices, AssetsAreFoundThroughTheSearchPathsAndReadOnce) {
+    HostFileSystem files(mPlatform, mFilesDir + "/");
+    files.addSearchPath("res");
+    EXPECT_EQ(files.getWritablePath(), mFilesDir);
+
+    struct Case {
+        std::string name;
+        std::string path;  // what fullPathForFilename gives; empty when missing
+    };
+    const Case cases[] = {
+        {"strings.xml", "res/strings.xml"},
+        {"[level]rseason_1.xml", "res/[level]rseason_1.xml"},
+        {"./res/click.wav", "res/click.wav"},
+        {"res//click.wav", "res/click.wav"},
+        {"no_such.png", ""},
+        {"../assets/res/strings.xml", ""},
+        {"res/../res/strings.xml", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files.fullPathForFilename(c.name), c.path) << c.name;
+        EXPECT_EQ(files.isFileExist(c.name), !c.path.empty()) << c.name;
+        EXPECT_EQ(files.readWholeFile(c.name).has_value(), !c.path.empty()) << c.name;
+    }
+    const size_t reads = mPlatform.assetReads.size();
+    files.readWholeFile("strings.xml");
+    files.isFileExist("no_such.png");
+    EXPECT_EQ(mPlatform.assetReads.size(), reads) << "packaged files are read once, misses too";
+}
+
+TEST_F(HostServices, AbsoluteNamesAreFilesOfTheWritableDirectory) {
+    HostFileSystem files(mPlatform, mFilesDir);
+    files.addSearchPath("res");
+    const std::string season = mFilesDir + "/cseason_1.xml";
+    EXPECT_FALSE(files.isFileExist(season));
+    std::ofstream(season) << "<season/>";
+    EXPECT_EQ(files.fullPathForFilename(season), season);
+    EXPECT_EQ(files.readWholeFile(season).value_or(""), "<season/>");
+    std::ofstream(season) << "<season version=\"2\"/>";
+    EXPECT_EQ(files.readWholeFile(season).value_or(""), "<season version=\"2\"/>") << "never cached";
+    for (const std::string& read : mPlatform.assetReads) EXPECT_NE(read.front(), '/') << read;
+}
+
+TEST_F(HostServices, TextIsTheHostsLineWhiteOnTransparentAndEachLineIsDrawnOnce) {
+    HostTextRenderer text(mPlatform);
+    const engine::Image line = text.renderLine("DroidSans", 20, "Start");
+    ASSERT_EQ(line.width, 50);
+    ASSERT_EQ(line.height, 20);
+    // ARGB 0x80ffffff becomes RGBA white at half coverage.
+    EXPECT_EQ(line.pixel(3, 4)[0], 255);
+    EXPECT_EQ(line.pixel(3, 4)[3], 0x80);
+    EXPECT_EQ(text.measureWidth("DroidSans", 20, "Start"), 50.0f);
+    EXPECT_EQ(text.lineHeight("DroidSans", 20), 20.0f);
+    EXPECT_EQ(text.measureWidth("DroidSans", 20, ""), 0.0f);
+    EXPECT_TRUE(text.renderLine("DroidSans", 20, "").empty());
+    EXPECT_EQ(std::count(mPlatform.texts.begin(), mPlatform.texts.end(), "Start"), 1);
+    text.measureWidth("DroidSans", 24, "Start");
+    EXPECT_EQ(std::count(mPlatform.texts.begin(), mPlatform.texts.end(), "Start"), 2) << "another size, another line";
+}
+
+TEST_F(HostServices, WithoutTheHostsTextEngineLabelsAreEmptyButLaidOut) {
+    mPlatform.drawsText = false;
+    HostTextRenderer text(mPlatform);
+    EXPECT_TRUE(text.renderLine("DroidSans", 20, "Start").empty());
+    EXPECT_EQ(text.measureWidth("DroidSans", 20, "Start"), 0.0f);
+    EXPECT_EQ(text.lineHeight("DroidSans", 20), 20.0f);
+}
+
+TEST_F(HostServices, KeptLinesAreBounded) {
+    HostTextRenderer text(mPlatform);
+    for (size_t i = 0; i < HostTextRenderer::kMaxKeptLines * 3; ++i) text.measureWidth("DroidSans", 10, std::to_string(i));
+    mPlatform.texts.clear();
+    text.measureWidth("DroidSans", 10, std::to_string(HostTextRenderer::kMaxKeptLines * 3 - 1));
+    EXPECT_TRUE(mPlatform.texts.empty()) << "the line used last is still kept";
+    text.measureWidth("DroidSans", 10, "0");
+    EXPECT_EQ(mPlatform.texts.size(), 1u) << "the line used first was forgotten";
+}
+
+TEST_F(HostServices, SoundsGoToTheHostByTheirAssetPath) {
+    auto files = std::make_unique<HostFileSystem>(mPlatform, mFilesDir);
+    files->addSearchPath("res");
+    engine::FileSystem::install(std::move(files));
+    HostAudioEngine audio(mPlatform);
+    audio.preloadEffect("click.wav");
+    EXPECT_EQ(audio.playEffect("clear.mp3", false, 1.0f, 3.0f, 2.0f), 7);
+    EXPECT_EQ(audio.playEffect("missing.mp3", false, 1.0f, 0.0f, 1.0f), -1);
+    audio.stopEffect(7);
+    audio.stopEffect(-1);
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    EXPECT_EQ(mPlatform.calls, (std::vector<std::string>{"preloadEffect res/click.wav", "playEffect res/clear.mp3",
+                                                         "stopEffect 7", "pauseMusic", "resumeMusic"}));
+}
