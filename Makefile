@@ -5,8 +5,16 @@ ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 CMAKE_FLAGS ?=
+# Options for the game in `make run`, for example ARGS='--lang ko'.
+ARGS ?=
+# The build tool CMake runs is make too; without this it announces every directory it enters.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test test-release test-asan web web-deps web-deps-optional web-build web-serve bench assets clean
+CONFIGURE = cmake -S . --log-level=WARNING
+RELEASE_CONFIG = -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+ASAN_CONFIG = -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+
+.PHONY: all deps build run test test-release test-asan web web-deps web-deps-optional web-build web-serve bench assets clean fuzz monkey soak
 
 all: build
 
@@ -14,22 +22,25 @@ deps:
 	./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(CONFIGURE) $(RELEASE_CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./scripts/run-game.sh $(BUILD)/vorda
+# Only the game itself: no tests, benchmarks or tools. The game says so when there is no display.
+run: deps
+	$(CONFIGURE) $(RELEASE_CONFIG)
+	cmake --build $(BUILD) -j $(JOBS) --target vorda
+	$(BUILD)/vorda $(ARGS)
 
 test: deps web-deps-optional test-release test-asan
 
 # The normal build's tests include the browser test, which plays the web build (built first).
 test-release: web-build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDA_WEB_BUILD_DIR=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
+	$(CONFIGURE) $(RELEASE_CONFIG) -DVORDA_WEB_BUILD_DIR=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	$(CONFIGURE) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -58,4 +69,36 @@ assets:
 	./tools/assets/generate.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+
+# Fuzzing (clang and libFuzzer): every target for FUZZ_SECONDS, all at once, after their
+# regression inputs and seeds.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = uncompress season level_body settings strings script
+
+fuzz:
+	./scripts/install-deps.sh --fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDA_FUZZ=ON \
+	  -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+	./tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Random touches over every scene in the sanitizer build: EVENTS of them from SEED, shared out over
+# MONKEY_LANES monkeys at once.
+EVENTS ?= 10000
+SEED ?= 1
+MONKEY_LANES ?= $(JOBS)
+
+monkey: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target vorda vorda-levels
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LANES=$(MONKEY_LANES) \
+	  ./tests/monkey/monkey.sh $(ASAN_BUILD)/vorda $(ASAN_BUILD)/vorda-levels $(EVENTS) $(SEED)
+
+# Kills in the middle of saves: KILLS of them, then a check that no file is damaged, lost or left.
+KILLS ?= 1000
+
+soak: build
+	cmake --build $(BUILD) -j $(JOBS) --target save_loop
+	./tests/soak/kill_during_save.sh $(BUILD)/tests/save_loop $(BUILD)/vorda $(KILLS) $(SEED)

@@ -1,36 +1,115 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing vorda need, skipping those
-# already present. Uses sudo when not run as root. Pass --assets to add the asset generator's tools,
-# --web to add the web build's compiler (Emscripten) and the browser its test plays in (Chromium).
+# already present. Works without make; runs apt-get as root directly, else through sudo.
+#
+#   scripts/install-deps.sh            what `make run` and `make test` need
+#   scripts/install-deps.sh --assets   and the asset generator's tools (tools/assets/generate.sh)
+#   scripts/install-deps.sh --fuzz     and clang with libFuzzer (make fuzz)
+#   scripts/install-deps.sh --web      and Emscripten and Chromium (make web, the browser test)
+#
+# Every `--NAME` option adds the group NAME_packages below; a new group is one more array.
+# apt's output goes to a log file; the terminal shows one line per step, and the log's path when
+# a step fails. When it cannot install (not root and no working sudo), it prints the apt-get line
+# to run as root and exits with status 1.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig-dev librapidxml-dev libstb-dev libegl-dev libgles-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-droid-fallback
-  openjdk-17-jdk-headless
-  xvfb xauth
+# Always installed.
+core_packages=(
+  build-essential cmake pkg-config                                 # compiler and build
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev  # window, pictures, text, sound
+  libfontconfig-dev librapidxml-dev libstb-dev libegl-dev libgles-dev  # + phone's decoder, GLES2
+  libgtest-dev libgmock-dev libbenchmark-dev                       # tests and benchmarks
+  openjdk-17-jdk-headless                                          # JNI headers, the JVM test
+  xvfb xauth                                                       # window tests without a display
+  # Fonts for the game's texts: DejaVu for English, Nanum for Korean, Droid Sans Fallback for
+  # Japanese (about 43 MB together; Noto Sans CJK alone is about 91 MB).
+  fonts-dejavu-core fonts-nanum fonts-droid-fallback
 )
-for option in "$@"; do
-  case $option in
-    --assets) packages+=(librsvg2-bin lame sox python3 fonts-noto-cjk imagemagick) ;;
-    --web) packages+=(emscripten node-acorn chromium python3) ;;
+# --assets: what tools/assets/generate.sh calls (python3, rsvg-convert, lame, ImageMagick's
+# montage and convert, fc-list) and the fonts its pictures are drawn with.
+assets_packages=(
+  python3 librsvg2-bin lame imagemagick fontconfig
+  fonts-noto-cjk fonts-dejavu-core
+)
+
+# --web: the web build's compiler (Emscripten runs its tools on node with Debian's acorn) and
+# the browser its test plays in.
+web_packages=(emscripten node-acorn chromium python3)
+
+# --fuzz: libFuzzer and its sanitizers come with clang's runtime libraries.
+fuzz_packages=(clang libclang-rt-14-dev)
+
+me="install-deps.sh"
+usage() {
+  local groups
+  groups=$(compgen -A variable | sed -n 's/^\(.*\)_packages$/--\1/p' | grep -v '^--core$' | tr '\n' ' ')
+  echo "usage: scripts/$me [${groups% }]" >&2
+}
+
+packages=("${core_packages[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    -h|--help) usage; exit 0 ;;
+    --*)
+      group="${arg#--}"
+      if [[ ! "$group" =~ ^[a-z][a-z0-9_]*$ || "$group" == core ]] || ! declare -p "${group}_packages" >/dev/null 2>&1; then
+        echo "$me: unknown option $arg" >&2; usage; exit 2
+      fi
+      declare -n extra="${group}_packages"
+      packages+=("${extra[@]}")
+      unset -n extra
+      ;;
+    *) echo "$me: unknown argument $arg" >&2; usage; exit 2 ;;
   esac
 done
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "installing: ${missing[*]}" >&2
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq || true
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+
+# Root runs apt-get itself; anyone else needs sudo, without a password or with a terminal to ask
+# for one. DEBIAN_FRONTEND is passed through sudo explicitly: sudo resets the environment.
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  reason=""
+  if ! command -v sudo >/dev/null 2>&1; then
+    reason="you are not root and sudo is not installed"
+  elif sudo -n true 2>/dev/null; then
+    as_root=(sudo)
+  elif [[ -t 0 && -t 2 ]]; then
+    echo "$me: sudo asks for your password to install ${#missing[@]} packages" >&2
+    if sudo -v; then as_root=(sudo); else reason="sudo did not let $(id -un) in"; fi
+  else
+    reason="you are not root, and sudo needs a password but there is no terminal to ask for it"
+  fi
+  if [[ -n "$reason" ]]; then
+    {
+      echo "$me: cannot install ${#missing[@]} missing packages: $reason."
+      echo "Run this as root, then try again:"
+      echo "  $install_line"
+    } >&2
+    exit 1
+  fi
+fi
+as_root+=(env DEBIAN_FRONTEND=noninteractive)
+
+log=$(mktemp "${TMPDIR:-/tmp}/vorda-install-deps.XXXXXX.log")
+fail() {
+  echo "$me: $1 failed; apt's output is in $log" >&2
+  grep -E '^(E|Err):' "$log" | tail -n 5 | sed 's/^/  /' >&2 || true
+  exit 1
+}
+
+echo "$me: ${#missing[@]} packages to install: ${missing[*]}" >&2
+echo "$me: updating the package lists (apt-get update)" >&2
+"${as_root[@]}" apt-get update >>"$log" 2>&1 || fail "apt-get update"
+echo "$me: installing (apt-get install)" >&2
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >>"$log" 2>&1 || fail "apt-get install"
+echo "$me: done" >&2
+rm -f "$log"

@@ -113,7 +113,8 @@ void MyGame::setLevelCleared(int levels) { gLevelCleared = std::max(0, levels); 
 
 int MyGame::getMaxPage(int levelCnt) {
     if (levelCnt <= 0) return 0;
-    return (levelCnt + LEVELS_PER_PAGE - 1) / LEVELS_PER_PAGE;
+    // In 64 bits: the sum would overflow for the largest counts.
+    return static_cast<int>((static_cast<long long>(levelCnt) + LEVELS_PER_PAGE - 1) / LEVELS_PER_PAGE);
 }
 
 int MyGame::getPage(int season, int level) {

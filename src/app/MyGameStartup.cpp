@@ -15,6 +15,8 @@ void MyGame::init() {
         audio.preloadEffect(effect);
 
     LevelModel::setMessageHandler(msgbox);
+    // Saves that were cut short (the process killed mid-write) leave their temporary files.
+    LevelModel::removeStaleTemporaryFiles();
     loadSettings();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/FileSystem.h"
 #include "engine/ImageMenuItem.h"
 #include "util/Utils.h"
+#include "util/XmlNesting.h"
 
 std::string MyGame::getCurrLangString() { return Utils::getLocaleString("en"); }
 
@@ -18,8 +19,9 @@ std::string MyGame::getResString(const std::string& key, const std::string& defa
     if (!text) return result;
 
     // The table is read and parsed on every call: lookups are rare (dialogs and help texts), and
-    // a table that changes on disk is picked up at once. A table that does not parse is treated
-    // like a missing one.
+    // a table that changes on disk is picked up at once. A table that does not parse, or nests
+    // deeper than the parser may safely recurse, is treated like a missing one.
+    if (XmlNesting::isTooDeep(text.get())) return result;
     rapidxml::xml_document<> document;
     try {
         document.parse<0>(text.get());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/FileSystem.h"
+#include "engine/ReplacementFiles.h"
 
 namespace engine {
 
@@ -172,6 +173,7 @@ FileKeyValueStore::FileKeyValueStore() : FileKeyValueStore(FileSystem::current()
 
 FileKeyValueStore::FileKeyValueStore(std::string directory, std::string fileName)
     : mDirectory(std::move(directory)), mPath((fs::path(mDirectory) / fileName).string()) {
+    ReplacementFiles::removeStaleTemporaries(mPath);
     load();
 }
 
@@ -195,7 +197,7 @@ void FileKeyValueStore::load() {
     }
     mLoadState = LOAD_DAMAGED;
     // Keep what was there for inspection instead of overwriting it with the next change.
-    fs::rename(mPath, mPath + ".damaged", ec);
+    fs::rename(mPath, ReplacementFiles::damagedPath(mPath), ec);
 }
 
 bool FileKeyValueStore::getBool(const std::string& key, bool defaultValue) const {
@@ -234,8 +236,17 @@ bool FileKeyValueStore::save() const {
 
     std::error_code ec;
     fs::create_directories(mDirectory, ec);
-    std::string tempPath = mPath + ".XXXXXX";
-    const int fd = ::mkstemp(tempPath.data());
+    // A file of an earlier interrupted write is removed first; the new one has a name no other
+    // write uses.
+    ReplacementFiles::removeStaleTemporaries(mPath);
+    static unsigned serial = 0;
+    std::string tempPath;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempPath = ReplacementFiles::temporaryPath(mPath, ++serial);
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;

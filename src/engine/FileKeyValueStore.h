@@ -13,7 +13,8 @@ namespace engine {
 // replaced as a whole on every change: written to a temporary file in the same directory, flushed
 // to the disk, then renamed over the old one, so a crash at any moment leaves either the old or
 // the new file. A file that cannot be parsed (damaged, or not ours) reads as empty, so every
-// default applies; it is kept beside the store under the name with ".damaged" appended.
+// default applies; it is kept beside the store under the name with ".damaged" appended. Temporary
+// files of writes that were cut short are removed when the store is made and before each write.
 class FileKeyValueStore : public KeyValueStore {
 public:
     enum LoadState {

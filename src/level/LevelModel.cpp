@@ -1,5 +1,6 @@
 #include "level/LevelModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
 #include "engine/FileSystem.h"
+#include "engine/ReplacementFiles.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/SeasonDocument.h"
@@ -144,12 +147,17 @@ std::string levelBodyText(const LevelData& data, bool plain) {
 }
 
 // Reads every node from the first element of that name on (whatever the later siblings are
-// named) and hands each to `take`.
+// named) and hands each to `take`; false, taking nothing, when there are more than `most`.
 template <typename Take>
-void forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, Take take) {
+bool forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, int most, Take take) {
+    int count = 0;
+    for (rapidxml::xml_node<>* node = parent->first_node(name); node != nullptr; node = node->next_sibling()) {
+        if (++count > most) return false;
+    }
     for (rapidxml::xml_node<>* node = parent->first_node(name); node != nullptr; node = node->next_sibling()) {
         take(node);
     }
+    return true;
 }
 
 // Dots, lines and solution from the node that holds them (the level element, or the document of a
@@ -157,17 +165,18 @@ void forEachFromFirst(rapidxml::xml_node<>* parent, const char* name, Take take)
 bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
     rapidxml::xml_node<>* dots = holder->first_node("dots");
     if (dots == nullptr) return false;
-    forEachFromFirst(dots, "dot", [&out](rapidxml::xml_node<>* node) {
+    const bool dotsRead = forEachFromFirst(dots, "dot", LevelModel::MAX_DOT_ELEMENTS, [&out](rapidxml::xml_node<>* node) {
         auto* dot = new tDotData();
         dot->idx = intAttributeOf(node, "idx");
         dot->type = intAttributeOf(node, "type");
         dot->pos = intAttributeOf(node, "pos");
         out.addDot(dot);
     });
+    if (!dotsRead) return false;
 
     rapidxml::xml_node<>* lines = holder->first_node("lines");
     if (lines == nullptr) return true;
-    forEachFromFirst(lines, "line", [&out](rapidxml::xml_node<>* node) {
+    const bool linesRead = forEachFromFirst(lines, "line", LevelModel::MAX_LINE_ELEMENTS, [&out](rapidxml::xml_node<>* node) {
         auto line = std::make_unique<tLineData>();
         line->type = intAttributeOf(node, "type");
         line->dot1 = intAttributeOf(node, "dot1");
@@ -176,6 +185,7 @@ bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
         line->drawCnt = 0;
         if (out.addLine(line.get())) line.release();  // a second line for a pair is dropped
     });
+    if (!linesRead) return false;
 
     rapidxml::xml_node<>* solution = holder->first_node("solution");
     if (solution == nullptr) return true;
@@ -189,15 +199,34 @@ bool readLevelContent(rapidxml::xml_node<>* holder, LevelData& out) {
 struct OldSeason {
     SeasonDocument document;
     tSeason header;
+    int levelCnt = 0;
     bool read = false;
-    bool malformed = false;
+    // The file is there but could not be read or parsed.
+    bool damaged = false;
+    // A level of the parsed file did not read, so a rewrite would lose (part of) it.
+    bool levelLost = false;
 };
 
 void loadOldSeason(const std::string& path, OldSeason& old) {
     const SeasonDocument::State state = old.document.load(path);
     old.read = state == SeasonDocument::State::Parsed;
-    old.malformed = state == SeasonDocument::State::Malformed;
+    old.damaged = state == SeasonDocument::State::Malformed || state == SeasonDocument::State::Unreadable;
     old.header = old.read ? readSeasonHeader(old.document.doc()) : tSeason();
+    old.levelCnt = old.read ? countSeasonLevels(old.document.doc(), old.header) : 0;
+}
+
+// How the old file was kept aside before a replacement.
+enum class KeptAside { No, Linked, Renamed };
+
+// Before a file that could not be read whole is replaced, the old one is kept under the damaged
+// name: as a second name for the same file where the file system allows, so that the file stays in
+// place should the replacement fail. No when that name is taken: an earlier copy is never
+// overwritten.
+KeptAside keepAside(const std::string& path, const std::string& damaged) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(damaged, ec).type() != std::filesystem::file_type::not_found) return KeptAside::No;
+    if (::link(path.c_str(), damaged.c_str()) == 0) return KeptAside::Linked;
+    return ::rename(path.c_str(), damaged.c_str()) == 0 ? KeptAside::Renamed : KeptAside::No;
 }
 
 // The season text of levels 1..count, each taken from `levelAt` and written in the current form.
@@ -211,9 +240,23 @@ std::string seasonText(const tSeason& header, int count, LevelAt levelAt) {
 
 std::string rewrittenOldLevel(OldSeason& old, int oldNumber, int newNumber) {
     LevelData level;
-    // A level that fails to read is written as far as it was read, possibly empty.
-    readLevelData(old.document.doc(), oldNumber, level, old.header.encription);
+    // A level that fails to read is written as far as it was read, possibly empty; the old file
+    // is kept aside then.
+    if (!readLevelData(old.document.doc(), oldNumber, level, old.header.encription)) old.levelLost = true;
     return LevelModel::getLevelDataString(newNumber, level);
+}
+
+// Writes the rewritten season over `outPath`, keeping the old file aside first when it is the
+// one replaced and it was not read whole.
+bool replaceSeason(const std::string& inPath, const std::string& outPath, const OldSeason& old, const std::string& text) {
+    if (!(old.damaged || old.levelLost) || inPath != outPath) return AtomicFile::replace(outPath, text);
+    const std::string damaged = engine::ReplacementFiles::damagedPath(inPath);
+    const KeptAside kept = keepAside(inPath, damaged);
+    if (kept == KeptAside::No) return false;
+    if (AtomicFile::replace(outPath, text)) return true;
+    // The old file is still in place: the second name would only block the next save.
+    if (kept == KeptAside::Linked) ::unlink(damaged.c_str());
+    return false;
 }
 
 }  // namespace
@@ -241,6 +284,33 @@ tSeason readSeasonHeader(rapidxml::xml_document<>& doc) {
         }
     }
     return header;
+}
+
+int countSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header) {
+    if (header.version < 2 || header.level_cnt <= 0) return 0;
+    const int claimed = std::min(header.level_cnt, LevelModel::MAX_LEVEL_CNT);
+    rapidxml::xml_node<>* season = doc.first_node("season");
+    if (season == nullptr) return 0;
+    // The highest "level-N" element (N written as the writer writes it: no sign, no leading zero)
+    // within the claim.
+    int highest = 0;
+    constexpr size_t prefixLength = 6;  // "level-"
+    for (rapidxml::xml_node<>* node = season->first_node(); node != nullptr; node = node->next_sibling()) {
+        if (node->type() != rapidxml::node_element) continue;
+        const size_t size = node->name_size();
+        const char* name = node->name();
+        if (size <= prefixLength || size > prefixLength + 3 || std::strncmp(name, "level-", prefixLength) != 0 ||
+            name[prefixLength] == '0')
+            continue;
+        int number = 0;
+        bool digits = true;
+        for (size_t i = prefixLength; i < size && digits; ++i) {
+            digits = name[i] >= '0' && name[i] <= '9';
+            number = number * 10 + (name[i] - '0');
+        }
+        if (digits && number <= claimed) highest = std::max(highest, number);
+    }
+    return highest;
 }
 
 bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, bool enciphered) {
@@ -275,6 +345,10 @@ std::string LevelModel::getSeasonFileName(int season, bool custom) {
     return Utils::string_format("[level]rseason_%d.xml", season);
 }
 
+void LevelModel::removeStaleTemporaryFiles() {
+    engine::ReplacementFiles::removeStaleTemporariesIn(engine::FileSystem::current().getWritablePath());
+}
+
 int LevelModel::getLevelCnt(int season, bool custom) {
     const std::string name = getSeasonFileName(season, custom);
     return SeasonCountCache::count(name, [&name] { return getLevelCntOfFile(name); });
@@ -305,17 +379,16 @@ bool LevelModel::deleteLevelData(int season, int level, bool custom) {
 int LevelModel::getLevelCntOfFile(const std::string& path) {
     SeasonDocument document;
     if (document.load(path) != SeasonDocument::State::Parsed) return 0;
-    const tSeason header = readSeasonHeader(document.doc());
-    if (header.version < 2) return 0;
-    return header.level_cnt < 0 ? 0 : header.level_cnt;
+    return countSeasonLevels(document.doc(), readSeasonHeader(document.doc()));
 }
 
 bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, LevelData& out) {
     out.clearAll();
     SeasonDocument document;
-    if (document.load(path) == SeasonDocument::State::Malformed) return false;
-    const tSeason header = document.parsed() ? readSeasonHeader(document.doc()) : tSeason();
-    if (header.version < 2 || header.level_cnt < level) return false;
+    // A missing file holds no level either: its header defaults have no season element to read.
+    if (document.load(path) != SeasonDocument::State::Parsed) return false;
+    const tSeason header = readSeasonHeader(document.doc());
+    if (header.version < 2 || countSeasonLevels(document.doc(), header) < level) return false;
     return readLevelData(document.doc(), level, out, header.encription);
 }
 
@@ -324,13 +397,14 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
     if (outPath.empty()) return false;
     OldSeason old;
     loadOldSeason(inPath, old);
-    // A malformed file is replaced by a new season holding only the saved level.
-    if (old.malformed && level >= 1) level = 1;
+    // A damaged file is replaced by a new season holding only the saved level (the old file is
+    // kept aside).
+    if (old.damaged && level >= 1) level = 1;
 
     tSeason header = old.header;
-    const long long levelCnt = header.level_cnt;
-    if (level >= 1 && level > levelCnt + 1) return false;
-    if (levelCnt < level) header.level_cnt += 1;
+    const int levelCnt = old.levelCnt;
+    if (level >= 1 && (level > levelCnt + 1 || level > MAX_LEVEL_CNT)) return false;
+    header.level_cnt = levelCnt < level ? levelCnt + 1 : levelCnt;
     header.encription = isEncipherOnSave();
 
     const std::string text = seasonText(header, header.level_cnt, [&](int i) -> std::string {
@@ -339,7 +413,7 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
         return rewrittenOldLevel(old, i, i);
     });
     SeasonCountCache::forget();
-    return AtomicFile::replace(outPath, text);
+    return replaceSeason(inPath, outPath, old, text);
 }
 
 bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
@@ -348,7 +422,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
     OldSeason old;
     loadOldSeason(path, old);
     if (!old.read) return false;
-    const int oldCount = old.header.level_cnt;
+    const int oldCount = old.levelCnt;
     if (level < 1 || level > oldCount) return false;
 
     tSeason header = old.header;
@@ -363,7 +437,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
     }
     text += getSeasonEndString();
     SeasonCountCache::forget();
-    return AtomicFile::replace(path, text);
+    return replaceSeason(path, path, old, text);
 }
 
 std::string LevelModel::getSeasonStartString(const tSeason& header) {

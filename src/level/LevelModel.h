@@ -35,11 +35,17 @@ tSeason readSeasonHeader(rapidxml::xml_document<>& doc);
 // document has no `season` element, the level has no `dots` element, or an enciphered body does not
 // decipher to XML; true with an empty level when the level's element is missing.
 bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, bool enciphered);
+// The number of levels a parsed season can actually have: 0 below version 2, else `level_cnt`
+// bounded by LevelModel::MAX_LEVEL_CNT and by the highest level element present (a missing element
+// below that one is an empty level). Levels are numbered 1 to this count.
+int countSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header);
 
 // The store of seasons: custom seasons in the writable directory, built-in seasons among the
 // assets. Every operation opens, parses and (when writing) rewrites the whole file; nothing is kept
 // between calls. Levels are numbered from 1. Writes replace the file atomically, so a failed write
-// leaves the previous file as it was.
+// leaves the previous file as it was. A file that is rewritten although it could not be read whole
+// (unreadable, malformed, or with a level that does not read) is first kept aside as
+// "<file>.damaged"; when that name is taken already, the write is refused instead.
 class LevelModel : public LevelModelLoader {
 public:
     // Whether writes encipher the level bodies. The application keeps this in step with its own
@@ -50,6 +56,15 @@ public:
     // handler is set. An empty handler drops them again.
     using MessageHandler = std::function<void(const std::string&)>;
     static void setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
+    // The most levels a season holds: level numbers stay below 1000, which keeps the keys
+    // season x 1000 + level of the used-item records of different seasons apart. A save beyond it
+    // is refused.
+    static constexpr int MAX_LEVEL_CNT = 999;
+    // The most dot and line elements one level may hold: a dot for each of the 13 x 17 cells, a
+    // line for each pair of those dots. A level with more is damaged and does not load; the bound
+    // keeps the reader's work (every line is checked against the earlier ones) small.
+    static constexpr int MAX_DOT_ELEMENTS = 13 * 17;
+    static constexpr int MAX_LINE_ELEMENTS = MAX_DOT_ELEMENTS * (MAX_DOT_ELEMENTS - 1) / 2;
 
     // Number of levels; 0 when the season is missing, unreadable, malformed or of a version below 2.
     static int getLevelCnt(int season, bool custom);
@@ -67,6 +82,10 @@ public:
     // A copy of the level (without its author) whose dots are renumbered 0, 1, 2... in cell order,
     // with the lines and the solution following them.
     static LevelData getAlignLevelData(LevelData& data);
+
+    // Removes the temporary files that interrupted saves left in the writable directory (at
+    // start-up); nothing else is touched.
+    static void removeStaleTemporaryFiles();
 
     // The season's file: "<writable dir>/cseason_N.xml" for a custom season, the asset name
     // "[level]rseason_N.xml" for a built-in one.

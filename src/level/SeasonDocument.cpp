@@ -1,15 +1,18 @@
 #include "level/SeasonDocument.h"
 
 #include <cstring>
+#include <string>
 
+#include "engine/FileSystem.h"
 #include "util/Utils.h"
+#include "util/XmlNesting.h"
 
 SeasonDocument::State SeasonDocument::load(const std::string& path) {
     mDoc.clear();
     mError.clear();
     mBuffer.reset(Utils::getFileText(path));
     if (!mBuffer) {
-        mState = State::Missing;
+        mState = engine::FileSystem::current().isFileExist(path) ? State::Unreadable : State::Missing;
         return mState;
     }
     return parseBuffer();
@@ -25,6 +28,12 @@ SeasonDocument::State SeasonDocument::parse(const std::string& text) {
 }
 
 SeasonDocument::State SeasonDocument::parseBuffer() {
+    // Refused before the parser recurses into it.
+    if (XmlNesting::isTooDeep(mBuffer.get())) {
+        mError = "elements nested deeper than " + std::to_string(XmlNesting::MAX_DEPTH);
+        mState = State::Malformed;
+        return mState;
+    }
     try {
         mDoc.parse<0>(mBuffer.get());
         mState = State::Parsed;

@@ -9,14 +9,15 @@
 // which lives as long as this object.
 class SeasonDocument {
 public:
-    enum class State { Missing, Malformed, Parsed };
+    // Unreadable: the file is there but cannot be read (no permission, an I/O error).
+    enum class State { Missing, Unreadable, Malformed, Parsed };
 
     SeasonDocument() = default;
     SeasonDocument(const SeasonDocument&) = delete;
     SeasonDocument& operator=(const SeasonDocument&) = delete;
 
     // Reads the file (through Utils::getFileText) and parses it with rapidxml's default flags; a
-    // parse error is caught and reported as Malformed.
+    // parse error, or elements nested deeper than XmlNesting::MAX_DEPTH, is reported as Malformed.
     State load(const std::string& path);
     // Parses the given text (copied); for level bodies that come deciphered.
     State parse(const std::string& text);

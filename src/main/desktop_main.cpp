@@ -1,7 +1,8 @@
 // The game on a desktop: a window of the phone's 480 x 800 frame, or with --headless a run without
-// a window driven by a script (see README.md). Every call the game makes to its host is printed
-// on standard output as one JSON line.
+// a window driven by a script (see README.md). In headless and scripted runs every call the game
+// makes to its host is printed on standard output as one JSON line.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,10 +17,12 @@
 #include "engine/Locale.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/sdl/DesktopLauncher.h"
+#include "host/DesktopFontCheck.h"
 #include "host/DesktopHost.h"
 #include "host/DesktopWindowServices.h"
 #include "host/Host.h"
 #include "host/NativeGame.h"
+#include "util/Utils.h"
 
 namespace {
 
@@ -27,6 +30,16 @@ void printLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// A window needs a display; without one SDL would fail with a terse message, or with some drivers
+// run without anything to see. SDL_VIDEODRIVER set by hand is left to SDL to judge.
+bool displayMissing() {
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER");
 }
 
 }  // namespace
@@ -55,6 +68,21 @@ int main(int argc, char** argv) {
         options.language = code;
     }
 
+    if (!options.headless && displayMissing()) {
+        std::fprintf(stderr,
+                     "vorda: no display (DISPLAY and WAYLAND_DISPLAY are unset), so no window can open.\n"
+                     "  Without a window:       %s --headless --script FILE   (see README.md)\n"
+                     "  On a virtual display:   xvfb-run -s '-screen 0 480x800x24' %s\n",
+                     argv[0], argv[0]);
+        return 1;
+    }
+
+    {
+        const std::string assets = options.assetsDir.empty() ? engine::DesktopLauncher::defaultAssetsDir() : options.assetsDir;
+        const std::string fonts = DesktopFontCheck::problem(assets + "/res", Utils::getLocaleString("en"));
+        if (!fonts.empty()) std::fprintf(stderr, "vorda: %s\n", fonts.c_str());
+    }
+
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
@@ -65,7 +93,11 @@ int main(int argc, char** argv) {
     engine::KeyValueStore::install(std::make_unique<engine::FileKeyValueStore>(options.dataDir));
 
     DesktopWindowServices windowServices;
-    Host::install(std::make_unique<DesktopHost>(printLine, VORDA_VERSION_STRING, DesktopLinks::fromEnvironment(),
+    // Host calls are what headless and scripted runs report; a player at a window sees their effect.
+    const bool reportHostCalls = options.headless || !options.scriptPath.empty();
+    DesktopHost::LogSink hostLog = printLine;
+    if (!reportHostCalls) hostLog = [](const std::string&) {};
+    Host::install(std::make_unique<DesktopHost>(hostLog, VORDA_VERSION_STRING, DesktopLinks::fromEnvironment(),
                                                 options.headless ? DesktopHostActions{} : windowServices.actions()));
 
     GameApplication app;

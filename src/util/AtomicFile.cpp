@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/ReplacementFiles.h"
+
 namespace {
 
 AtomicFile::Step& failingStep() {
@@ -72,13 +74,15 @@ bool AtomicFile::replace(const std::string& path, const std::string& content, st
         return false;
     }
 
+    // Temporary files that interrupted replacements of this file left behind go first.
+    engine::ReplacementFiles::removeStaleTemporaries(path);
+
     // A hidden, unique name in the target's directory, so the rename never crosses filesystems.
     static unsigned counter = 0;
     std::string tempPath;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath = (dir == "/" ? std::string("/") : dir + "/") + "." + base + ".tmp-" +
-                   std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        tempPath = engine::ReplacementFiles::temporaryPath(path, ++counter);
         if (injected(Step::Create)) break;
         fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
@@ -98,7 +102,9 @@ bool AtomicFile::replace(const std::string& path, const std::string& content, st
     };
 
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    // The owner can always read and write the new content back, even when the old file had lost
+    // those permissions.
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
 
     if (!writeAll(fd, content)) return fail("cannot write " + tempPath);
     if (injected(Step::Sync) || ::fsync(fd) != 0) return fail("cannot flush " + tempPath);

@@ -4,7 +4,9 @@
 
 // Replaces a file's content as one step: the new content goes to a fresh file beside the target
 // (same directory), is flushed to disk, and is renamed over the target. A failure at any step
-// leaves the target exactly as it was and removes the fresh file.
+// leaves the target exactly as it was and removes the fresh file. Fresh files that an interrupted
+// replacement of the same target left behind (engine::ReplacementFiles names them) are removed
+// first.
 class AtomicFile {
 public:
     AtomicFile() = delete;

@@ -38,7 +38,10 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream out(path);
         out << "<season version=\"2\" level_cnt=\"" << levelCnt
-            << "\" encription=\"false\" name=\"S\" author=\"A\" comments=\"C\">\n</season>\n";
+            << "\" encription=\"false\" name=\"S\" author=\"A\" comments=\"C\">\n";
+        // The last level's element is enough for the season to hold levelCnt levels.
+        if (levelCnt > 0) out << "<level-" << levelCnt << "/>\n";
+        out << "</season>\n";
     }
     void builtInSeasons(int count1, int count2, int count3) {
         writeSeason(root / "[level]rseason_1.xml", count1);

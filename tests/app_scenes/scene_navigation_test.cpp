@@ -17,7 +17,7 @@ protected:
         writePlayScenePictures();
         // Built-in seasons of 150 levels, for the page of a level.
         for (int season : {1, 2})
-            mAssets.write("[level]rseason_" + std::to_string(season) + ".xml", R"(<season version="2" level_cnt="150"></season>)");
+            mAssets.write("[level]rseason_" + std::to_string(season) + ".xml", R"(<season version="2" level_cnt="150"><level-150/></season>)");
         // The selections build only on their background.
         writePicture("main_bg.png", 480, 800);
         runner().runWithScene(PlayLayer::scene(9, 9));

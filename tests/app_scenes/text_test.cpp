@@ -82,4 +82,13 @@ TEST_F(StringTableTest, AMissingOrUnusableTableGivesTheDefault) {
     }
 }
 
+TEST_F(StringTableTest, ATableNestedTooDeeplyGivesTheDefaultWithoutRecursing) {
+    engine::Locale::setLanguageCode("en");
+    std::string deep = R"(<resources><string name="k">v</string>)";
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    for (int i = 0; i < 200000; ++i) deep += "</a>";
+    assets.write("strings.xml", deep + "</resources>");
+    EXPECT_EQ(MyGame::getResString("k", "Not found!"), "Not found!");
+}
+
 }  // namespace

@@ -119,9 +119,25 @@ TEST(FontResolver, DroidSansResolvesToAnInstalledFontAndCjkHasAFallback) {
     const auto sans = FontResolver::resolve("DroidSans");
     ASSERT_FALSE(sans.path.empty());
     EXPECT_TRUE(std::filesystem::exists(sans.path)) << sans.path;
-    const auto fallbacks = FontResolver::cjkFallbacks();
+    const auto fallbacks = FontResolver::fallbacks("en");
     ASSERT_FALSE(fallbacks.empty());
     EXPECT_TRUE(std::filesystem::exists(fallbacks.front().path));
+}
+
+TEST(FontResolver, TheFaceOfALanguageCoversItsScriptAndAnUnknownLanguageHasNone) {
+    // The install script brings faces for Korean and Japanese; the face of each comes first
+    // among its fallbacks and has the language's letters.
+    for (const auto& [language, sample] : {std::pair{"ko", U"시즌 선택"}, std::pair{"ja", U"シーズン選択"}}) {
+        const auto face = FontResolver::forLanguage(language);
+        ASSERT_FALSE(face.path.empty()) << language;
+        EXPECT_EQ(FontResolver::fallbacks(language).front(), face) << language;
+        EXPECT_EQ(FontResolver::uncovered(sample, {face}), U"") << language;
+    }
+    EXPECT_TRUE(FontResolver::forLanguage("qq").path.empty());
+    EXPECT_TRUE(FontResolver::forLanguage("ko:lang=ja").path.empty());
+    // A Latin face lacks Hangul; line breaks count as covered, each missing character once.
+    EXPECT_EQ(FontResolver::uncovered(U"A\n한A한", {FontResolver::resolve("DejaVu Sans")}), U"한");
+    EXPECT_EQ(FontResolver::uncovered(U"A", {}), U"A");
 }
 
 TEST(TtfTextRenderer, GlyphsMissingFromTheFontComeFromTheFallback) {
@@ -181,4 +197,21 @@ TEST(MixerAudioEngine, PlaysWavEffectsOnTheDummyDevice) {
     SDL_Quit();
     FileSystem::install(nullptr);
     std::filesystem::remove_all(dir);
+}
+
+TEST(MixerAudioEngine, WithoutADeviceStaysSilentAndKeepsTheSoundLibrariesQuiet) {
+    // ALSA without its configuration finds no device and complains at length on standard error.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
+    testing::internal::CaptureStderr();
+    {
+        MixerAudioEngine audio;
+        EXPECT_FALSE(audio.isOpen());
+        EXPECT_FALSE(audio.openError().empty());
+        EXPECT_EQ(audio.playEffect("click.wav", false, 1.0f, 0.0f, 1.0f), -1);
+    }
+    SDL_Quit();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    unsetenv("ALSA_CONFIG_PATH");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

@@ -1,7 +1,4 @@
-// libFuzzer target for the packet reader; not part of the normal build. Build and run it with:
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc \
-//     tests/fuzz/uncompress_fuzz.cpp src/level/CompMan.cpp src/level/QuickLzCodec.cpp -o uncompress_fuzz
-//   ./uncompress_fuzz -max_total_time=60 tests/data/quicklz-vectors/bad
+// libFuzzer target for the packet reader (see tests/fuzz/CMakeLists.txt; `make fuzz` runs it).
 // Every input must be read without a memory error; one that decodes must survive a round trip.
 #include <cstddef>
 #include <cstdint>

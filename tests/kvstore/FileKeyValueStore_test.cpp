@@ -1,6 +1,8 @@
 #include "support/ScopedEngineServices.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -192,6 +194,30 @@ TEST_F(FileKeyValueStoreTest, FailedWriteKeepsTheOldFile) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(storeDir)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{FileKeyValueStore::DEFAULT_FILE_NAME});
+}
+
+// Temporary files of writes that a killed process cut short: removed when the store is made and
+// before each write, and nothing but those.
+TEST_F(FileKeyValueStoreTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child);
+    const std::string first = ".settings.kv.tmp-" + dead + "-1";
+    const std::vector<std::string> kept = {".settings.kv.tmp-1-4", "settings.kv.backup", ".settings.kv.tmp-x-1",
+                                           ".other.kv.tmp-" + dead + "-1", "settings.kv.damaged"};
+    writeFile(dir / first, "vorda-kv 1\n");
+    for (const auto& name : kept) writeFile(dir / name, "keep");
+
+    FileKeyValueStore store(dir.string());
+    EXPECT_FALSE(fs::exists(dir / first));
+    const std::string second = ".settings.kv.tmp-" + dead + "-2";
+    writeFile(dir / second, "vorda-kv 1\n");
+    store.setInt("gHighScore", 5);
+    EXPECT_FALSE(fs::exists(dir / second));
+    for (const auto& name : kept) EXPECT_EQ(readFile(dir / name), "keep") << name;
+    EXPECT_EQ(FileKeyValueStore(dir.string()).getInt("gHighScore", 0), 5);
 }
 
 }  // namespace

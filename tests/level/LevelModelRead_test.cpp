@@ -156,16 +156,27 @@ TEST_F(LevelModelReadTest, MissingElementsOfALevel) {
 }
 
 TEST_F(LevelModelReadTest, LevelNumbersAgainstTheCount) {
-    // level_cnt says 3 but only two level elements are there.
+    // level_cnt says 3 but only two level elements are there: the season holds two.
     writeFile(customPath(1), plainSeason(3, kTwoLevels));
     LevelData level;
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2);
     ASSERT_TRUE(LevelModel::loadLevelData(1, 2, true, level));
-    EXPECT_TRUE(LevelModel::loadLevelData(1, 3, true, level)) << "a missing level element is an empty level";
-    EXPECT_TRUE(level.getDots().empty());
-    EXPECT_FALSE(LevelModel::loadLevelData(1, 4, true, level));
+    EXPECT_FALSE(LevelModel::loadLevelData(1, 3, true, level));
     EXPECT_TRUE(LevelModel::loadLevelData(1, 0, true, level)) << "level 0 finds no element";
     EXPECT_TRUE(level.getDots().empty());
     EXPECT_TRUE(LevelModel::loadLevelData(1, -1, true, level));
+
+    // A missing element below the highest one present is an empty level.
+    std::string gap = kTwoLevels;
+    gap.replace(gap.find("level-2>"), 7, "level-3");
+    gap.replace(gap.find("level-2>"), 7, "level-3");
+    writeFile(customPath(1), plainSeason(3, gap));
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 3);
+    EXPECT_TRUE(LevelModel::loadLevelData(1, 2, true, level)) << "a missing level element is an empty level";
+    EXPECT_TRUE(level.getDots().empty());
+    ASSERT_TRUE(LevelModel::loadLevelData(1, 3, true, level));
+    EXPECT_EQ(level.getDots().size(), 1u);
+    EXPECT_FALSE(LevelModel::loadLevelData(1, 4, true, level));
 }
 
 TEST_F(LevelModelReadTest, VersionsAndCounts) {
@@ -273,7 +284,7 @@ TEST_F(LevelModelReadTest, LevelsTakeTheSeasonsAuthorUntrimmed) {
     ASSERT_TRUE(LevelModel::loadLevelData(2, 1, true, level));
     EXPECT_EQ(level.getAuthor(), "before");
     // A missing level element stops before the author is taken.
-    ASSERT_TRUE(LevelModel::loadLevelData(1, 3, true, level));
+    ASSERT_TRUE(LevelModel::loadLevelData(1, 0, true, level));
     EXPECT_EQ(level.getAuthor(), "before");
 }
 

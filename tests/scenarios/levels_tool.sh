@@ -74,8 +74,8 @@ cat > plain.expected <<'EOF'
 {"level":1,"author":" Lee <3 ","dots":[[2,1,14],[7,0,16],[5,3,200]],"lines":[[0,2,7,0],[3,5,7,2]],"solution":[2,0,7]}
 {"level":2,"author":" Lee <3 ","dots":[[0,0,1]],"lines":[],"solution":[]}
 {"level":3,"author":" Lee <3 ","dots":[],"lines":[],"solution":[],"loaded":false}
-{"level":4,"author":"","dots":[],"lines":[],"solution":[]}
 EOF
+# (level_cnt claims 4, but the season holds three levels: those are shown.)
 "$BIN" show plain.xml > plain.out
 check $? "show plain.xml exits 0"
 expect_same "show of the hand-written plain season" plain.expected plain.out
@@ -248,6 +248,25 @@ run_failing() {  # run_failing NAME ARGS...: must fail cleanly
 }
 run_failing "show of a missing file" show missing.xml
 run_failing "show of a malformed file" show malformed.xml
+# A season nested 100,000 elements deep is refused as malformed, before the parser could recurse.
+{
+    printf '<season version="2" level_cnt="1"><level-1><dots>'
+    head -c 100000 /dev/zero | tr '\0' 'a' | sed 's/a/<a>/g'
+    head -c 100000 /dev/zero | tr '\0' 'a' | sed 's|a|</a>|g'
+    printf '</dots></level-1></season>\n'
+} > deep.xml
+"$BIN" show deep.xml > fail.out 2> fail.err
+deep_status=$?
+[[ $deep_status -ne 0 && ! -s fail.out ]] && grep -q 'nested deeper than' fail.err
+check $? "show of a deeply nested season says so (status $deep_status: $(head -c 200 fail.err))"
+# A season that claims two million levels and holds three shows three.
+{
+    printf '<season version="2" level_cnt="2000000" encription="false">\n'
+    for n in 1 2 3; do printf '<level-%d><dots><dot idx="0" type="0" pos="%d"/></dots></level-%d>\n' $n $n $n; done
+    printf '</season>\n'
+} > claims.xml
+[[ $("$BIN" show claims.xml | wc -l) -eq 4 ]]
+check $? "show of a season claiming 2000000 levels lists the three it holds"
 run_failing "show of a level beyond the count" show plain.xml --level 5
 run_failing "show of level 0" show plain.xml --level 0
 run_failing "show of a version 1 level" show version1.xml --level 1

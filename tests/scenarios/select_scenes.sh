@@ -19,7 +19,7 @@ pass() { passes=$((passes + 1)); }
 mkdir -p "$WORK/assets"
 cp -r "$SOURCE/assets/res" "$WORK/assets/res"
 for pair in 1:150 2:100 3:60; do
-    printf '<season version="2" level_cnt="%s"></season>\n' "${pair#*:}" >"$WORK/assets/res/[level]rseason_${pair%%:*}.xml"
+    printf '<season version="2" level_cnt="%s"><level-%s/></season>\n' "${pair#*:}" "${pair#*:}" >"$WORK/assets/res/[level]rseason_${pair%%:*}.xml"
 done
 
 # FNV-1a (32 bits) of a text, as the settings store checks its file.

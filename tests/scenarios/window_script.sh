@@ -14,14 +14,16 @@ failures=0
 fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
 has() { grep -Eq -- "$3" "$2" || { fail "$1"; echo "  no line matches: $3" >&2; }; }
 
+# The waits leave room for the scene fades on a busy machine: a window's frame advances the game
+# by at most a quarter of a second, however long it took.
 cat >"$WORK/script" <<SCRIPT
 # into normal mode and season 1
 tap 240 399
-wait 0.4
+wait 1
 dump
 tap 84 550
 wait x
-wait 0.4
+wait 1
 screenshot $WORK/levels.png
 dump
 quit
@@ -58,7 +60,7 @@ has "a missing script is named" "$WORK/err-missing" "cannot read the script $WOR
 # The same in a real X11 window when Xvfb is at hand: the run must end cleanly, which in the
 # sanitizer build also means that the leak checker found nothing at exit.
 if command -v xvfb-run >/dev/null; then
-    printf 'tap 240 399\nwait 0.4\ndump\nquit\n' >"$WORK/x11"
+    printf 'tap 240 399\nwait 1\ndump\nquit\n' >"$WORK/x11"
     SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 480x800x24' \
         "$BIN" --data-dir "$WORK/data" --lang en --script "$WORK/x11" >"$WORK/out-x11" 2>"$WORK/err-x11"
     status=$?

@@ -61,7 +61,8 @@ protected:
 
     void writeBuiltInSeason(int season, int levelCnt) {
         mAssets.write("[level]rseason_" + std::to_string(season) + ".xml",
-                      "<season version=\"2\" level_cnt=\"" + std::to_string(levelCnt) + "\"></season>");
+                      "<season version=\"2\" level_cnt=\"" + std::to_string(levelCnt) + "\"><level-" +
+                          std::to_string(levelCnt) + "/></season>");
     }
 
     // Shows the scene, lets any fade end, and forgets the sounds and host calls made so far.

@@ -9,6 +9,7 @@ bool SeasonLevels::load(const std::string& path, std::vector<std::unique_ptr<Lev
     SeasonDocument document;
     switch (document.load(absolutePath(path))) {
         case SeasonDocument::State::Missing:
+        case SeasonDocument::State::Unreadable:
             error = path + ": cannot be read";
             return false;
         case SeasonDocument::State::Malformed:
@@ -18,7 +19,7 @@ bool SeasonLevels::load(const std::string& path, std::vector<std::unique_ptr<Lev
             break;
     }
     const tSeason header = readSeasonHeader(document.doc());
-    const int count = header.version < 2 || header.level_cnt < 0 ? 0 : header.level_cnt;
+    const int count = countSeasonLevels(document.doc(), header);
     levels.clear();
     unreadable.clear();
     for (int number = 1; number <= count; ++number) {

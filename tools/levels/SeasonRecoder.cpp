@@ -20,6 +20,7 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
     SeasonDocument document;
     switch (document.load(in)) {
         case SeasonDocument::State::Missing:
+        case SeasonDocument::State::Unreadable:
             err << args[0] << ": cannot be read\n";
             return kExitFailure;
         case SeasonDocument::State::Malformed:

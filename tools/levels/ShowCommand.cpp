@@ -29,6 +29,7 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     SeasonDocument document;
     switch (document.load(absolutePath(file))) {
         case SeasonDocument::State::Missing:
+        case SeasonDocument::State::Unreadable:
             err << file << ": cannot be read\n";
             return kExitFailure;
         case SeasonDocument::State::Malformed:
@@ -38,9 +39,9 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             break;
     }
 
-    // The levels the game would load: none below version 2, else 1 to level_cnt.
+    // The levels the game would load: none below version 2, else those the season holds.
     const tSeason header = readSeasonHeader(document.doc());
-    const int count = header.version < 2 || header.level_cnt < 0 ? 0 : header.level_cnt;
+    const int count = countSeasonLevels(document.doc(), header);
     int first = 1;
     int last = count;
     if (only) {

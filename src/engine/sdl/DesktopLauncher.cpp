@@ -69,6 +69,7 @@ bool DesktopLauncher::bringUp(std::string& error) {
         if (mixer->isOpen()) {
             AudioEngine::install(std::move(mixer));
         } else {
+            complain("no sound device (" + mixer->openError() + "); sound is off");
             AudioEngine::install(std::make_unique<SilentAudioEngine>());
         }
     }

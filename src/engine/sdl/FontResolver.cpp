@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace engine {
@@ -47,13 +48,82 @@ FontResolver::FontFile FontResolver::resolve(const std::string& family) {
     return match(name.empty() ? "sans-serif" : name);
 }
 
-std::vector<FontResolver::FontFile> FontResolver::cjkFallbacks() {
-    std::vector<FontFile> out;
-    for (const char* pattern : {"sans-serif:lang=ko", "sans-serif:lang=ja", "Droid Sans Fallback"}) {
-        FontFile f = match(pattern);
-        if (!f.path.empty() && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+FontResolver::FontFile FontResolver::forLanguage(const std::string& language) {
+    static std::map<std::string, FontFile> cache;
+    auto it = cache.find(language);
+    if (it != cache.end()) return it->second;
+    FontFile found;
+    // fontconfig's own match takes the nearest font even when it lacks the language; of the
+    // sorted list only a face whose language set has it counts.
+    const bool plainCode = !language.empty() && language.size() <= 8 &&
+                           std::all_of(language.begin(), language.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    if (plainCode && FcInit()) {
+        const std::string pattern = "sans-serif:lang=" + language;
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+        if (pat != nullptr) {
+            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult result = FcResultNoMatch;
+            FcFontSet* sorted = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
+            const auto* lang = reinterpret_cast<const FcChar8*>(language.c_str());
+            for (int i = 0; sorted != nullptr && i < sorted->nfont && found.path.empty(); ++i) {
+                FcLangSet* langs = nullptr;
+                FcChar8* file = nullptr;
+                if (FcPatternGetLangSet(sorted->fonts[i], FC_LANG, 0, &langs) != FcResultMatch ||
+                    FcLangSetHasLang(langs, lang) != FcLangEqual) {
+                    continue;
+                }
+                if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
+                found.path = reinterpret_cast<const char*>(file);
+                int index = 0;
+                if (FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
+            }
+            if (sorted != nullptr) FcFontSetDestroy(sorted);
+            FcPatternDestroy(pat);
+        }
     }
+    cache.emplace(language, found);
+    return found;
+}
+
+std::vector<FontResolver::FontFile> FontResolver::fallbacks(const std::string& language) {
+    std::vector<FontFile> out;
+    auto add = [&out](const FontFile& f) {
+        if (!f.path.empty() && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+    };
+    add(forLanguage(language));
+    add(forLanguage("ko"));
+    add(forLanguage("ja"));
+    add(match("Droid Sans Fallback"));
     return out;
+}
+
+std::u32string FontResolver::uncovered(const std::u32string& text, const std::vector<FontFile>& faces) {
+    std::vector<FcCharSet*> charsets;
+    if (FcInit()) {
+        for (const FontFile& face : faces) {
+            FcBlanks* blanks = nullptr;
+            int count = 0;
+            FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.path.c_str()), face.index,
+                                                 blanks, &count);
+            if (pattern == nullptr) continue;
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch && charset != nullptr) {
+                charsets.push_back(FcCharSetCopy(charset));
+            }
+            FcPatternDestroy(pattern);
+        }
+    }
+    std::u32string missing;
+    for (char32_t c : text) {
+        if (c < 0x20 || c == 0x7f) continue;
+        if (missing.find(c) != std::u32string::npos) continue;
+        const bool covered = std::any_of(charsets.begin(), charsets.end(),
+                                         [c](FcCharSet* set) { return FcCharSetHasChar(set, c) != 0; });
+        if (!covered) missing += c;
+    }
+    for (FcCharSet* set : charsets) FcCharSetDestroy(set);
+    return missing;
 }
 
 }  // namespace engine

@@ -18,8 +18,16 @@ public:
     // as "DroidSans" on a machine without it) with the default sans font. Empty path when
     // fontconfig has no font at all.
     static FontFile resolve(const std::string& family);
-    // Fonts that cover Korean and Japanese, for glyphs the chosen font lacks, best first.
-    static std::vector<FontFile> cjkFallbacks();
+    // The best sans-serif face that fontconfig says covers a language ("ko", "ja", ...); empty
+    // path when no installed face does.
+    static FontFile forLanguage(const std::string& language);
+    // Faces for the characters the named font lacks, best first: the face of the language the
+    // texts are in, then those of Korean and Japanese.
+    static std::vector<FontFile> fallbacks(const std::string& language);
+    // The characters of a text that none of the faces has (by fontconfig's charsets), in the
+    // order they first appear; line breaks and other control characters are not drawn and count
+    // as covered.
+    static std::u32string uncovered(const std::u32string& text, const std::vector<FontFile>& faces);
 };
 
 }  // namespace engine

@@ -3,21 +3,65 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/FileSystem.h"
 
 namespace engine {
 
+namespace {
+// Holds back what the process writes to standard error while it lives. The sound libraries under
+// SDL (ALSA above all) print pages of their own complaints while they look for a device that is
+// not there; the caller says in one line what came of it instead.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        mSaved = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (mSaved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+        if (sink >= 0) close(sink);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (mSaved >= 0) {
+            dup2(mSaved, STDERR_FILENO);
+            close(mSaved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int mSaved = -1;
+};
+}  // namespace
+
 MixerAudioEngine::MixerAudioEngine() {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    QuietStandardError quiet;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        mOpenError = SDL_GetError();
+        return;
+    }
     Mix_Init(MIX_INIT_MP3);
     mOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    if (mOpen) Mix_AllocateChannels(16);
+    if (mOpen) {
+        Mix_AllocateChannels(16);
+    } else {
+        // Leave no half-open audio behind: quitting it later would look for the device again.
+        mOpenError = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 MixerAudioEngine::~MixerAudioEngine() {
+    QuietStandardError quiet;
     if (mOpen) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Locale.h"
 #include "engine/Utf8.h"
 #include "engine/sdl/FontResolver.h"
 
@@ -46,7 +47,7 @@ TTF_Font* TtfTextRenderer::primary(const std::string& fontName, int size) {
 
 std::vector<TTF_Font*> TtfTextRenderer::fallbacks(int size) {
     std::vector<TTF_Font*> out;
-    for (const auto& file : FontResolver::cjkFallbacks()) {
+    for (const auto& file : FontResolver::fallbacks(Locale::languageCode())) {
         if (TTF_Font* f = open(file.path, file.index, size)) out.push_back(f);
     }
     return out;
@@ -55,6 +56,21 @@ std::vector<TTF_Font*> TtfTextRenderer::fallbacks(int size) {
 bool TtfTextRenderer::primaryHasGlyph(const std::string& fontName, float fontSize, char32_t codepoint) {
     TTF_Font* font = primary(fontName, pixelSize(fontSize));
     return font != nullptr && TTF_GlyphIsProvided32(font, codepoint) != 0;
+}
+
+std::u32string TtfTextRenderer::missingGlyphs(const std::string& fontName, float fontSize, const std::string& text) {
+    const int size = pixelSize(fontSize);
+    TTF_Font* main = primary(fontName, size);
+    const auto others = fallbacks(size);
+    std::u32string missing;
+    for (char32_t cp : Utf8::decode(text)) {
+        if (cp < 0x20 || cp == 0x7f || missing.find(cp) != std::u32string::npos) continue;
+        const bool drawn = (main != nullptr && TTF_GlyphIsProvided32(main, cp) != 0) ||
+                           std::any_of(others.begin(), others.end(),
+                                       [cp](TTF_Font* f) { return TTF_GlyphIsProvided32(f, cp) != 0; });
+        if (!drawn) missing += cp;
+    }
+    return missing;
 }
 
 std::vector<TtfTextRenderer::Run> TtfTextRenderer::splitRuns(const std::string& fontName, int size,

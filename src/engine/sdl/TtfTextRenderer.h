@@ -24,6 +24,9 @@ public:
 
     // Whether the primary font of the name has a glyph for the character (for tests and checks).
     bool primaryHasGlyph(const std::string& fontName, float fontSize, char32_t codepoint);
+    // The characters of a text that neither the named font nor any fallback can draw, in the
+    // order they first appear (control characters such as line breaks are not drawn).
+    std::u32string missingGlyphs(const std::string& fontName, float fontSize, const std::string& text);
 
 private:
     struct Run {

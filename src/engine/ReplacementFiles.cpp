@@ -1,0 +1,98 @@
+#include "engine/ReplacementFiles.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp-";
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A run of 1 to 10 decimal digits from `at` up to `end`; its value in `out`.
+bool digitsBetween(const std::string& text, size_t at, size_t end, long long& out) {
+    if (end <= at || end - at > 10) return false;
+    out = 0;
+    for (size_t i = at; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool isRunning(long long pid) {
+    if (pid == static_cast<long long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::string ReplacementFiles::damagedPath(const std::string& path) { return path + ".damaged"; }
+
+std::string ReplacementFiles::temporaryPath(const std::string& path, unsigned serial) {
+    const std::string dir = directoryOf(path);
+    return (dir == "/" ? std::string("/") : dir + "/") + "." + fileNameOf(path) + kTemporaryMark +
+           std::to_string(::getpid()) + "-" + std::to_string(serial);
+}
+
+bool ReplacementFiles::isStaleTemporary(const std::string& fileName, const std::string& targetName) {
+    if (fileName.size() < 2 || fileName[0] != '.') return false;
+    const size_t mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark < 2) return false;
+    if (!targetName.empty() && fileName.compare(1, mark - 1, targetName) != 0) return false;
+    if (targetName.empty() && fileName.find('/') != std::string::npos) return false;
+    const size_t pidStart = mark + std::char_traits<char>::length(kTemporaryMark);
+    const size_t dash = fileName.find('-', pidStart);
+    long long pid = 0;
+    long long serial = 0;
+    if (dash == std::string::npos || !digitsBetween(fileName, pidStart, dash, pid) ||
+        !digitsBetween(fileName, dash + 1, fileName.size(), serial) || pid <= 0)
+        return false;
+    return !isRunning(pid);
+}
+
+int ReplacementFiles::removeStaleTemporaries(const std::string& path) {
+    const std::string target = fileNameOf(path);
+    if (target.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(directoryOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code inner;
+        if (!isStaleTemporary(name, target) || !it->is_regular_file(inner)) continue;
+        if (fs::remove(it->path(), inner)) ++removed;
+    }
+    return removed;
+}
+
+int ReplacementFiles::removeStaleTemporariesIn(const std::string& directory) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code inner;
+        if (!isStaleTemporary(name) || !it->is_regular_file(inner)) continue;
+        if (fs::remove(it->path(), inner)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The names of the files kept beside a file that is replaced as a whole (a custom season, the
+// settings store): the temporary file that a replacement writes and then renames over the target,
+// and the copy of a damaged file that is kept aside before the file is replaced.
+class ReplacementFiles {
+public:
+    ReplacementFiles() = delete;
+
+    // "<path>.damaged": where a file that could not be read is kept, so that the player can get
+    // it back.
+    static std::string damagedPath(const std::string& path);
+
+    // A temporary name for replacing `path`, in the same directory:
+    // ".<file name>.tmp-<process id>-<serial>".
+    static std::string temporaryPath(const std::string& path, unsigned serial);
+
+    // True when `fileName` is one of our temporary names for the target file named `targetName`
+    // (for any target when that is empty) and its process is no longer running, or is this one
+    // (which has no replacement under way whenever it looks).
+    static bool isStaleTemporary(const std::string& fileName, const std::string& targetName = {});
+
+    // Removes the stale temporary files of one target; of every target in a directory. Nothing
+    // else is touched. The number of files removed.
+    static int removeStaleTemporaries(const std::string& path);
+    static int removeStaleTemporariesIn(const std::string& directory);
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# scripts/install-deps.sh against stand-ins for dpkg-query, id, sudo and apt-get: it installs only
+# what is missing, refuses with the line to run as root when it cannot install, keeps
+# DEBIAN_FRONTEND through sudo, reports a failed apt-get update with its log, and keeps apt's
+# output off the terminal.
+set -uo pipefail
+
+SCRIPT="${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}/scripts/install-deps.sh"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/bin"
+
+# MISSING: the packages dpkg-query calls not installed. FAKE_UID: what id -u says. SUDO_N: the
+# status of `sudo -n true`. UPDATE_STATUS: the status of apt-get update.
+cat >"$WORK/bin/dpkg-query" <<'FAKE'
+#!/bin/bash
+p=${!#}
+[[ " $MISSING " == *" $p "* ]] && exit 1
+printf 'install ok installed'
+FAKE
+cat >"$WORK/bin/id" <<'FAKE'
+#!/bin/bash
+[[ "$1" == -u ]] && echo "$FAKE_UID" || echo tester
+FAKE
+cat >"$WORK/bin/sudo" <<'FAKE'
+#!/bin/bash
+if [[ "$1" == -n ]]; then exit "$SUDO_N"; fi
+echo "sudo $*" >>"$WORK/calls"
+exec "$@"
+FAKE
+cat >"$WORK/bin/apt-get" <<'FAKE'
+#!/bin/bash
+echo "apt-get $* (DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-})" >>"$WORK/calls"
+echo "apt says: $1"
+[[ "$1" == update ]] && exit "$UPDATE_STATUS"
+exit 0
+FAKE
+chmod +x "$WORK/bin"/*
+export WORK PATH="$WORK/bin:$PATH"
+
+failures=0
+fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; sed 's/^/  | /' "$WORK/err" >&2; }
+# run CASE [ARGS...]: the script with standard input and error away from any terminal.
+run() {
+    rm -f "$WORK/calls"
+    bash "$SCRIPT" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
+    status=$?
+}
+calls() { cat "$WORK/calls" 2>/dev/null; }
+
+export MISSING="" FAKE_UID=1000 SUDO_N=1 UPDATE_STATUS=0
+run
+[[ $status -eq 0 && ! -s $WORK/err && -z $(calls) ]] || fail "nothing missing: nothing to do, nothing said"
+
+export MISSING="lame"
+run
+[[ $status -eq 0 && -z $(calls) ]] || fail "a package of another group is not looked at"
+run --assets
+[[ $status -eq 1 ]] || fail "not root, sudo needs a password, no terminal: status 1, not $status"
+grep -qx '  apt-get update && apt-get install -y --no-install-recommends lame' "$WORK/err" ||
+    fail "the refusal gives the line to run as root"
+grep -q 'Run this as root' "$WORK/err" || fail "the refusal says to run it as root"
+[[ -z $(calls) ]] || fail "nothing is tried when it cannot install"
+
+export SUDO_N=0
+run --assets
+[[ $status -eq 0 ]] || fail "sudo without a password installs: status $status"
+grep -qx 'sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends lame' "$WORK/calls" ||
+    fail "apt-get install runs through sudo with DEBIAN_FRONTEND"
+grep -q '^apt-get update (DEBIAN_FRONTEND=noninteractive)$' "$WORK/calls" || fail "the lists are updated first"
+[[ $(wc -l <"$WORK/err") -eq 4 ]] || fail "one line per step on the terminal"
+! grep -q 'apt says' "$WORK/err" "$WORK/out" || fail "apt's output stays off the terminal"
+
+export FAKE_UID=0 UPDATE_STATUS=100
+run --assets
+[[ $status -eq 1 ]] || fail "a failed apt-get update ends with status 1, not $status"
+log=$(sed -n 's/.*apt-get update failed; apt.s output is in \(.*\)$/\1/p' "$WORK/err")
+[[ -n "$log" && -f "$log" ]] && grep -q 'apt says: update' "$log" || fail "the failure names the log that holds apt's output"
+rm -f "$log"
+grep -q '^sudo' "$WORK/calls" && fail "root runs apt-get without sudo"
+grep -q 'apt-get install' "$WORK/calls" && fail "nothing is installed after a failed update"
+
+run --no-such-group
+[[ $status -eq 2 ]] && grep -q 'unknown option --no-such-group' "$WORK/err" || fail "an unknown option is refused"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "install-deps.sh: all checks passed"
