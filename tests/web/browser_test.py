@@ -44,6 +44,8 @@ MESSAGE_OK = (240, 315)
 CLOUD = (240, 72)
 FEEDBACK = (320, 72)
 OVERLAY_SHARE = (240, 340)
+# A name for this machine that is not a loopback address, as the browser is told to resolve it.
+ELSEWHERE = "vorda.test"
 
 # The effects the game preloads, as the browser decoded them.
 SOUNDS = ["/res/clear.mp3", "/res/clear_all.mp3", "/res/click.wav", "/res/game_over.mp3", "/res/menu_sel.mp3"]
@@ -266,7 +268,7 @@ def main():
     work = tempfile.mkdtemp(prefix="vorda-web-test-")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=web_dir))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    browser = devtools.Browser(chromium, WIDTH, HEIGHT)
+    browser = devtools.Browser(chromium, WIDTH, HEIGHT, extra_args=[f"--host-resolver-rules=MAP {ELSEWHERE} 127.0.0.1"])
     try:
         for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
             browser.call(domain)
@@ -409,6 +411,17 @@ def main():
             page.wait(0.1)
         check(any(l.startswith('{"settings":{') and '"gLevelCleared":1' in l for l in page.console_lines()),
               "?script= runs its commands, the JSON lines go to the console")
+        # The same page under another name (the browser maps it to this machine): a link from
+        # elsewhere does not play the game.
+        problems += page.problems()
+        page.url = page.url.replace("127.0.0.1", ELSEWHERE)
+        page.load()
+        page.wait(0.5)
+        lines = page.console_lines()
+        check(not any(l.startswith('{"settings"') for l in lines) and
+              any("runs only on a page served from this machine" in l for l in lines),
+              "?script= on a page from elsewhere runs nothing and says so")
+        problems += page.problems()
         geometry = "(c => [c.clientWidth, c.clientHeight, c.getBoundingClientRect().left, c.width, c.height])" \
                    "(document.getElementById('canvas'))"
         for (width, height), want, shape in (((400, 900), [400, 900, 0, 400, 900], "a tall portrait window"),

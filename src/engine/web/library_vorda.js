@@ -280,8 +280,12 @@ mergeInto(LibraryManager.library, {
         _free(ptr);
       });
     };
+    // A link must not play a stranger's page (it could delete the player's own levels): script
+    // lines from the address run only on a page served from this machine, for tests and trials.
     var script = new URLSearchParams(location.search).get('script');
-    if (script) api.run(script);
+    var local = /^(localhost|127\.\d+\.\d+\.\d+|\[::1\])$/.test(location.hostname);
+    if (script && local) api.run(script);
+    else if (script) console.warn('vorda: ?script= runs only on a page served from this machine');
   },
 
   vorda_web_canvas_width__deps: ['$VordaPage'],
