@@ -1,8 +1,6 @@
 // Time of one frame of a headless run: a scene of 40 sprites, 20 labels and a custom drawing
-// command of 60 lines, drawn through the SDL renderer on the offscreen video driver.
+// command of 60 lines, drawn through the GLES2 renderer on an offscreen EGL context.
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,9 +19,9 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/View.h"
+#include "engine/egl/EglOffscreenContext.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/sdl/PictureDecoder.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfTextRenderer.h"
 
 using namespace engine;
@@ -53,10 +51,6 @@ public:
 
 void BM_HeadlessFrame(benchmark::State& state) {
     std::string error;
-    if (!SdlWindow::initVideo(true, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     const std::string dir = (std::filesystem::temp_directory_path() / "vorda-frame-bench").string();
     std::filesystem::create_directories(dir);
     Image dot(26, 26);
@@ -64,14 +58,14 @@ void BM_HeadlessFrame(benchmark::State& state) {
     PictureDecoder::writePng(dot, dir + "/dot.png");
     FileSystem::install(std::make_unique<DiskFileSystem>(dir, dir));
 
-    auto window = SdlWindow::open("vorda", {480, 800}, true, ContextAttributes{}, error);
-    auto created = window ? window->createRenderer({480, 800}, error) : nullptr;
-    if (!created) {
+    auto context = EglOffscreenContext::create(480, 800, error);
+    if (!context) {
         state.SkipWithError(error.c_str());
         return;
     }
-    SdlRenderer* renderer = created.get();
-    state.SetLabel(renderer->backendName());
+    auto created = std::make_unique<GlesRenderer>(Size{480, 800});
+    GlesRenderer* renderer = created.get();
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     Renderer::install(std::move(created));
     TextRenderer::install(std::make_unique<TtfTextRenderer>());
     SceneRunner& runner = SceneRunner::current();
@@ -100,13 +94,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
     runner.frame(1.0 / 30.0);  // labels render their textures once
 
     for (auto _ : state) runner.frame(1.0 / 30.0);
+    state.counters["draw_calls"] = renderer->drawCallsLastFrame();
 
     runner.reset();
     Node::drainReleaseQueue();
     Renderer::install(nullptr);
     TextRenderer::install(nullptr);
-    window.reset();
-    SDL_Quit();
+    context.reset();
     FileSystem::install(nullptr);
     std::filesystem::remove_all(dir);
 }

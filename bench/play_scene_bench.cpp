@@ -3,11 +3,9 @@
 // and the building of the play scene for that level (reading the season file included).
 //
 // Frames are measured twice: through the recording renderer, which counts the game's own CPU work
-// per frame, and through the SDL renderer on the offscreen video driver, which also rasterises in
-// software as headless runs do.
+// per frame, and through the GLES2 renderer on an offscreen EGL context, which also rasterises (in
+// software on Mesa's llvmpipe) as headless runs do; its counter is the frame's draw calls.
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +25,8 @@
 #include "engine/SceneRunner.h"
 #include "engine/SilentAudioEngine.h"
 #include "engine/View.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindow.h"
+#include "engine/egl/EglOffscreenContext.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/sdl/TtfTextRenderer.h"
 #include "host/DesktopHost.h"
 #include "play/PlayLayer.h"
@@ -150,20 +148,17 @@ void BM_PlayFrameWhileStroking(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWhileStroking)->Unit(benchmark::kMicrosecond);
 
-void BM_PlayFrameWhileStrokingOffscreenSdl(benchmark::State& state) {
+void BM_PlayFrameWhileStrokingGles(benchmark::State& state) {
     PlayBench bench;
     std::string error;
-    if (!engine::SdlWindow::initVideo(true, error)) {
+    auto context = engine::EglOffscreenContext::create(480, 800, error);
+    if (!context) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto window = engine::SdlWindow::open("vorda", {480, 800}, true, engine::ContextAttributes{}, error);
-    auto created = window ? window->createRenderer({480, 800}, error) : nullptr;
-    if (!created) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    state.SetLabel(created->backendName());
+    auto created = std::make_unique<engine::GlesRenderer>(engine::Size{480, 800});
+    engine::GlesRenderer* renderer = created.get();
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     engine::Renderer::install(std::move(created));
     engine::TextRenderer::install(std::make_unique<engine::TtfTextRenderer>());
     engine::SceneRunner& runner = engine::SceneRunner::current();
@@ -171,16 +166,26 @@ void BM_PlayFrameWhileStrokingOffscreenSdl(benchmark::State& state) {
     runner.getView()->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::ExactFit);
     runner.runWithScene(PlayLayer::scene(1, 1));
     runner.frame(1.0 / 30.0);  // labels render their textures once
+    // With an argument of 1 each frame also reads a pixel back, which waits until the driver has
+    // drawn the frame, not only received it.
+    const bool waitForPixels = state.range(0) != 0;
     int frame = 1;
-    for (auto _ : state) PlayBench::strokeFrame(frame++);
+    int drawCalls = 0;
+    for (auto _ : state) {
+        PlayBench::strokeFrame(frame++);
+        drawCalls = std::max(drawCalls, renderer->drawCallsLastFrame());
+        if (waitForPixels) {
+            GLubyte pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
+    }
+    state.counters["draw_calls"] = drawCalls;
     runner.reset();
     engine::Node::drainReleaseQueue();
     engine::Renderer::install(nullptr);
     engine::TextRenderer::install(nullptr);
-    window.reset();
-    SDL_Quit();
 }
-BENCHMARK(BM_PlayFrameWhileStrokingOffscreenSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameWhileStrokingGles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildPlayScene(benchmark::State& state) {
     PlayBench bench;

@@ -1,4 +1,4 @@
-// The main menu in a headless run, on the same offscreen SDL renderer, fonts and pictures as the
+// The main menu in a headless run, on the same offscreen GLES2 renderer, fonts and pictures as the
 // game: the CPU time of one frame, and the time from bringing the platform up to the first frame
 // drawn (start-up, the menu built, its pictures and text loaded and drawn).
 #include <benchmark/benchmark.h>
@@ -18,13 +18,11 @@
 #include "engine/SceneRunner.h"
 #include "engine/SilentAudioEngine.h"
 #include "engine/View.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindow.h"
+#include "engine/egl/EglOffscreenContext.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/sdl/TtfTextRenderer.h"
 #include "host/DesktopHost.h"
 #include "host/Host.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -39,12 +37,10 @@ public:
         engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
         engine::AudioEngine::install(std::make_unique<engine::SilentAudioEngine>());
         Host::install(std::make_unique<DesktopHost>(nullptr, "1.0.0"));
-        if (!engine::SdlWindow::initVideo(true, error)) return false;
-        mVideoUp = true;
-        mWindow = engine::SdlWindow::open("vorda", kFrame, true, mApp.contextAttributes(), error);
-        if (!mWindow) return false;
-        auto renderer = mWindow->createRenderer(kFrame, error);
-        if (!renderer) return false;
+        mContext = engine::EglOffscreenContext::create(static_cast<int>(kFrame.width),
+                                                       static_cast<int>(kFrame.height), error);
+        if (!mContext) return false;
+        auto renderer = std::make_unique<engine::GlesRenderer>(kFrame);
         mRenderer = renderer.get();
         engine::Renderer::install(std::move(renderer));
         engine::TextRenderer::install(std::make_unique<engine::TtfTextRenderer>());
@@ -61,7 +57,6 @@ public:
     }
     void frame() {
         engine::SceneRunner::current().frame(engine::SceneRunner::current().getFrameInterval());
-        SDL_RenderFlush(mRenderer->handle());
     }
     void shutDown() {
         engine::SceneRunner::current().reset();
@@ -71,18 +66,15 @@ public:
         engine::AudioEngine::install(nullptr);
         Host::install(nullptr);
         mRenderer = nullptr;
-        mWindow.reset();
-        if (mVideoUp) SDL_Quit();
-        mVideoUp = false;
+        mContext.reset();
     }
     ~HeadlessPlatform() { shutDown(); }
 
 private:
     GameApplication mApp;
     std::string mDataDir = (std::filesystem::temp_directory_path() / "vorda-startup-bench").string();
-    std::unique_ptr<engine::SdlWindow> mWindow;
-    engine::SdlRenderer* mRenderer = nullptr;
-    bool mVideoUp = false;
+    std::unique_ptr<engine::EglOffscreenContext> mContext;
+    engine::GlesRenderer* mRenderer = nullptr;
 };
 
 void BM_MainMenuFrame(benchmark::State& state) {

@@ -18,6 +18,7 @@ core_packages=(
   build-essential cmake pkg-config                                 # compiler and build
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev  # window, pictures, text, sound
   libfontconfig-dev librapidxml-dev libstb-dev libegl-dev libgles-dev  # + phone's decoder, GLES2
+  libegl-mesa0 libgl1-mesa-dri                                     # EGL and GL ES on Mesa (headless)
   libgtest-dev libgmock-dev libbenchmark-dev                       # tests and benchmarks
   openjdk-17-jdk-headless                                          # JNI headers, the JVM test
   xvfb xauth                                                       # window tests without a display

@@ -12,6 +12,7 @@
 #include "engine/FileSystem.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Locale.h"
+#include "engine/MemoryKeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/SceneRunner.h"
 #include "engine/TextRenderer.h"
@@ -80,7 +81,12 @@ void GameSurface::launch(int widthPx, int heightPx) {
         MyGame::resetStateForTests();
     }
     engine::FileSystem::install(std::make_unique<HostFileSystem>(mPlatform, mFilesDir));
-    engine::KeyValueStore::install(std::make_unique<engine::FileKeyValueStore>(mFilesDir));
+    // Without a files directory nothing can be kept; the settings then live for this run only.
+    if (mFilesDir.empty()) {
+        engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
+    } else {
+        engine::KeyValueStore::install(std::make_unique<engine::FileKeyValueStore>(mFilesDir));
+    }
     engine::TextRenderer::install(std::make_unique<HostTextRenderer>(mPlatform));
     engine::AudioEngine::install(std::make_unique<HostAudioEngine>(mPlatform));
     runner.setView(std::make_unique<engine::View>(

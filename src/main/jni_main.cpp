@@ -11,6 +11,11 @@
 #include <string>
 
 #include "app/GameApplication.h"
+#include "engine/AudioEngine.h"
+#include "engine/FileSystem.h"
+#include "engine/Node.h"
+#include "engine/SceneRunner.h"
+#include "engine/TextRenderer.h"
 #include "host/AndroidLog.h"
 #include "host/GameSurface.h"
 #include "host/Host.h"
@@ -19,41 +24,20 @@
 #include "host/JniPlatform.h"
 #include "host/NativeGame.h"
 #include "host/PlatformLog.h"
-#include "host/SurfaceRenderer.h"
-#if VORDA_HAVE_GLES
 #include "host/GlesSurfaceRenderer.h"
-#endif
 
 namespace {
 
 // What getResString answers for a null key, as for a key the string table lacks.
 const char* const kStringNotFound = "Not found!";
 
-#if !VORDA_HAVE_GLES
-// Without a GLES2 renderer in the build nothing is drawn.
-class UndrawnSurface : public SurfaceRenderer {
-public:
-    void contextCreated(const engine::Size&) override {}
-    void setOutputSize(int, int) override {}
-    bool isReady() const override { return false; }
-};
-#endif
-
 // Everything the library holds between JNI_OnLoad and JNI_OnUnload.
 struct PhoneGame {
-    explicit PhoneGame(JavaVM* vm)
-        : platform(vm),
-#if VORDA_HAVE_GLES
-          renderer(std::make_unique<GlesSurfaceRenderer>()),
-#else
-          renderer(std::make_unique<UndrawnSurface>()),
-#endif
-          surface(app, platform, *renderer) {
-    }
+    explicit PhoneGame(JavaVM* vm) : platform(vm), surface(app, platform, renderer) {}
 
     GameApplication app;
     JniPlatform platform;
-    std::unique_ptr<SurfaceRenderer> renderer;
+    GlesSurfaceRenderer renderer;
     GameSurface surface;
     JniHost* host = nullptr;  // owned by Host's installation
 };
@@ -93,6 +77,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
+    // The services the surface installed call the host's platform, which goes with it.
+    engine::SceneRunner::current().reset();
+    engine::Node::drainReleaseQueue();
+    engine::FileSystem::install(nullptr);
+    engine::TextRenderer::install(nullptr);
+    engine::AudioEngine::install(nullptr);
     phoneGame().reset();
     Host::install(nullptr);
 }

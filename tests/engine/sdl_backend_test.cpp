@@ -1,5 +1,5 @@
-// The real backends without a window: SDL's offscreen video driver with the SDL renderer,
-// fontconfig and SDL2_ttf, and SDL2_mixer on SDL's dummy audio driver.
+// The real desktop backends without a window: fontconfig and SDL2_ttf, and SDL2_mixer on SDL's
+// dummy audio driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,111 +9,11 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
-#include "engine/ColorLayer.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/RenderPass.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextRenderer.h"
-#include "engine/View.h"
 #include "engine/sdl/FontResolver.h"
 #include "engine/sdl/MixerAudioEngine.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfTextRenderer.h"
 
 using namespace engine;
-
-namespace {
-
-class PolygonLayer : public Layer {
-public:
-    void draw(RenderPass& pass, const Mat4& transform) override {
-        pass.addCustomCommand(transform, [](const Mat4& t) {
-            Renderer& r = Renderer::current();
-            r.pushMatrix();
-            r.loadMatrix(t);
-            r.setBlendFunc({BlendFactor::One, BlendFactor::OneMinusSrcAlpha});
-            const Vec2 quad[4] = {{0, 0}, {80, 0}, {80, 160}, {0, 160}};
-            r.drawSolidPolygon(quad, 4, {0, 0, 1, 1});
-            r.popMatrix();
-        });
-    }
-};
-
-class OffscreenTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(SdlWindow::initVideo(true, error)) << error;
-        window = SdlWindow::open("vorda", frame, true, ContextAttributes{}, error);
-        ASSERT_TRUE(window) << error;
-        auto created = window->createRenderer({480, 800}, error);
-        ASSERT_TRUE(created) << error;
-        renderer = created.get();
-        Renderer::install(std::move(created));
-        TextRenderer::install(std::make_unique<TtfTextRenderer>());
-        SceneRunner::current().setView(std::make_unique<View>("vorda", frame));
-        SceneRunner::current().getView()->setDesignResolutionSize(480, 800, ResolutionPolicy::ExactFit);
-    }
-    void TearDown() override {
-        SceneRunner::current().reset();
-        Node::drainReleaseQueue();
-        Renderer::install(nullptr);
-        TextRenderer::install(nullptr);
-        window.reset();
-        SDL_Quit();
-        EngineFixture::TearDown();
-    }
-    static const uint8_t* at(const Image& image, int x, int y) { return image.pixel(x, y); }
-
-    const Size frame{120, 100};  // 4 and 8 design units a pixel: exact fit distorts
-    std::unique_ptr<SdlWindow> window;
-    SdlRenderer* renderer = nullptr;
-};
-
-}  // namespace
-
-TEST_F(OffscreenTest, DrawsTheSceneStretchedToTheFrameAndReadsItBack) {
-    writePicture("green.png", 40, 40, {0, 255, 0, 255});
-    auto scene = Scene::create();
-    auto layer = std::make_shared<PolygonLayer>();
-    layer->addChild(ColorLayer::create({255, 0, 0, 255}), -1);
-    auto sprite = Sprite::create("green.png");
-    ASSERT_TRUE(sprite);
-    sprite->setPosition(240, 400);
-    layer->addChild(sprite, 1);
-    auto label = Label::create("WWW", "DroidSans", 80);
-    label->setColor({255, 255, 255});
-    label->setPosition(360, 700);
-    layer->addChild(label, 1);
-    scene->addChild(layer);
-    SceneRunner::current().runWithScene(scene);
-    SceneRunner::current().drawFrame();
-
-    const Image image = renderer->readPixels();
-    ASSERT_EQ(image.width, 120);
-    ASSERT_EQ(image.height, 100);
-    const uint8_t* background = at(image, 100, 50);
-    EXPECT_EQ((std::vector<int>{background[0], background[1], background[2]}), (std::vector<int>{255, 0, 0}));
-    const uint8_t* spritePixel = at(image, 60, 50);  // design (240, 400)
-    EXPECT_EQ((std::vector<int>{spritePixel[0], spritePixel[1], spritePixel[2]}), (std::vector<int>{0, 255, 0}));
-    const uint8_t* polygon = at(image, 10, 90);  // design (40, 80), under the sprite's z
-    EXPECT_EQ((std::vector<int>{polygon[0], polygon[1], polygon[2]}), (std::vector<int>{0, 0, 255}));
-    const uint8_t* besideSprite = at(image, 60, 45);  // 40 design units above: the sprite is 20 high
-    EXPECT_EQ(besideSprite[1], 0);
-
-    // The label (about design 250..470 x 650..750) has light pixels on the red background.
-    int light = 0;
-    for (int y = 3; y < 20; ++y) {
-        for (int x = 65; x < 115; ++x) {
-            if (at(image, x, y)[1] > 128) ++light;
-        }
-    }
-    EXPECT_GT(light, 10);
-}
 
 TEST(FontResolver, DroidSansResolvesToAnInstalledFontAndCjkHasAFallback) {
     const auto sans = FontResolver::resolve("DroidSans");

@@ -18,11 +18,12 @@
 #include "engine/SceneRunner.h"
 #include "engine/SilentAudioEngine.h"
 #include "engine/View.h"
+#include "engine/egl/EglOffscreenContext.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/headless/ScriptParser.h"
 #include "engine/sdl/MixerAudioEngine.h"
 #include "engine/sdl/PictureDecoder.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfTextRenderer.h"
 
@@ -53,12 +54,19 @@ bool DesktopLauncher::bringUp(std::string& error) {
         Clock::install(std::make_unique<RealClock>());
     }
 
-    if (!SdlWindow::initVideo(mOptions.headless, error)) return false;
-    mVideoUp = true;
-    mWindow = SdlWindow::open("vorda", mOptions.frame, mOptions.headless, mApp.contextAttributes(), error);
-    if (!mWindow) return false;
-    auto renderer = mWindow->createRenderer(mOptions.frame, error);
-    if (!renderer) return false;
+    std::unique_ptr<GlesRenderer> renderer;
+    if (mOptions.headless) {
+        mOffscreen = EglOffscreenContext::create(static_cast<int>(mOptions.frame.width),
+                                                 static_cast<int>(mOptions.frame.height), error);
+        if (!mOffscreen) return false;
+        renderer = std::make_unique<GlesRenderer>(mOptions.frame);
+    } else {
+        if (!SdlWindow::initVideo(false, error)) return false;
+        mVideoUp = true;
+        mWindow = SdlWindow::open("vorda", mOptions.frame, false, mApp.contextAttributes(), error);
+        if (!mWindow) return false;
+        renderer = mWindow->createRenderer(mOptions.frame);
+    }
     mRenderer = renderer.get();
     Renderer::install(std::move(renderer));
     TextRenderer::install(std::make_unique<TtfTextRenderer>());
@@ -76,8 +84,16 @@ bool DesktopLauncher::bringUp(std::string& error) {
 
     SceneRunner& runner = SceneRunner::current();
     runner.reset();
-    runner.setView(std::make_unique<View>("vorda", mRenderer->getOutputSize()));
+    runner.setView(std::make_unique<View>("vorda", updateOutputSize()));
     return true;
+}
+
+Size DesktopLauncher::updateOutputSize() {
+    Size output = mOptions.frame;
+    if (mWindow) output = mWindow->getDrawableSize();
+    if (mOffscreen) output = {static_cast<float>(mOffscreen->width()), static_cast<float>(mOffscreen->height())};
+    mRenderer->setOutputSize(static_cast<int>(output.width), static_cast<int>(output.height));
+    return output;
 }
 
 bool DesktopLauncher::applySceneOption(std::string& error) {
@@ -127,7 +143,7 @@ void DesktopLauncher::prepareScript(HeadlessRunner& script) {
         runner.drawFrame();
         const Image image = mRenderer->readPixels();
         if (image.empty()) {
-            err = std::string("cannot read the frame back: ") + SDL_GetError();
+            err = "cannot read the frame back";
             return false;
         }
         return PictureDecoder::writePng(image, path, &err);
@@ -260,7 +276,8 @@ int DesktopLauncher::runWindowed() {
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        if (View* view = runner.getView()) view->setFrameSize(mRenderer->getOutputSize());
+                        const Size output = updateOutputSize();
+                        if (View* view = runner.getView()) view->setFrameSize(output);
                     }
                     break;
                 case SDL_KEYDOWN:
@@ -320,7 +337,7 @@ int DesktopLauncher::runWindowed() {
         }
         if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
         runner.frame(std::min(elapsed, 0.25));
-        mRenderer->present();
+        mWindow->present();
         ++statsFrames;
         const double statsSeconds = static_cast<double>(now - statsStart) / static_cast<double>(frequency);
         if (statsSeconds >= 1.0) {
@@ -346,6 +363,7 @@ void DesktopLauncher::shutDown() {
     TextRenderer::install(nullptr);
     AudioEngine::install(nullptr);
     mWindow.reset();
+    mOffscreen.reset();
     if (mVideoUp) {
         SDL_Quit();
         mVideoUp = false;

@@ -7,17 +7,19 @@
 
 #include "engine/LaunchOptions.h"
 #include "engine/SceneRequest.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 
 class Application;
 class HeadlessRunner;
+class EglOffscreenContext;
+class GlesRenderer;
 class Scene;
-class SdlRenderer;
 class SdlWindow;
 
-// Brings the desktop platform up for an application and runs it: SDL video (a window, or SDL's
-// offscreen driver with --headless), the SDL renderer, SDL2_ttf text, SDL2_mixer audio (silent
+// Brings the desktop platform up for an application and runs it: a window with a GL ES 2 context
+// through SDL (with --headless an offscreen EGL context instead), the GLES2 renderer, SDL2_ttf text, SDL2_mixer audio (silent
 // when headless), the real clock (virtual when headless), file utilities over the asset root and
 // the data directory, and the view at the frame size. Then it launches the application and runs
 // the window's event loop, or the headless script, until the end. A window runs a --script too,
@@ -58,6 +60,8 @@ private:
     // The lines of the --script file (or standard input); false, with a message, when unreadable.
     bool readScriptLines(std::vector<std::string>& lines) const;
     void shutDown();
+    // The drawable in pixels, told to the renderer.
+    Size updateOutputSize();
 
     Application& mApp;
     LaunchOptions mOptions;
@@ -65,8 +69,9 @@ private:
     std::function<void(HeadlessRunner&)> mHeadlessSetup;
     std::function<void()> mQuitHandler;
     std::function<void()> mBackKeyHandler;
-    std::unique_ptr<SdlWindow> mWindow;
-    SdlRenderer* mRenderer = nullptr;  // installed as Renderer::current()
+    std::unique_ptr<SdlWindow> mWindow;              // a window's run
+    std::unique_ptr<EglOffscreenContext> mOffscreen;  // a headless run
+    GlesRenderer* mRenderer = nullptr;                // installed as Renderer::current()
     bool mVideoUp = false;
 };
 

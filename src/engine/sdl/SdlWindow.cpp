@@ -2,17 +2,16 @@
 
 #include <SDL.h>
 
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/gles/GlesRenderer.h"
 
 namespace engine {
 
-bool SdlWindow::initVideo(bool headless, std::string& error) {
-    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+bool SdlWindow::initVideo(bool offscreen, std::string& error) {
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touches drive the single touch themselves; mouse events made up from them would double it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    // The software renderer draws into the window's own pixels rather than through a GL texture,
-    // so that it works where no GL driver is loaded.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // GL ES through EGL on X11 too, as on the phone and in headless runs.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -21,48 +20,62 @@ bool SdlWindow::initVideo(bool headless, std::string& error) {
     return true;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Size& frameSize, bool headless,
+namespace {
+void requestContext(const ContextAttributes* attributes) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (attributes == nullptr) return;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes->redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes->greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes->blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes->alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes->depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes->stencilBits);
+}
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Size& frameSize, bool hidden,
                                            const ContextAttributes& attributes, std::string& error) {
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (headless) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(frameSize.width), static_cast<int>(frameSize.height), flags);
-    if (window == nullptr) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
-        return nullptr;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (hidden) flags |= SDL_WINDOW_HIDDEN;
+    const int width = static_cast<int>(frameSize.width);
+    const int height = static_cast<int>(frameSize.height);
+    // The application's attributes first; the requested bits may be what fails, so then SDL's
+    // defaults.
+    for (const ContextAttributes* request : {&attributes, static_cast<const ContextAttributes*>(nullptr)}) {
+        requestContext(request);
+        SDL_Window* window =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (window == nullptr) {
+            error = std::string("cannot open the window: ") + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (context == nullptr) {
+            error = std::string("cannot create a GL ES 2 context: ") + SDL_GetError();
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        SDL_GL_SetSwapInterval(1);
+        return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
     }
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window));
+    return nullptr;
 }
 
 SdlWindow::~SdlWindow() {
+    if (mContext != nullptr) SDL_GL_DeleteContext(mContext);
     if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
 }
 
-std::unique_ptr<SdlRenderer> SdlWindow::createRenderer(const Size& designSize, std::string& error) {
-    SDL_Renderer* renderer = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-    // Sanitizer builds draw in software: the GL driver keeps memory for the life of the process
-    // that the leak checker would report at every exit.
-    renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-#endif
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr) {
-        // The requested context bits may be what failed; the defaults, then software.
-        SDL_GL_ResetAttributes();
-        renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-    }
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    return std::make_unique<SdlRenderer>(renderer, designSize);
+std::unique_ptr<GlesRenderer> SdlWindow::createRenderer(const Size& designSize) {
+    SDL_GL_MakeCurrent(mWindow, mContext);
+    auto renderer = std::make_unique<GlesRenderer>(designSize);
+    const Size drawable = getDrawableSize();
+    renderer->setOutputSize(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+    return renderer;
 }
 
 Size SdlWindow::getWindowSize() const {
@@ -70,6 +83,14 @@ Size SdlWindow::getWindowSize() const {
     SDL_GetWindowSize(mWindow, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
+
+Size SdlWindow::getDrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(mWindow, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::present() { SDL_GL_SwapWindow(mWindow); }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(mWindow, title.c_str()); }
 

@@ -1,0 +1,1 @@
+// The one source of the layer checks (see CMakeLists.txt): they are made of a layer's own objects.
