@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 CMAKE_FLAGS ?=
 # Options for the game in `make run`, for example ARGS='--lang ko'.
 ARGS ?=
@@ -12,7 +14,7 @@ CONFIGURE = cmake -S . --log-level=WARNING
 RELEASE_CONFIG = -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 ASAN_CONFIG = -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
 
-.PHONY: all deps build run test test-release test-asan bench assets clean fuzz monkey soak
+.PHONY: all deps build run test test-release test-asan web web-deps web-deps-optional web-build web-serve bench assets clean fuzz monkey soak
 
 all: build
 
@@ -29,10 +31,11 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target vorda
 	$(BUILD)/vorda $(ARGS)
 
-test: deps test-release test-asan
+test: deps web-deps-optional test-release test-asan
 
-test-release:
-	$(CONFIGURE) $(RELEASE_CONFIG)
+# The normal build's tests include the browser test, which plays the web build (built first).
+test-release: web-build
+	$(CONFIGURE) $(RELEASE_CONFIG) -DVORDA_WEB_BUILD_DIR=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -44,6 +47,22 @@ test-asan:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LP_NUM_THREADS=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The game in a web browser: $(WEB_BUILD)/ holds the page, ready for any static web server.
+web: web-deps web-build
+
+web-deps:
+	./scripts/install-deps.sh --web
+
+# make test goes on without them: the browser test then says it is skipped.
+web-deps-optional:
+	./scripts/install-deps.sh --web || echo "make: Emscripten or Chromium could not be installed; the browser test will be skipped" >&2
+
+web-build:
+	./scripts/build-web.sh $(WEB_BUILD) $(JOBS)
+
+web-serve: web
+	python3 web/serve.py $(WEB_BUILD) $(WEB_PORT)
+
 bench: build
 	for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
@@ -52,7 +71,7 @@ assets:
 	./tools/assets/generate.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # Fuzzing (clang and libFuzzer): every target for FUZZ_SECONDS, all at once, after their
 # regression inputs and seeds.

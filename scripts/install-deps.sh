@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh            what `make run` and `make test` need
 #   scripts/install-deps.sh --assets   and the asset generator's tools (tools/assets/generate.sh)
 #   scripts/install-deps.sh --fuzz     and clang with libFuzzer (make fuzz)
+#   scripts/install-deps.sh --web      and Emscripten and Chromium (make web, the browser test)
 #
 # Every `--NAME` option adds the group NAME_packages below; a new group is one more array.
 # apt's output goes to a log file; the terminal shows one line per step, and the log's path when
@@ -32,6 +33,10 @@ assets_packages=(
   python3 librsvg2-bin lame imagemagick fontconfig
   fonts-noto-cjk fonts-dejavu-core
 )
+
+# --web: the web build's compiler (Emscripten runs its tools on node with Debian's acorn) and
+# the browser its test plays in.
+web_packages=(emscripten node-acorn chromium python3)
 
 # --fuzz: libFuzzer and its sanitizers come with clang's runtime libraries.
 fuzz_packages=(clang libclang-rt-14-dev)

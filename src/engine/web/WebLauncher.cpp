@@ -1,0 +1,253 @@
+#include "engine/web/WebLauncher.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/DiskFileSystem.h"
+#include "engine/FileSystem.h"
+#include "engine/Node.h"
+#include "engine/SceneRunner.h"
+#include "engine/TextRenderer.h"
+#include "engine/View.h"
+#include "engine/gles/GlesRenderer.h"
+#include "engine/headless/JsonLineWriter.h"
+#include "engine/headless/ScriptParser.h"
+#include "engine/web/BrowserCalls.h"
+#include "engine/web/WebAudioEngine.h"
+#include "engine/web/WebTextRenderer.h"
+
+namespace engine {
+
+namespace {
+WebLauncher* gInstance = nullptr;
+constexpr const char* kCanvas = "#canvas";
+// A frame is due when the interval is up to within a quarter of a 60 Hz refresh, so a 1/30 s
+// interval takes every second animation frame instead of slipping to every third.
+constexpr double kFrameSlackMs = 4.0;
+constexpr double kMaxFrameSeconds = 0.25;
+
+EM_BOOL animationFrame(double nowMs, void* launcher) {
+    return static_cast<WebLauncher*>(launcher)->onAnimationFrameForBrowser(nowMs) ? EM_TRUE : EM_FALSE;
+}
+}  // namespace
+
+WebLauncher* WebLauncher::instance() { return gInstance; }
+
+WebLauncher::WebLauncher(Application& app, std::string dataDir) : mApp(app), mDataDir(std::move(dataDir)) {}
+
+WebLauncher::~WebLauncher() {
+    if (gInstance == this) gInstance = nullptr;
+}
+
+bool WebLauncher::start(std::string& error) {
+    gInstance = this;
+    FileSystem::install(std::make_unique<DiskFileSystem>("/", mDataDir));
+    Clock::install(std::make_unique<RealClock>());
+
+    const ContextAttributes wanted = mApp.contextAttributes();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;  // the game paints every pixel; the page never shows through
+    attributes.depth = wanted.depthBits > 0 ? EM_TRUE : EM_FALSE;
+    attributes.stencil = wanted.stencilBits > 0 ? EM_TRUE : EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+        error = "this browser offers no WebGL on the page's canvas";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, [](int, const void*, void* self) {
+        static_cast<WebLauncher*>(self)->onContextLost();
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, [](int, const void*, void* self) {
+        static_cast<WebLauncher*>(self)->onContextRestored();
+        return EM_TRUE;
+    });
+
+    SceneRunner& runner = SceneRunner::current();
+    runner.reset();
+    const Size frame{static_cast<float>(std::max(1, vorda_web_canvas_width())),
+                     static_cast<float>(std::max(1, vorda_web_canvas_height()))};
+    // The design size is the view's once the game has set it up (see onAnimationFrameForBrowser).
+    auto renderer = std::make_unique<GlesRenderer>(frame);
+    mRenderer = renderer.get();
+    Renderer::install(std::move(renderer));
+    TextRenderer::install(std::make_unique<WebTextRenderer>());
+    AudioEngine::install(std::make_unique<WebAudioEngine>());
+    runner.setView(std::make_unique<View>("vorda", frame));
+
+    // The page's handlers report the canvas size from here on.
+    vorda_web_attach_page();
+    if (!mApp.onLaunched()) {
+        error = "the game could not start";
+        return false;
+    }
+    prepareScript();
+    emscripten_request_animation_frame_loop(animationFrame, this);
+    return true;
+}
+
+void WebLauncher::prepareScript() {
+    SceneRunner& runner = SceneRunner::current();
+    mScript = std::make_unique<HeadlessRunner>(runner, [](const std::string& line) { vorda_web_emit(line.c_str()); });
+    const auto checkWait = mScript->command("wait");
+    mScript->setCommand("wait", [this, checkWait](const ScriptCommand& c, std::string& err) {
+        // The headless version checks the argument; here time passes on its own, so the script
+        // only pauses until it has.
+        double seconds = 0.0;
+        if (c.args.size() != 1 || !ScriptParser::parseNumber(c.args[0], seconds)) return checkWait(c, err);
+        if (seconds < 0.0 || seconds > 24.0 * 3600.0) return checkWait(c, err);
+        mPendingWait = seconds;
+        return true;
+    });
+    mScript->setCommand("quit", [&runner](const ScriptCommand& c, std::string& err) {
+        if (!c.args.empty()) {
+            err = "wants 0 arguments";
+            return false;
+        }
+        runner.endMainLoop();
+        return true;
+    });
+    mScript->setScreenshotWriter([this, &runner](const std::string& name, std::string& err) {
+        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
+        runner.drawFrame();
+        const Image image = mRenderer->readPixels();
+        if (image.empty()) {
+            err = "cannot read the frame back";
+            return false;
+        }
+        vorda_web_store_screenshot(name.c_str(), image.rgba.data(), image.width, image.height);
+        mScript->emit(JsonLineWriter()
+                          .field("screenshot", name)
+                          .rawField("width", std::to_string(image.width))
+                          .rawField("height", std::to_string(image.height))
+                          .str());
+        return true;
+    });
+    if (mScriptSetup) mScriptSetup(*mScript);
+}
+
+void WebLauncher::queueScript(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    mScriptBatches.push_back(std::move(lines));
+}
+
+void WebLauncher::runScriptLines(double nowMs) {
+    SceneRunner& runner = SceneRunner::current();
+    while (!mScriptBatches.empty() && nowMs >= mScriptResumesAtMs && !runner.isMainLoopEnded()) {
+        std::vector<std::string>& batch = mScriptBatches.front();
+        if (mNextLine >= batch.size()) {
+            mScriptBatches.pop_front();
+            mNextLine = 0;
+            vorda_web_script_idle();
+            continue;
+        }
+        mPendingWait = 0.0;
+        mScript->runLine(batch[mNextLine], ++mScriptLineNumber);
+        ++mNextLine;
+        if (mPendingWait > 0.0) mScriptResumesAtMs = nowMs + mPendingWait * 1000.0;
+    }
+}
+
+bool WebLauncher::onAnimationFrameForBrowser(double nowMs) {
+    SceneRunner& runner = SceneRunner::current();
+    if (mLastFrameMs < 0.0) mLastFrameMs = nowMs - runner.getFrameInterval() * 1000.0;
+    if (!mContextLost) runScriptLines(nowMs);
+    if (!runner.isMainLoopEnded()) {
+        const double elapsedMs = nowMs - mLastFrameMs;
+        if (elapsedMs + kFrameSlackMs < runner.getFrameInterval() * 1000.0) return true;
+        mLastFrameMs = nowMs;
+        if (mContextLost || !runner.isFrameLoopRunning()) return true;
+        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
+        runner.frame(std::min(elapsedMs / 1000.0, kMaxFrameSeconds));
+        if (!mFirstFrameShown) {
+            mFirstFrameShown = true;
+            vorda_web_first_frame();
+        }
+    }
+    if (!runner.isMainLoopEnded()) return true;
+    // The game has ended (its exit): drop the scenes and tell the page, which stops showing them.
+    mEnded = true;
+    runner.reset();
+    Node::drainReleaseQueue();
+    AudioEngine::install(nullptr);
+    vorda_web_main_loop_ended();
+    return false;
+}
+
+void WebLauncher::onPointer(int phase, float x, float y) {
+    if (mEnded) return;
+    SceneRunner& runner = SceneRunner::current();
+    View* view = runner.getView();
+    const Vec2 point = view != nullptr ? view->frameToDesign({x, y}) : Vec2{x, y};
+    using Phase = SceneRunner::TouchPhase;
+    static constexpr Phase kPhases[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
+    if (phase < 0 || phase > 3) return;
+    runner.queueTouch(kPhases[phase], point);
+}
+
+void WebLauncher::onBackKey() {
+    if (!mEnded && mBackKeyHandler) mBackKeyHandler();
+}
+
+void WebLauncher::onVisibility(bool visible) {
+    if (mEnded || visible == !mInBackground) return;
+    mInBackground = !visible;
+    if (mInBackground) {
+        mApp.onEnteredBackground();
+    } else {
+        mApp.onEnteringForeground();
+        mLastFrameMs = -1.0;  // no catching up on the time spent hidden
+    }
+}
+
+void WebLauncher::onResize(int widthPx, int heightPx) {
+    if (widthPx <= 0 || heightPx <= 0) return;
+    if (mRenderer != nullptr) mRenderer->setOutputSize(widthPx, heightPx);
+    if (View* view = SceneRunner::current().getView()) {
+        view->setFrameSize({static_cast<float>(widthPx), static_cast<float>(heightPx)});
+    }
+}
+
+void WebLauncher::onContextLost() { mContextLost = true; }
+
+void WebLauncher::onContextRestored() {
+    mContextLost = false;
+    if (mRenderer != nullptr) mRenderer->recreateGlObjects();
+}
+
+}  // namespace engine
+
+// The page's entry points (library_vorda.js calls them).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vorda_web_pointer(int phase, float x, float y) {
+    if (auto* launcher = engine::WebLauncher::instance()) launcher->onPointer(phase, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void vorda_web_back_key() {
+    if (auto* launcher = engine::WebLauncher::instance()) launcher->onBackKey();
+}
+EMSCRIPTEN_KEEPALIVE void vorda_web_visibility(int visible) {
+    if (auto* launcher = engine::WebLauncher::instance()) launcher->onVisibility(visible != 0);
+}
+EMSCRIPTEN_KEEPALIVE void vorda_web_resize(int widthPx, int heightPx) {
+    if (auto* launcher = engine::WebLauncher::instance()) launcher->onResize(widthPx, heightPx);
+}
+EMSCRIPTEN_KEEPALIVE void vorda_web_run_script(const char* text) {
+    if (auto* launcher = engine::WebLauncher::instance()) launcher->queueScript(text != nullptr ? text : "");
+}
+}

@@ -1,0 +1,28 @@
+#include "host/BrowserHostServices.h"
+
+#include <emscripten.h>
+
+#include "app/MyGame.h"
+#include "engine/web/BrowserCalls.h"
+#include "host/NativeGame.h"
+
+namespace {
+const char* const kExitTextKey = "msg_confirm_exit";
+const char* const kExitTextDefault = "Quit vorda?";
+constexpr int kVibrationMs = 80;
+}  // namespace
+
+DesktopHostActions BrowserHostServices::actions() {
+    DesktopHostActions actions;
+    actions.showExitDialog = [] {
+        vorda_web_show_exit_dialog(MyGame::getResString(kExitTextKey, kExitTextDefault).c_str());
+    };
+    actions.openLink = [](const std::string& link) { vorda_web_open_link(link.c_str()); };
+    actions.shareText = [](const std::string& text) { vorda_web_share(text.c_str()); };
+    actions.vibrate = [] { vorda_web_vibrate(kVibrationMs); };
+    return actions;
+}
+
+void BrowserHostServices::onExitConfirmed() { NativeGame::doExit(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vorda_web_exit_confirmed() { BrowserHostServices::onExitConfirmed(); }
