@@ -42,10 +42,8 @@ test-release: web-build
 test-asan:
 	$(CONFIGURE) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	# Mesa's software renderer draws on one thread here: the leak checker stops every thread at
-	# exit, and with llvmpipe's many worker threads it can crash in doing so.
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LP_NUM_THREADS=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The game in a web browser: $(WEB_BUILD)/ holds the page, ready for any static web server.
 web: web-deps web-build
