@@ -111,7 +111,7 @@ std::string lowAlphabetText(size_t size) {
 
 // Words of a small vocabulary, the common ones far more often, with spaces, commas and full stops.
 std::string wordsText(size_t size) {
-    static const char* const kWords[] = {
+    static const char* const WORDS[] = {
         "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was", "with", "be",
         "by", "on", "not", "he", "this", "are", "or", "his", "from", "at", "which", "but", "have",
         "an", "had", "they", "you", "were", "their", "one", "all", "we", "can", "her", "has",
@@ -121,14 +121,14 @@ std::string wordsText(size_t size) {
         "finger", "screen", "grid", "corner", "player", "editor", "custom", "solution", "hint",
         "star", "points", "score", "time", "second", "first", "last", "because", "between",
         "another", "around", "before", "after", "always", "never", "something", "nothing"};
-    constexpr int kCount = sizeof(kWords) / sizeof(kWords[0]);
+    constexpr int COUNT = sizeof(WORDS) / sizeof(WORDS[0]);
     std::mt19937 rng(13);
     std::string text;
     int sentence = 0;
     while (text.size() < size) {
         // Squaring a uniform draw favours the front of the list.
         const double u = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
-        text += kWords[static_cast<int>(u * u * kCount) % kCount];
+        text += WORDS[static_cast<int>(u * u * COUNT) % COUNT];
         ++sentence;
         if (sentence > 8 && rng() % 6 == 0) {
             text += ". ";
@@ -143,16 +143,16 @@ std::string wordsText(size_t size) {
 
 // A catalogue of records with nested elements and varied attribute values.
 std::string xmlText(size_t size) {
-    static const char* const kGenres[] = {"Puzzle", "Fantasy", "Romance", "Horror", "Science Fiction", "Computer"};
-    static const char* const kNames[] = {"Ralls, Kim", "Corets, Eva", "Randall, Cynthia", "Thurman, Paula",
+    static const char* const GENRES[] = {"Puzzle", "Fantasy", "Romance", "Horror", "Science Fiction", "Computer"};
+    static const char* const NAMES[] = {"Ralls, Kim", "Corets, Eva", "Randall, Cynthia", "Thurman, Paula",
                                          "Knorr, Stefan", "Kress, Peter", "O'Brien, Tim", "Galos, Mike"};
     std::mt19937 rng(17);
     std::string text = "<?xml version=\"1.0\"?>\n<catalog>\n";
     for (int id = 101; text.size() < size; ++id) {
         text += "   <book id=\"bk" + std::to_string(id) + "\">\n";
-        text += "      <author>" + std::string(kNames[rng() % 8]) + "</author>\n";
+        text += "      <author>" + std::string(NAMES[rng() % 8]) + "</author>\n";
         text += "      <title>Volume " + std::to_string(rng() % 1000) + " of the Series</title>\n";
-        text += "      <genre>" + std::string(kGenres[rng() % 6]) + "</genre>\n";
+        text += "      <genre>" + std::string(GENRES[rng() % 6]) + "</genre>\n";
         text += "      <price>" + std::to_string(rng() % 50) + "." + std::to_string(10 + rng() % 90) + "</price>\n";
         text += "      <publish_date>20" + std::to_string(10 + rng() % 15) + "-" + std::to_string(10 + rng() % 3) +
                 "-" + std::to_string(10 + rng() % 18) + "</publish_date>\n";
@@ -245,7 +245,7 @@ void vectorBench(benchmark::State& state, bool compress) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 
-const bool kRegistered = [] {
+const bool REGISTERED = [] {
     static const std::vector<Input> list = inputs();
     // The library copies the name it is given.
     for (const Input& input : list) {

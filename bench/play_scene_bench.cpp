@@ -33,16 +33,16 @@
 
 namespace {
 
-constexpr int kCols = 4;
-constexpr int kRows = 7;
+constexpr int COLS = 4;
+constexpr int ROWS = 7;
 
-int cellOf(int dot) { return (2 + 2 * (dot / kCols)) * GRID_COLS + 2 + 3 * (dot % kCols); }
+int cellOf(int dot) { return (2 + 2 * (dot / COLS)) * GRID_COLS + 2 + 3 * (dot % COLS); }
 
 // 28 dots on a 4 x 7 lattice; 21 horizontal, 24 vertical and 15 diagonal lines, some of them
 // double, one-way or direction lines, and green dots that turn the direction lines.
 std::string seasonText() {
     std::string dots, lines;
-    for (int d = 0; d < kCols * kRows; ++d) {
+    for (int d = 0; d < COLS * ROWS; ++d) {
         const int type = d % 9 == 4 ? DOT_TRIGGER_DIR : DOT_NORMAL;
         dots += "      <dot idx=\"" + std::to_string(d) + "\" type=\"" + std::to_string(type) + "\" pos=\"" +
                 std::to_string(cellOf(d)) + "\"/>\n";
@@ -57,12 +57,12 @@ std::string seasonText() {
                  std::to_string(b) + "\" status=\"" + std::to_string(status) + "\"/>\n";
         ++count;
     };
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c + 1 < kCols; ++c) line(r * kCols + c, r * kCols + c + 1);
-    for (int r = 0; r + 1 < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) line(r * kCols + c, (r + 1) * kCols + c);
-    for (int r = 0; r + 1 < kRows && count < 60; ++r)
-        for (int c = 0; c + 1 < kCols && count < 60; ++c) line(r * kCols + c, (r + 1) * kCols + c + 1);
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c + 1 < COLS; ++c) line(r * COLS + c, r * COLS + c + 1);
+    for (int r = 0; r + 1 < ROWS; ++r)
+        for (int c = 0; c < COLS; ++c) line(r * COLS + c, (r + 1) * COLS + c);
+    for (int r = 0; r + 1 < ROWS && count < 60; ++r)
+        for (int c = 0; c + 1 < COLS && count < 60; ++c) line(r * COLS + c, (r + 1) * COLS + c + 1);
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<season version=\"2\" level_cnt=\"1\" encription=\"false\" name=\"\" author=\"\" comments=\"\">\n\n"
            "  <level-1>\n    <dots>\n" + dots + "    </dots>\n\n    <lines>\n" + lines +
@@ -111,10 +111,10 @@ public:
             runner.queueTouch(engine::SceneRunner::TouchPhase::Began, LevelEditorLayer::getDotPointByPos(cellOf(0)));
         } else {
             // Four frames per dot: three between dots, one on the dot.
-            const int along = step / 4 % (kCols * kRows);
-            const int row = along / kCols;
-            const int col = row % 2 == 0 ? along % kCols : kCols - 1 - along % kCols;
-            const engine::Vec2 target = LevelEditorLayer::getDotPointByPos(cellOf(row * kCols + col));
+            const int along = step / 4 % (COLS * ROWS);
+            const int row = along / COLS;
+            const int col = row % 2 == 0 ? along % COLS : COLS - 1 - along % COLS;
+            const engine::Vec2 target = LevelEditorLayer::getDotPointByPos(cellOf(row * COLS + col));
             const float t = static_cast<float>(step % 4 + 1) / 4.0f;
             const engine::Vec2 from = layer->getTrackingStartPt();
             runner.queueTouch(engine::SceneRunner::TouchPhase::Moved, from + (target - from) * t);

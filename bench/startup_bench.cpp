@@ -26,7 +26,7 @@
 
 namespace {
 
-const engine::Size kFrame{480, 800};
+const engine::Size FRAME{480, 800};
 
 // The platform of a headless run, brought up as the desktop launcher does it.
 class HeadlessPlatform {
@@ -37,10 +37,10 @@ public:
         engine::KeyValueStore::install(std::make_unique<engine::MemoryKeyValueStore>());
         engine::AudioEngine::install(std::make_unique<engine::SilentAudioEngine>());
         Host::install(std::make_unique<DesktopHost>(nullptr, "1.0.0"));
-        mContext = engine::EglOffscreenContext::create(static_cast<int>(kFrame.width),
-                                                       static_cast<int>(kFrame.height), error);
+        mContext = engine::EglOffscreenContext::create(static_cast<int>(FRAME.width),
+                                                       static_cast<int>(FRAME.height), error);
         if (!mContext) return false;
-        auto renderer = std::make_unique<engine::GlesRenderer>(kFrame);
+        auto renderer = std::make_unique<engine::GlesRenderer>(FRAME);
         mRenderer = renderer.get();
         engine::Renderer::install(std::move(renderer));
         engine::TextRenderer::install(std::make_unique<engine::TtfTextRenderer>());

@@ -24,5 +24,5 @@ extern "C" int dlclose(void*) { return 0; }
 // these programs llvmpipe draws on the calling thread instead; a value set from outside stays.
 #include <cstdlib>
 namespace {
-[[maybe_unused]] const bool kSingleThreadedRasteriser = setenv("LP_NUM_THREADS", "0", 0) == 0;
+[[maybe_unused]] const bool SINGLE_THREADED_RASTERISER = setenv("LP_NUM_THREADS", "0", 0) == 0;
 }  // namespace

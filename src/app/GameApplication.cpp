@@ -24,7 +24,7 @@ bool GameApplication::onLaunched() {
     engine::SceneRunner& runner = engine::SceneRunner::current();
     if (runner.getView() == nullptr) {
         const engine::Size& design = MyGame::getScreenSize();
-        runner.setView(std::make_unique<engine::View>(kViewName, design));
+        runner.setView(std::make_unique<engine::View>(VIEW_NAME, design));
     }
     runner.setStatisticsShown(false);
     runner.setFrameInterval(1.0 / 30.0);

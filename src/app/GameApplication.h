@@ -13,5 +13,5 @@ public:
     void onEnteringForeground() override;
 
     // The name of the view start-up creates when the platform has none yet.
-    static constexpr const char* kViewName = "vorda";
+    static constexpr const char* VIEW_NAME = "vorda";
 };

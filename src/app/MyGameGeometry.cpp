@@ -6,7 +6,7 @@
 namespace {
 // Degrees per radian as the arrow pictures have always been turned: slightly above 180 / pi, so
 // every non-zero angle comes out a little large.
-constexpr double kDegreesPerRadian = 57.29579143;
+constexpr double DEGREES_PER_RADIAN = 57.29579143;
 
 int truncatedDifference(float to, float from) {
     const float d = to - from;
@@ -21,7 +21,7 @@ float MyGame::getAngle(float x1, float y1, float x2, float y2) {
     const int dx = truncatedDifference(x2, x1);
     const int dy = truncatedDifference(y2, y1);
     const double base = std::atan2(std::fabs(static_cast<double>(dy)), std::fabs(static_cast<double>(dx))) *
-                        kDegreesPerRadian;
+                        DEGREES_PER_RADIAN;
     // The quadrant follows the untruncated coordinates.
     double angle;
     if (x2 > x1) {

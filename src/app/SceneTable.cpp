@@ -17,7 +17,7 @@ struct SceneEntry {
 
 // The season selection always reopens on its first page; the level selection on the page that
 // holds the recorded level.
-constexpr SceneEntry kScenes[] = {
+constexpr SceneEntry SCENES[] = {
     {SceneNames::MAIN_MENU, [](const tSceneData&) { return MainMenuLayer::scene(); }},
     {SceneNames::SEASON_SELECTION, [](const tSceneData&) { return SeasonSelectionLayer::scene(1); }},
     {SceneNames::LEVEL_SELECTION,
@@ -27,7 +27,7 @@ constexpr SceneEntry kScenes[] = {
 }  // namespace
 
 std::shared_ptr<engine::Scene> SceneTable::rebuild(const tSceneData& record) {
-    for (const SceneEntry& entry : kScenes) {
+    for (const SceneEntry& entry : SCENES) {
         if (entry.name == record.sceneName) return entry.build(record);
     }
     return nullptr;

@@ -23,7 +23,7 @@ struct StartEntry {
     std::shared_ptr<engine::Scene> (*build)(const engine::SceneRequest& request);
 };
 
-constexpr StartEntry kStartScenes[] = {
+constexpr StartEntry START_SCENES[] = {
     {"seasons",
      [](const engine::SceneRequest&) {
          MyGame::setGameMode(MODE_NORMAL);
@@ -53,7 +53,7 @@ std::shared_ptr<engine::Scene> StartScene::build(const engine::SceneRequest& sce
     MyGame::clearSceneStack();
     if (sceneRequest.kind == "menu") return MainMenuLayer::scene();
 
-    for (const StartEntry& entry : kStartScenes) {
+    for (const StartEntry& entry : START_SCENES) {
         if (entry.kind != sceneRequest.kind) continue;
         std::shared_ptr<engine::Scene> scene = entry.build(sceneRequest);
         MyGame::pushScene(SceneNames::MAIN_MENU, 0, 0);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr engine::Color4F kTrackingLineColor{0.4f, 0.4f, 1.0f, 0.5f};
-constexpr engine::Color4F kUsedUpLineColor{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr engine::Color4F TRACKING_LINE_COLOR{0.4f, 0.4f, 1.0f, 0.5f};
+constexpr engine::Color4F USED_UP_LINE_COLOR{0.0f, 0.0f, 1.0f, 1.0f};
 
 engine::Color4F baseLineColor(const tLineData& line) {
     switch (line.type) {
@@ -226,14 +226,14 @@ void LevelEditorLayer::drawConnectedLines() {
         // The closed path of a red dot whose open path is drawn, and warp lines in play, stay hidden.
         if (line->type == LINE_OX && line->status == STATUS_PATH_X && line->drawCnt > 0) continue;
         if (line->type == LINE_WARP && !mIsEditMode) continue;
-        const engine::Color4F color = isDrawnFully(*line) ? kUsedUpLineColor : baseLineColor(*line);
+        const engine::Color4F color = isDrawnFully(*line) ? USED_UP_LINE_COLOR : baseLineColor(*line);
         Utils::drawSolidLine(getDotPointByPos(from->pos), getDotPointByPos(to->pos), width, color);
     }
 }
 
 void LevelEditorLayer::drawTrackingLine() {
     if (!mIsTracking) return;
-    Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, kTrackingLineColor);
+    Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, TRACKING_LINE_COLOR);
 }
 
 bool LevelEditorLayer::loadLevelData(const LevelData* source) {

@@ -16,11 +16,11 @@
 
 namespace {
 
-const char* const kTouchDotTimer = "cbOnTouchDot";
-const char* const kTouchLineTimer = "cbOnTouchLine";
+const char* const TOUCH_DOT_TIMER = "cbOnTouchDot";
+const char* const TOUCH_LINE_TIMER = "cbOnTouchLine";
 // Half a turn, over the tap delay, when a direction line's mark is tapped.
-constexpr float kDirectionTurnDuration = 0.2f;
-constexpr float kLineBandWidth = 6.0f;
+constexpr float DIRECTION_TURN_DURATION = 0.2f;
+constexpr float LINE_BAND_WIDTH = 6.0f;
 
 // Milliseconds since an earlier clock reading. The readings are 32-bit and may wrap, so the
 // difference is taken in unsigned arithmetic and read back as signed.
@@ -114,9 +114,9 @@ void LevelEditorLayer::onTouchEnded(const engine::Touch& touch) {
     if (!mIsTracking) {
         // A tap: on a dot, on a line's mark, on a line, or on an empty cell (which adds a dot).
         if (tDotData* dot = mLevelData.findDotByPos(mTouchPos)) {
-            scheduleOnce(kTouchDotTimer, [this](float elapsed) { cbOnTouchDot(elapsed); }, TAP_DELAY);
+            scheduleOnce(TOUCH_DOT_TIMER, [this](float elapsed) { cbOnTouchDot(elapsed); }, TAP_DELAY);
             if (millisSince(mLastTapTime) <= DOUBLE_TAP_MILLIS) {
-                unschedule(kTouchDotTimer);
+                unschedule(TOUCH_DOT_TIMER);
                 onDoubleTapDot(dot);
             }
             mLastTapTime = Utils::getCurrentTimeMillis();
@@ -124,9 +124,9 @@ void LevelEditorLayer::onTouchEnded(const engine::Touch& touch) {
             onTouchLineChild(marked);
             return;
         } else if (tLineData* line = findLineByPoint(p)) {
-            scheduleOnce(kTouchLineTimer, [this](float elapsed) { cbOnTouchLine(elapsed); }, TAP_DELAY);
+            scheduleOnce(TOUCH_LINE_TIMER, [this](float elapsed) { cbOnTouchLine(elapsed); }, TAP_DELAY);
             if (millisSince(mLastTapTime) <= DOUBLE_TAP_MILLIS) {
-                unschedule(kTouchLineTimer);
+                unschedule(TOUCH_LINE_TIMER);
                 onDoubleTapLine(line);
             }
             mLastTapTime = Utils::getCurrentTimeMillis();
@@ -158,12 +158,12 @@ void LevelEditorLayer::onTouchEnded(const engine::Touch& touch) {
 void LevelEditorLayer::onTouchCancelled(const engine::Touch&) {}
 
 void LevelEditorLayer::cbOnTouchDot(float) {
-    unschedule(kTouchDotTimer);
+    unschedule(TOUCH_DOT_TIMER);
     onTouchDot(mLevelData.findDotByPos(mTouchPos));
 }
 
 void LevelEditorLayer::cbOnTouchLine(float) {
-    unschedule(kTouchLineTimer);
+    unschedule(TOUCH_LINE_TIMER);
     onTouchLine(findLineByPoint(mTouchEndedPt));
 }
 
@@ -263,7 +263,7 @@ void LevelEditorLayer::onTouchLineChild(tLineData* line) {
             break;
         case LINE_DIRECTION:
             // The ends stay; only the direction and its arrow turn.
-            if (line->sprite != nullptr) line->sprite->runAction(engine::RotateBy::create(kDirectionTurnDuration, 180.0f));
+            if (line->sprite != nullptr) line->sprite->runAction(engine::RotateBy::create(DIRECTION_TURN_DURATION, 180.0f));
             line->status = line->status == STATUS_FORWARD ? STATUS_BACKWARD : STATUS_FORWARD;
             mLevelData.setModified(true);
             break;
@@ -278,7 +278,7 @@ void LevelEditorLayer::onTouchLineChild(tLineData* line) {
 }
 
 tLineData* LevelEditorLayer::findLineByPoint(const engine::Vec2& point) const {
-    const float width = static_cast<float>(static_cast<int>(kLineBandWidth * MyGame::getSm()));
+    const float width = static_cast<float>(static_cast<int>(LINE_BAND_WIDTH * MyGame::getSm()));
     const auto& lines = mLevelData.getLines();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         const tDotData* from = mLevelData.findDotByIdx((*it)->dot1);

@@ -20,17 +20,17 @@
 
 namespace {
 
-const char* const kShowHelpTimer = "cbShowHelp";
-const char* const kAfterDeletedTimer = "cbAfterDeleted";
-const char* const kSolvabilityTimer = "cbSolvability";
+const char* const SHOW_HELP_TIMER = "cbShowHelp";
+const char* const AFTER_DELETED_TIMER = "cbAfterDeleted";
+const char* const SOLVABILITY_TIMER = "cbSolvability";
 constexpr int Z_BACKGROUND = -1;
 constexpr int Z_MENU = 1;
-constexpr float kMenuPadding = 20.0f;
-constexpr float kMenuY = 35.0f;
-constexpr float kSceneFade = 0.2f;
-constexpr float kToastDuration = 1.0f;
-constexpr float kToastFontSize = 20.0f;
-constexpr float kToastHeightRatio = 0.5f;
+constexpr float MENU_PADDING = 20.0f;
+constexpr float MENU_Y = 35.0f;
+constexpr float SCENE_FADE = 0.2f;
+constexpr float TOAST_DURATION = 1.0f;
+constexpr float TOAST_FONT_SIZE = 20.0f;
+constexpr float TOAST_HEIGHT_RATIO = 0.5f;
 
 }  // namespace
 
@@ -89,11 +89,11 @@ bool LevelEditorLayer::initLevel(int season, int level, bool copyAsNew) {
         addChild(status, Z_MENU);
     }
     markLevelChanged();
-    schedule(kSolvabilityTimer, [this](float) { updateSolvability(); }, 0.0f);
+    schedule(SOLVABILITY_TIMER, [this](float) { updateSolvability(); }, 0.0f);
 
     MyGame::loadAdFullPage();
     if (MyGame::getSeenCntOfLevelEditorHelp() < HELP_VISITS) {
-        scheduleOnce(kShowHelpTimer, [this](float elapsed) { cbShowHelp(elapsed); }, HELP_DELAY);
+        scheduleOnce(SHOW_HELP_TIMER, [this](float elapsed) { cbShowHelp(elapsed); }, HELP_DELAY);
     }
     return true;
 }
@@ -118,9 +118,9 @@ std::shared_ptr<engine::Menu> LevelEditorLayer::createBottomMenu(int level) {
     mCopyItem = copy.get();
     mDeleteItem = remove.get();
     mSaveItem = save.get();
-    menu->layOutInRow(kMenuPadding);
+    menu->layOutInRow(MENU_PADDING);
     menu->setAnchorPoint({0.0f, 0.0f});
-    menu->setPosition(static_cast<float>(static_cast<int>(MyGame::getScreenSize().width)) * 0.5f, kMenuY);
+    menu->setPosition(static_cast<float>(static_cast<int>(MyGame::getScreenSize().width)) * 0.5f, MENU_Y);
     return menu;
 }
 
@@ -139,7 +139,7 @@ void LevelEditorLayer::onMenu_level_reset(engine::MenuItem*) {
 void LevelEditorLayer::onMenu_level_copy(engine::MenuItem*) {
     MyGame::playEffectForButton();
     // The copy is read from the season file, so unsaved changes are not copied.
-    engine::SceneRunner::current().replaceSceneWithFade(LevelEditorLayer::scene(mSeason, mLevel, true), kSceneFade);
+    engine::SceneRunner::current().replaceSceneWithFade(LevelEditorLayer::scene(mSeason, mLevel, true), SCENE_FADE);
 }
 
 void LevelEditorLayer::onMenu_level_delete(engine::MenuItem*) {
@@ -176,9 +176,9 @@ void LevelEditorLayer::cbLevelDelete() {
     MyGame::playEffectForButton();
     const bool deleted = LevelModel::deleteLevelData(mSeason, mLevel, true);
     FSAlertLayer::showToast(MyGame::getResString(deleted ? "msg_level_delete_ok" : "msg_level_delete_err", ""), this,
-                            kToastDuration, kToastFontSize, kToastHeightRatio);
+                            TOAST_DURATION, TOAST_FONT_SIZE, TOAST_HEIGHT_RATIO);
     // The editor leaves whether the deletion worked or not; the toast has told which.
-    scheduleOnce(kAfterDeletedTimer, [this](float elapsed) { cbAfterDeleted(elapsed); }, AFTER_DELETED_DELAY);
+    scheduleOnce(AFTER_DELETED_TIMER, [this](float elapsed) { cbAfterDeleted(elapsed); }, AFTER_DELETED_DELAY);
 }
 
 void LevelEditorLayer::cbAfterDeleted(float) {
@@ -189,7 +189,7 @@ void LevelEditorLayer::cbAfterDeleted(float) {
 }
 
 void LevelEditorLayer::cbShowHelp(float) {
-    unschedule(kShowHelpTimer);
+    unschedule(SHOW_HELP_TIMER);
     // Every showing counts as a visit, by the help button too.
     MyGame::setSeenCntOfLevelEditorHelp(MyGame::getSeenCntOfLevelEditorHelp() + 1);
     MyGame::saveSettings();

@@ -28,7 +28,7 @@ void ColorLayer::draw(RenderPass& pass, const Mat4& transform) {
                              transform.transformPoint({0, size.height})};
     const Color3B& c = getColor();
     Renderer& r = pass.renderer();
-    r.setBlendFunc(kAlphaBlend);
+    r.setBlendFunc(ALPHA_BLEND);
     r.drawSolidPolygon(corners, 4, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getOpacity() / 255.0f});
 }
 

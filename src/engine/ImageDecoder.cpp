@@ -32,7 +32,7 @@ namespace {
 
 // Pictures larger than this on a side are refused before any pixel memory is taken: the game's
 // largest picture is the 480 x 800 background.
-constexpr int kMaxSide = 8192;
+constexpr int MAX_SIDE = 8192;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ Image ImageDecoder::decode(std::string_view bytes) {
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return {};
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return {};
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return {};
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (pixels == nullptr) return {};
     Image image(width, height);

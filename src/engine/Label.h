@@ -36,8 +36,8 @@ public:
     float getRequestedFontSize() const { return mFontSize; }
     void setFontSize(float size);
     // Off by default. The minimum only applies while shrinking; a size given below it is kept.
-    static constexpr float kDefaultMinimumShrinkSize = 12.0f;
-    void setShrinkToFit(bool shrink, float minimumSize = kDefaultMinimumShrinkSize);
+    static constexpr float DEFAULT_MINIMUM_SHRINK_SIZE = 12.0f;
+    void setShrinkToFit(bool shrink, float minimumSize = DEFAULT_MINIMUM_SHRINK_SIZE);
     bool isShrinkToFit() const { return mShrinkToFit; }
     // A zero width means no wrapping; a zero height means as high as the lines.
     const Size& getArea() const { return mArea; }
@@ -64,7 +64,7 @@ private:
     float mFontSize;
     float mShownFontSize;
     bool mShrinkToFit = false;
-    float mMinimumShrinkSize = kDefaultMinimumShrinkSize;
+    float mMinimumShrinkSize = DEFAULT_MINIMUM_SHRINK_SIZE;
     Size mArea;
     TextHAlign mHAlign = TextHAlign::Center;
     TextVAlign mVAlign = TextVAlign::Top;

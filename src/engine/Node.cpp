@@ -16,7 +16,7 @@ std::vector<std::shared_ptr<Node>>& releaseQueue() {
 
 // Timer periods are compared with a little slack, so that a period made of whole frames (0.2 s of
 // 1/30 s frames) ends on its last frame despite rounding.
-constexpr double kTimeSlack = 1e-6;
+constexpr double TIME_SLACK = 1e-6;
 }  // namespace
 
 struct Node::Timer {
@@ -224,7 +224,7 @@ void Node::advanceTimersAndActions(double dt) {
             if (timer->cancelled) continue;
             timer->elapsed += dt;
             if (timer->once) {
-                if (timer->elapsed + kTimeSlack < timer->interval) continue;
+                if (timer->elapsed + TIME_SLACK < timer->interval) continue;
                 const auto elapsed = static_cast<float>(timer->elapsed);
                 unschedule(timer->key);
                 timer->callback(elapsed);
@@ -233,7 +233,7 @@ void Node::advanceTimersAndActions(double dt) {
                 timer->elapsed = 0.0;
                 timer->callback(elapsed);
             } else {
-                while (!timer->cancelled && timer->elapsed + kTimeSlack >= timer->interval) {
+                while (!timer->cancelled && timer->elapsed + TIME_SLACK >= timer->interval) {
                     timer->elapsed = std::max(0.0, timer->elapsed - timer->interval);
                     auto callback = timer->callback;  // the timer may be replaced while it runs
                     callback(static_cast<float>(timer->interval));

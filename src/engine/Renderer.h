@@ -22,7 +22,7 @@ struct BlendFunc {
 };
 
 // The usual blending of colours that are not multiplied by their alpha.
-constexpr BlendFunc kAlphaBlend{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+constexpr BlendFunc ALPHA_BLEND{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
 
 // The drawing of a frame, in design units: a model-view matrix stack, a blend function, filled
 // polygons (what custom drawing commands use inside the renderer's pass), and textured quads (what

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTemporaryMark = ".tmp-";
+constexpr const char* TEMPORARY_MARK = ".tmp-";
 
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -49,17 +49,17 @@ std::string ReplacementFiles::damagedPath(const std::string& path) { return path
 
 std::string ReplacementFiles::temporaryPath(const std::string& path, unsigned serial) {
     const std::string dir = directoryOf(path);
-    return (dir == "/" ? std::string("/") : dir + "/") + "." + fileNameOf(path) + kTemporaryMark +
+    return (dir == "/" ? std::string("/") : dir + "/") + "." + fileNameOf(path) + TEMPORARY_MARK +
            std::to_string(::getpid()) + "-" + std::to_string(serial);
 }
 
 bool ReplacementFiles::isStaleTemporary(const std::string& fileName, const std::string& targetName) {
     if (fileName.size() < 2 || fileName[0] != '.') return false;
-    const size_t mark = fileName.rfind(kTemporaryMark);
+    const size_t mark = fileName.rfind(TEMPORARY_MARK);
     if (mark == std::string::npos || mark < 2) return false;
     if (!targetName.empty() && fileName.compare(1, mark - 1, targetName) != 0) return false;
     if (targetName.empty() && fileName.find('/') != std::string::npos) return false;
-    const size_t pidStart = mark + std::char_traits<char>::length(kTemporaryMark);
+    const size_t pidStart = mark + std::char_traits<char>::length(TEMPORARY_MARK);
     const size_t dash = fileName.find('-', pidStart);
     long long pid = 0;
     long long serial = 0;

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 // A duration made of whole frames ends on its last frame despite rounding of the frame times.
-constexpr double kTimeSlack = 1e-6;
+constexpr double TIME_SLACK = 1e-6;
 }  // namespace
 
 TimedAction::TimedAction(float duration) : mDuration(std::max(0.0f, duration)) {}
@@ -20,7 +20,7 @@ void TimedAction::start(Node* target) {
 double TimedAction::step(double dt) {
     if (mDone) return dt;
     const double remaining = mDuration - mElapsed;
-    if (dt + kTimeSlack >= remaining) {
+    if (dt + TIME_SLACK >= remaining) {
         mElapsed = mDuration;
         mDone = true;
         update(1.0f);

@@ -7,19 +7,19 @@
 #include "host/NativeGame.h"
 
 namespace {
-const char* const kExitTextKey = "msg_confirm_exit";
-const char* const kExitTextDefault = "Quit vorda?";
-constexpr int kVibrationMs = 80;
+const char* const EXIT_TEXT_KEY = "msg_confirm_exit";
+const char* const EXIT_TEXT_DEFAULT = "Quit vorda?";
+constexpr int VIBRATION_MS = 80;
 }  // namespace
 
 DesktopHostActions BrowserHostServices::actions() {
     DesktopHostActions actions;
     actions.showExitDialog = [] {
-        vorda_web_show_exit_dialog(MyGame::getResString(kExitTextKey, kExitTextDefault).c_str());
+        vorda_web_show_exit_dialog(MyGame::getResString(EXIT_TEXT_KEY, EXIT_TEXT_DEFAULT).c_str());
     };
     actions.openLink = [](const std::string& link) { vorda_web_open_link(link.c_str()); };
     actions.shareText = [](const std::string& text) { vorda_web_share(text.c_str()); };
-    actions.vibrate = [] { vorda_web_vibrate(kVibrationMs); };
+    actions.vibrate = [] { vorda_web_vibrate(VIBRATION_MS); };
     return actions;
 }
 

@@ -12,14 +12,14 @@ bool argumentKinds(const std::string& signature, std::string& kinds) {
     if (signature.size() < 3 || signature.front() != '(' || signature.substr(signature.size() - 2) != ")V")
         return false;
     const std::string inner = signature.substr(1, signature.size() - 3);
-    static const std::string kString = "Ljava/lang/String;";
+    static const std::string STRING = "Ljava/lang/String;";
     for (size_t i = 0; i < inner.size();) {
         if (inner[i] == 'I') {
             kinds += 'I';
             ++i;
-        } else if (inner.compare(i, kString.size(), kString) == 0) {
+        } else if (inner.compare(i, STRING.size(), STRING) == 0) {
             kinds += 'S';
-            i += kString.size();
+            i += STRING.size();
         } else {
             return false;
         }

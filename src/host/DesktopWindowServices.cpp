@@ -15,8 +15,8 @@
 extern char** environ;
 
 namespace {
-const char* const kExitTextKey = "msg_confirm_exit";
-const char* const kExitTextDefault = "Quit vorda?";
+const char* const EXIT_TEXT_KEY = "msg_confirm_exit";
+const char* const EXIT_TEXT_DEFAULT = "Quit vorda?";
 }  // namespace
 
 DesktopWindowServices::~DesktopWindowServices() {
@@ -42,7 +42,7 @@ void DesktopWindowServices::showExitDialog() {
     }
     engine::Node* parent = dialogParent();
     if (parent == nullptr) return;
-    FSAlertLayer::showDlgConfirm(MyGame::getResString(kExitTextKey, kExitTextDefault), parent,
+    FSAlertLayer::showDlgConfirm(MyGame::getResString(EXIT_TEXT_KEY, EXIT_TEXT_DEFAULT), parent,
                                  [] { NativeGame::doExit(); }, [] { MyGame::playEffectForButton(); });
     // The dialog just added is the parent's last child of the dialogs' z order.
     for (auto it = parent->getChildren().rbegin(); it != parent->getChildren().rend(); ++it) {
@@ -85,9 +85,9 @@ void DesktopWindowServices::vibrate() {
     engine::Node* scene = dialogParent();
     if (scene == nullptr || scene->getNumberOfRunningActions() > 0) return;
     const engine::Vec2 home = scene->getPosition();
-    auto to = [&](float dx) { return engine::MoveTo::create(kShakeStep, home + engine::Vec2(dx, 0.0f)); };
+    auto to = [&](float dx) { return engine::MoveTo::create(SHAKE_STEP, home + engine::Vec2(dx, 0.0f)); };
     scene->runAction(engine::Sequence::create(
-        {to(kShakeDistance), to(-kShakeDistance), to(kShakeDistance * 0.5f), to(-kShakeDistance * 0.5f), to(0.0f)}));
+        {to(SHAKE_DISTANCE), to(-SHAKE_DISTANCE), to(SHAKE_DISTANCE * 0.5f), to(-SHAKE_DISTANCE * 0.5f), to(0.0f)}));
 }
 
 void DesktopWindowServices::reapChildren() {

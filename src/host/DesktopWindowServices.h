@@ -35,8 +35,8 @@ public:
     static std::string clipboardText();
     void vibrate();
 
-    static constexpr float kShakeStep = 0.04f;
-    static constexpr float kShakeDistance = 6.0f;
+    static constexpr float SHAKE_STEP = 0.04f;
+    static constexpr float SHAKE_DISTANCE = 6.0f;
 
 private:
     static engine::Node* dialogParent();

@@ -27,7 +27,7 @@
 namespace {
 
 // A step is due this close to a whole frame interval: vertical refreshes do not fall exactly on it.
-constexpr double kStepSlackSeconds = 0.0005;
+constexpr double STEP_SLACK_SECONDS = 0.0005;
 
 }  // namespace
 
@@ -123,9 +123,9 @@ void GameSurface::drawFrame() {
     mLastFrameMicros = now;
     const double interval = runner.getFrameInterval();
     mUnsteppedSeconds += elapsed;
-    if (runner.isFrameLoopRunning() && mUnsteppedSeconds + kStepSlackSeconds >= interval) {
+    if (runner.isFrameLoopRunning() && mUnsteppedSeconds + STEP_SLACK_SECONDS >= interval) {
         mUnsteppedSeconds -= interval;
-        if (mUnsteppedSeconds + kStepSlackSeconds >= interval) mUnsteppedSeconds = 0.0;
+        if (mUnsteppedSeconds + STEP_SLACK_SECONDS >= interval) mUnsteppedSeconds = 0.0;
         runner.frame(interval);
     } else {
         runner.drawFrame();

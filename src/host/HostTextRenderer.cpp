@@ -7,7 +7,7 @@
 namespace {
 
 // A line of Latin capitals and descenders: its height is the font's line height.
-const char* const kLineHeightProbe = "Ag";
+const char* const LINE_HEIGHT_PROBE = "Ag";
 
 engine::Image toImage(const HostPlatform::TextImage& text) {
     if (text.width <= 0 || text.height <= 0) return {};
@@ -32,7 +32,7 @@ const engine::Image& HostTextRenderer::line(const std::string& fontName, float f
     Key key{fontName, fontSize, text};
     auto it = mLines.find(key);
     if (it == mLines.end()) {
-        if (mLines.size() >= kMaxKeptLines) {
+        if (mLines.size() >= MAX_KEPT_LINES) {
             // Forget the half used longest ago.
             std::vector<std::pair<uint64_t, Key>> byUse;
             byUse.reserve(mLastUse.size());
@@ -59,7 +59,7 @@ float HostTextRenderer::measureWidth(const std::string& fontName, float fontSize
 }
 
 float HostTextRenderer::lineHeight(const std::string& fontName, float fontSize) {
-    const engine::Image& probe = line(fontName, fontSize, kLineHeightProbe);
+    const engine::Image& probe = line(fontName, fontSize, LINE_HEIGHT_PROBE);
     // A host without a text engine draws nothing; the size keeps the layout sensible.
     return probe.empty() ? fontSize : static_cast<float>(probe.height);
 }

@@ -23,7 +23,7 @@ public:
     float lineHeight(const std::string& fontName, float fontSize) override;
     engine::Image renderLine(const std::string& fontName, float fontSize, const std::string& text) override;
 
-    static constexpr size_t kMaxKeptLines = 512;
+    static constexpr size_t MAX_KEPT_LINES = 512;
 
 private:
     using Key = std::tuple<std::string, float, std::string>;

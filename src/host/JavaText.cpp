@@ -6,7 +6,7 @@
 #include "engine/Utf8.h"
 
 namespace {
-constexpr char16_t kReplacement = u'\uFFFD';
+constexpr char16_t REPLACEMENT = u'\uFFFD';
 
 bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -17,13 +17,13 @@ std::u16string JavaText::toUtf16(const std::string& utf8) {
     out.reserve(utf8.size());
     for (const char32_t cp : engine::Utf8::decode(utf8)) {
         if (cp < 0x10000) {
-            out.push_back(isHighSurrogate(cp) || isLowSurrogate(cp) ? kReplacement : static_cast<char16_t>(cp));
+            out.push_back(isHighSurrogate(cp) || isLowSurrogate(cp) ? REPLACEMENT : static_cast<char16_t>(cp));
         } else if (cp <= 0x10FFFF) {
             const char32_t offset = cp - 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
         } else {
-            out.push_back(kReplacement);
+            out.push_back(REPLACEMENT);
         }
     }
     return out;
@@ -38,7 +38,7 @@ std::string JavaText::toUtf8(std::u16string_view utf16) {
             codepoints.push_back(0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
             ++i;
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            codepoints.push_back(kReplacement);
+            codepoints.push_back(REPLACEMENT);
         } else {
             codepoints.push_back(unit);
         }

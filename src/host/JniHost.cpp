@@ -8,14 +8,14 @@
 namespace {
 
 // The activity's methods that the game calls, looked up when the host is made.
-const char* const kGameMethods[][2] = {
+const char* const GAME_METHODS[][2] = {
     {"showExitDlg", "()V"},          {"playVibrate", "()V"},
     {"sendFeedback", "()V"},         {"shareCustomLevels", "(Ljava/lang/String;)V"},
     {"showShareSolvedLevelDlg", "(II)V"}, {"showAdBanner", "()V"},
     {"hideAdBanner", "()V"},         {"loadAdFullPage", "()V"},
     {"showAdFullPage", "()V"},       {"showCloudPage", "()V"},
     {"showRankingPage", "()V"},      {"submitClearedLevelCount", "()V"},
-    {"submitMastersRecords", "()V"}, {JniHost::kVersionMethod, JniHost::kVersionSignature},
+    {"submitMastersRecords", "()V"}, {JniHost::VERSION_METHOD, JniHost::VERSION_SIGNATURE},
 };
 
 }  // namespace
@@ -25,7 +25,7 @@ JniHost::JniHost(JavaVM* vm, std::string className) : mVm(vm) {
     JNIEnv* env = threadEnv.get();
     if (env == nullptr) return;
     mClass = JniSupport::findClassGlobal(env, className);
-    for (const auto& m : kGameMethods) method(env, m[0], m[1]);
+    for (const auto& m : GAME_METHODS) method(env, m[0], m[1]);
 }
 
 JniHost::~JniHost() {
@@ -47,7 +47,7 @@ jmethodID JniHost::method(JNIEnv* env, const std::string& name, const std::strin
 
 bool JniHost::argumentKinds(const std::string& signature, std::string& kinds) {
     kinds.clear();
-    static const std::string kString = "Ljava/lang/String;";
+    static const std::string STRING = "Ljava/lang/String;";
     if (signature.size() < 3 || signature.front() != '(' || signature.compare(signature.size() - 2, 2, ")V") != 0)
         return false;
     const size_t end = signature.size() - 2;
@@ -55,9 +55,9 @@ bool JniHost::argumentKinds(const std::string& signature, std::string& kinds) {
         if (signature[i] == 'I') {
             kinds += 'I';
             ++i;
-        } else if (signature.compare(i, kString.size(), kString) == 0 && i + kString.size() <= end) {
+        } else if (signature.compare(i, STRING.size(), STRING) == 0 && i + STRING.size() <= end) {
             kinds += 'S';
-            i += kString.size();
+            i += STRING.size();
         } else {
             kinds.clear();
             return false;
@@ -113,7 +113,7 @@ std::string JniHost::getVersionName() const {
     const JniThreadEnv threadEnv(mVm);
     JNIEnv* env = threadEnv.get();
     if (env != nullptr) {
-        if (const jmethodID id = method(env, kVersionMethod, kVersionSignature)) {
+        if (const jmethodID id = method(env, VERSION_METHOD, VERSION_SIGNATURE)) {
             const JniLocalRef result(env, env->CallStaticObjectMethod(mClass, id));
             std::string version;
             if (!JniSupport::clearedException(env) && JavaText::read(env, static_cast<jstring>(result.get()), version))

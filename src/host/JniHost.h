@@ -29,12 +29,12 @@
 // has one and it returns a string, else the version this library was built as.
 class JniHost : public Host {
 public:
-    static constexpr const char* kActivityClass = "com/pelmora/game/vorda1/MainActivity";
-    static constexpr const char* kVersionMethod = "getVersionName";
-    static constexpr const char* kVersionSignature = "()Ljava/lang/String;";
+    static constexpr const char* ACTIVITY_CLASS = "com/pelmora/game/vorda1/MainActivity";
+    static constexpr const char* VERSION_METHOD = "getVersionName";
+    static constexpr const char* VERSION_SIGNATURE = "()Ljava/lang/String;";
 
     // The VM must outlive the host. Looks the class up on the calling thread.
-    explicit JniHost(JavaVM* vm, std::string className = kActivityClass);
+    explicit JniHost(JavaVM* vm, std::string className = ACTIVITY_CLASS);
     ~JniHost() override;
     JniHost(const JniHost&) = delete;
     JniHost& operator=(const JniHost&) = delete;

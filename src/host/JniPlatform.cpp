@@ -7,7 +7,7 @@ namespace {
 
 // The most pixels a drawn text may have (a 4096 x 4096 picture), so that a wrong answer of the
 // host cannot make the game take unbounded memory.
-constexpr jlong kMaxTextPixels = 4096L * 4096L;
+constexpr jlong MAX_TEXT_PIXELS = 4096L * 4096L;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ std::optional<HostPlatform::TextImage> JniPlatform::renderText(const std::string
     env->GetIntArrayRegion(ints, 0, 2, head);
     if (JniSupport::clearedException(env)) return std::nullopt;
     const jlong pixels = static_cast<jlong>(head[0]) * static_cast<jlong>(head[1]);
-    if (head[0] < 0 || head[1] < 0 || pixels > kMaxTextPixels || length - 2 != pixels) return std::nullopt;
+    if (head[0] < 0 || head[1] < 0 || pixels > MAX_TEXT_PIXELS || length - 2 != pixels) return std::nullopt;
     TextImage image;
     image.width = head[0];
     image.height = head[1];

@@ -10,10 +10,10 @@
 // one the host throws counts as no answer.
 class JniPlatform : public HostPlatform {
 public:
-    static constexpr const char* kPlatformClass = "com/pelmora/game/vorda1/GamePlatform";
+    static constexpr const char* PLATFORM_CLASS = "com/pelmora/game/vorda1/GamePlatform";
 
     // The VM must outlive the platform. Looks the class up on the calling thread.
-    explicit JniPlatform(JavaVM* vm, const char* className = kPlatformClass);
+    explicit JniPlatform(JavaVM* vm, const char* className = PLATFORM_CLASS);
     ~JniPlatform() override;
     JniPlatform(const JniPlatform&) = delete;
     JniPlatform& operator=(const JniPlatform&) = delete;

@@ -8,18 +8,18 @@ namespace {
 
 // Inputs up to this size are compressed into a buffer kept per thread, and only the packet is
 // copied out: a fresh string of input size plus margin would be zero-filled on every call.
-constexpr size_t kScratchInputLimit = 64 * 1024;
+constexpr size_t SCRATCH_INPUT_LIMIT = 64 * 1024;
 
 }  // namespace
 
 std::string CompMan::compress(const char* data, size_t len) {
-    if (data == nullptr || len == 0 || len > QuickLzCodec::kMaxInputSize) return {};
-    if (len <= kScratchInputLimit) {
-        thread_local std::unique_ptr<char[]> scratch(new char[kScratchInputLimit + QuickLzCodec::kCompressMargin]);
+    if (data == nullptr || len == 0 || len > QuickLzCodec::MAX_INPUT_SIZE) return {};
+    if (len <= SCRATCH_INPUT_LIMIT) {
+        thread_local std::unique_ptr<char[]> scratch(new char[SCRATCH_INPUT_LIMIT + QuickLzCodec::COMPRESS_MARGIN]);
         const size_t packetSize = QuickLzCodec::qlz_compress(data, scratch.get(), len);
         return std::string(scratch.get(), packetSize);
     }
-    std::string packet(len + QuickLzCodec::kCompressMargin, '\0');
+    std::string packet(len + QuickLzCodec::COMPRESS_MARGIN, '\0');
     const size_t packetSize = QuickLzCodec::qlz_compress(data, packet.data(), len);
     packet.resize(packetSize);
     return packet;

@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // The 6-bit value of each Base64 character, -1 for every other byte.
 constexpr std::array<int8_t, 256> makeDecodeTable() {
     std::array<int8_t, 256> table{};
     for (auto& value : table) value = -1;
     for (int i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+        table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<int8_t>(i);
     return table;
 }
-constexpr std::array<int8_t, 256> kDecodeTable = makeDecodeTable();
+constexpr std::array<int8_t, 256> DECODE_TABLE = makeDecodeTable();
 
 // A hex digit's value by its character bits; other characters give whatever the bits say.
 int nibble(unsigned char c) {
@@ -27,7 +27,7 @@ int nibble(unsigned char c) {
 void xorWithKey(std::string& text) {
     const unsigned char* key = LevelKey::bytes();
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) ^ key[i % LevelKey::kSize]);
+        text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) ^ key[i % LevelKey::SIZE]);
 }
 
 }  // namespace
@@ -50,21 +50,21 @@ std::string CryptoMan::base64Encode(const std::string& bytes) {
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
-        *out++ = kAlphabet[group >> 18];
-        *out++ = kAlphabet[(group >> 12) & 63];
-        *out++ = kAlphabet[(group >> 6) & 63];
-        *out++ = kAlphabet[group & 63];
+        *out++ = ALPHABET[group >> 18];
+        *out++ = ALPHABET[(group >> 12) & 63];
+        *out++ = ALPHABET[(group >> 6) & 63];
+        *out++ = ALPHABET[group & 63];
     }
     const size_t rest = bytes.size() - i;
     if (rest == 1) {
         const uint32_t group = uint32_t(data[i]) << 16;
-        *out++ = kAlphabet[group >> 18];
-        *out++ = kAlphabet[(group >> 12) & 63];
+        *out++ = ALPHABET[group >> 18];
+        *out++ = ALPHABET[(group >> 12) & 63];
     } else if (rest == 2) {
         const uint32_t group = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8;
-        *out++ = kAlphabet[group >> 18];
-        *out++ = kAlphabet[(group >> 12) & 63];
-        *out++ = kAlphabet[(group >> 6) & 63];
+        *out++ = ALPHABET[group >> 18];
+        *out++ = ALPHABET[(group >> 12) & 63];
+        *out++ = ALPHABET[(group >> 6) & 63];
     }
     return text;
 }
@@ -72,25 +72,25 @@ std::string CryptoMan::base64Encode(const std::string& bytes) {
 std::string CryptoMan::base64Decode(const std::string& text) {
     // Stops at the end, at the first "=" or at the first character outside the alphabet.
     size_t usable = 0;
-    while (usable < text.size() && kDecodeTable[static_cast<unsigned char>(text[usable])] >= 0) ++usable;
+    while (usable < text.size() && DECODE_TABLE[static_cast<unsigned char>(text[usable])] >= 0) ++usable;
     const size_t tail = usable % 4;
     std::string bytes(usable / 4 * 3 + (tail == 2 ? 1 : tail == 3 ? 2 : 0), '\0');
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     char* out = bytes.data();
     size_t i = 0;
     for (; i + 4 <= usable; i += 4) {
-        const uint32_t group = uint32_t(kDecodeTable[in[i]]) << 18 | uint32_t(kDecodeTable[in[i + 1]]) << 12 |
-                               uint32_t(kDecodeTable[in[i + 2]]) << 6 | uint32_t(kDecodeTable[in[i + 3]]);
+        const uint32_t group = uint32_t(DECODE_TABLE[in[i]]) << 18 | uint32_t(DECODE_TABLE[in[i + 1]]) << 12 |
+                               uint32_t(DECODE_TABLE[in[i + 2]]) << 6 | uint32_t(DECODE_TABLE[in[i + 3]]);
         *out++ = static_cast<char>(group >> 16);
         *out++ = static_cast<char>(group >> 8);
         *out++ = static_cast<char>(group);
     }
     if (tail == 2) {
-        const uint32_t group = uint32_t(kDecodeTable[in[i]]) << 6 | uint32_t(kDecodeTable[in[i + 1]]);
+        const uint32_t group = uint32_t(DECODE_TABLE[in[i]]) << 6 | uint32_t(DECODE_TABLE[in[i + 1]]);
         *out++ = static_cast<char>(group >> 4);
     } else if (tail == 3) {
-        const uint32_t group = uint32_t(kDecodeTable[in[i]]) << 12 | uint32_t(kDecodeTable[in[i + 1]]) << 6 |
-                               uint32_t(kDecodeTable[in[i + 2]]);
+        const uint32_t group = uint32_t(DECODE_TABLE[in[i]]) << 12 | uint32_t(DECODE_TABLE[in[i + 1]]) << 6 |
+                               uint32_t(DECODE_TABLE[in[i + 2]]);
         *out++ = static_cast<char>(group >> 10);
         *out++ = static_cast<char>(group >> 2);
     }

@@ -12,23 +12,23 @@
 static_assert(LevelKey::isValidHexKey(VORDA_DEFAULT_LEVEL_KEY),
               "VORDA_DEFAULT_LEVEL_KEY must be exactly 32 hexadecimal digits");
 
-unsigned char LevelKey::sKey[LevelKey::kSize] = {};
+unsigned char LevelKey::sKey[LevelKey::SIZE] = {};
 bool LevelKey::sReady = false;
 
 const unsigned char* LevelKey::bytes() {
     if (!sReady) {
         const char* hex = VORDA_DEFAULT_LEVEL_KEY;
-        if (const char* override = std::getenv(kEnvironmentVariable); override != nullptr) {
+        if (const char* override = std::getenv(ENVIRONMENT_VARIABLE); override != nullptr) {
             if (isValidHexKey(override)) {
                 hex = override;
             } else {
                 std::fprintf(stderr,
                              "vorda: %s ignored: it must be exactly 32 hexadecimal digits; "
                              "using the built-in level key\n",
-                             kEnvironmentVariable);
+                             ENVIRONMENT_VARIABLE);
             }
         }
-        CryptoMan::hex2byte(hex, static_cast<int>(2 * kSize), sKey);
+        CryptoMan::hex2byte(hex, static_cast<int>(2 * SIZE), sKey);
         sReady = true;
     }
     return sKey;

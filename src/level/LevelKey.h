@@ -10,15 +10,15 @@
 // secret) and the default stays in use.
 class LevelKey {
 public:
-    static constexpr size_t kSize = 16;
-    static constexpr const char* kEnvironmentVariable = "VORDA_LEVEL_KEY";
+    static constexpr size_t SIZE = 16;
+    static constexpr const char* ENVIRONMENT_VARIABLE = "VORDA_LEVEL_KEY";
 
     // The key bytes, set up on the first call.
     static const unsigned char* bytes();
 
     // Whether the text is exactly 32 hexadecimal digits (either case).
     static constexpr bool isValidHexKey(std::string_view text) {
-        if (text.size() != 2 * kSize) return false;
+        if (text.size() != 2 * SIZE) return false;
         for (char c : text) {
             const bool digit = c >= '0' && c <= '9';
             const bool lower = c >= 'a' && c <= 'f';
@@ -32,6 +32,6 @@ public:
     static void resetForTesting();
 
 private:
-    static unsigned char sKey[kSize];
+    static unsigned char sKey[SIZE];
     static bool sReady;
 };

@@ -217,8 +217,8 @@ std::string levelBody(const LevelData& data, bool enciphered) {
     return CryptoMan::getCipherString(packet);
 }
 
-const char* const kNoAuthor = "\x01";
-constexpr int kMaxCachedLevelNumber = 1 << 16;
+const char* const NO_AUTHOR = "\x01";
+constexpr int MAX_CACHED_LEVEL_NUMBER = 1 << 16;
 
 // A dot index of -1 is given anew when read back, so such a level does not read back unchanged.
 bool hasDotWithoutIndex(const LevelData& level) {
@@ -234,9 +234,9 @@ CachedLevel& decodedLevel(SeasonSnapshot& season, int number) {
     if (cached.decoded) return cached;
     LevelData level;
     // A marker no attribute can hold tells whether the reader set the author.
-    level.setAuthor(kNoAuthor);
+    level.setAuthor(NO_AUTHOR);
     cached.readResult = readLevelData(season.parsedDocument().doc(), number, level, season.header->encription);
-    cached.setsAuthor = level.getAuthor() != kNoAuthor;
+    cached.setsAuthor = level.getAuthor() != NO_AUTHOR;
     cached.author = cached.setsAuthor ? level.getAuthor() : std::string();
     cached.modified = level.getModified();
     cached.roundTrips = !hasDotWithoutIndex(level);
@@ -557,7 +557,7 @@ bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, Level
     const tSeason& header = *season->header;
     if (header.version < 2 || levelCntOf(*season) < level) return false;
     // Level numbers far beyond any real season are looked up without growing the cache to them.
-    if (level < 1 || level > kMaxCachedLevelNumber) {
+    if (level < 1 || level > MAX_CACHED_LEVEL_NUMBER) {
         return readLevelData(season->parsedDocument().doc(), level, out, header.encription);
     }
     const CachedLevel& cached = decodedLevel(*season, level);

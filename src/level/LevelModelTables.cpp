@@ -24,7 +24,7 @@ constexpr int CODE_BACKWARD = 9;
 
 // The level function table: rows 1 to 150, then rows 151 to 190. Season11::q41 to q150 are not
 // rows of it (they are converted through the generator's own tables).
-void (Season1::*const kSeason1Rows[150])() = {
+void (Season1::*const SEASON1_ROWS[150])() = {
     &Season1::q1,
     &Season1::q2,
     &Season1::q3,
@@ -176,7 +176,7 @@ void (Season1::*const kSeason1Rows[150])() = {
     &Season1::q149,
     &Season1::q150,
 };
-void (Season11::*const kSeason11Rows[40])() = {
+void (Season11::*const SEASON11_ROWS[40])() = {
     &Season11::q1,
     &Season11::q2,
     &Season11::q3,
@@ -218,7 +218,7 @@ void (Season11::*const kSeason11Rows[40])() = {
     &Season11::q39,
     &Season11::q40,
 };
-static_assert(std::size(kSeason1Rows) + std::size(kSeason11Rows) == LevelModel::TABLE_ROW_CNT);
+static_assert(std::size(SEASON1_ROWS) + std::size(SEASON11_ROWS) == LevelModel::TABLE_ROW_CNT);
 
 // The line that entry h (from dot k towards dot i) makes, given the opposite entry l; false when
 // it makes none from this side.
@@ -271,9 +271,9 @@ void LevelModel::loadLevel1(int row) {
     if (!season1) season1 = std::make_unique<Season1>(this);
     if (!season11) season11 = std::make_unique<Season11>(this);
     if (row <= 150) {
-        std::invoke(kSeason1Rows[row - 1], *season1);
+        std::invoke(SEASON1_ROWS[row - 1], *season1);
     } else {
-        std::invoke(kSeason11Rows[row - 151], *season11);
+        std::invoke(SEASON11_ROWS[row - 151], *season11);
     }
 }
 

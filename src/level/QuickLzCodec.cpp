@@ -10,24 +10,24 @@
 
 namespace {
 
-constexpr unsigned kHashSize = 4096;
-constexpr uint8_t kFlagCompressed = 0x01;
-constexpr uint8_t kFlagLongHeader = 0x02;
+constexpr unsigned HASH_SIZE = 4096;
+constexpr uint8_t FLAG_COMPRESSED = 0x01;
+constexpr uint8_t FLAG_LONG_HEADER = 0x02;
 // Level 1 in bits 2-3, no streaming buffer in bits 4-5, bit 6 always set.
-constexpr uint8_t kFlagBase = 0x44;
-constexpr size_t kShortHeader = 3;
-constexpr size_t kLongHeader = 9;
-constexpr size_t kControlWordSize = 4;
-constexpr uint32_t kControlMarker = 0x80000000u;
+constexpr uint8_t FLAG_BASE = 0x44;
+constexpr size_t SHORT_HEADER = 3;
+constexpr size_t LONG_HEADER = 9;
+constexpr size_t CONTROL_WORD_SIZE = 4;
+constexpr uint32_t CONTROL_MARKER = 0x80000000u;
 // Streams shorter than this are padded with zero bytes.
-constexpr size_t kMinStreamSize = 9;
+constexpr size_t MIN_STREAM_SIZE = 9;
 // Neither side matches in the last 11 bytes of the data: the tail is always literals.
-constexpr size_t kLiteralTail = 11;
-constexpr size_t kMaxMatchLength = 255;
-constexpr size_t kMinMatchDistance = 3;
+constexpr size_t LITERAL_TAIL = 11;
+constexpr size_t MAX_MATCH_LENGTH = 255;
+constexpr size_t MIN_MATCH_DISTANCE = 3;
 // Inputs up to this size are compressed with the narrow table that stays in the first-level
 // cache; larger ones with the wide table (see the two entry kinds below).
-constexpr size_t kNarrowTableInputLimit = 32 * 1024;
+constexpr size_t NARROW_TABLE_INPUT_LIMIT = 32 * 1024;
 
 // The hot loops stay out of their callers, so the table pointer is a plain argument held in a
 // register; inlined, the compiler recomputes it from thread-local storage inside the loop.
@@ -62,14 +62,14 @@ inline void store16(uint8_t* p, uint32_t v) {
 }
 
 // The hash of the three bytes at the start of fetch (the fourth byte does not reach the mask).
-inline uint32_t hashOf(uint32_t fetch) { return ((fetch >> 12) ^ fetch) & (kHashSize - 1); }
+inline uint32_t hashOf(uint32_t fetch) { return ((fetch >> 12) ^ fetch) & (HASH_SIZE - 1); }
 
 // Table positions are stored as base + position. A call moves the base past every stamp of the
 // previous call, so old entries read as "never entered" without wiping the table; the table is
 // wiped only when the 32-bit stamps would run out.
 template <typename Entry>
 struct StampedTable {
-    Entry entries[kHashSize];
+    Entry entries[HASH_SIZE];
     uint32_t base = 0;
 
     // Starts a call over `span` positions and returns its base.
@@ -114,7 +114,7 @@ thread_local StampedTable<DecompressEntry> tDecompressTable;
 // at min(255, n - p - 4) (the format's rule of 4 or 5 at the first difference, else growing from 6
 // below that cap, amounts to this). p <= n - 11, so the cap is at least 7.
 inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
-    const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
+    const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
     // Bytes 4 to 7 lie inside the input: p + 8 <= n - 3.
     const uint32_t second = load32(src + p + 4) ^ load32(src + o + 4);
     if (second != 0) return 4 + static_cast<size_t>(std::countr_zero(second)) / 8;
@@ -144,7 +144,7 @@ inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) 
 // grows from 6 while the bytes agree and the length stays below min(255, n - p - 4). Both amount
 // to counting the agreeing bytes, capped.
 inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o, uint64_t first) {
-    const size_t remaining = std::min(kMaxMatchLength, n - p - 4);
+    const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
     if (first != 0) return std::min(remaining, static_cast<size_t>(std::countr_zero(first)) / 8);
     size_t len = 8;
     if (len >= remaining) return remaining;
@@ -176,13 +176,13 @@ inline bool sevenEqualBytes(const uint8_t* s) {
 // the items of a non-empty group above its marker bit.
 inline uint32_t finishedControl(uint32_t filling) {
     const int shift = std::countr_zero(filling) + 1;
-    return (filling >> shift) | kControlMarker;
+    return (filling >> shift) | CONTROL_MARKER;
 }
 
 void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize, size_t size) {
-    out[0] = kFlagBase | (compressed ? kFlagCompressed : 0) |
-             (header == kLongHeader ? kFlagLongHeader : 0);
-    if (header == kLongHeader) {
+    out[0] = FLAG_BASE | (compressed ? FLAG_COMPRESSED : 0) |
+             (header == LONG_HEADER ? FLAG_LONG_HEADER : 0);
+    if (header == LONG_HEADER) {
         store32(out + 1, static_cast<uint32_t>(packetSize));
         store32(out + 5, static_cast<uint32_t>(size));
     } else {
@@ -198,14 +198,14 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                                           const uint32_t base) {
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
-    uint32_t control = kControlMarker;
+    uint32_t control = CONTROL_MARKER;
     uint8_t* controlAt = stream;
-    uint8_t* dst = stream + kControlWordSize;
+    uint8_t* dst = stream + CONTROL_WORD_SIZE;
     const uint8_t* ip = src;
     const uint8_t* const end = src + size;
 
-    if (size >= kLiteralTail) {
-        const uint8_t* const lastMatchStart = end - kLiteralTail;
+    if (size >= LITERAL_TAIL) {
+        const uint8_t* const lastMatchStart = end - LITERAL_TAIL;
         const uint8_t* lastMatchEnd = src;
         // The bytes at ip from which the hash is taken. After a literal or a short match they are
         // already in the word loaded at the previous position, so the next table lookup need not
@@ -217,8 +217,8 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                 if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
                 store32(controlAt, finishedControl(control));
                 controlAt = dst;
-                dst += kControlWordSize;
-                control = kControlMarker;
+                dst += CONTROL_WORD_SIZE;
+                control = CONTROL_MARKER;
             }
             // p <= n - 11: the eight bytes at p lie inside the input.
             const uint64_t here = load64(ip);
@@ -247,7 +247,7 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                         dst[2] = static_cast<uint8_t>(len);
                         dst += 3;
                     }
-                    control = (control >> 1) | kControlMarker;
+                    control = (control >> 1) | CONTROL_MARKER;
                     ip += len;
                     lastMatchEnd = ip;
                     // The three bytes after a match of up to five are in `here`; the load is
@@ -271,14 +271,14 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
         if ((control & 1) != 0) {
             store32(controlAt, finishedControl(control));
             controlAt = dst;
-            dst += kControlWordSize;
-            control = kControlMarker;
+            dst += CONTROL_WORD_SIZE;
+            control = CONTROL_MARKER;
         }
         *dst++ = *ip++;
         control >>= 1;
     }
     store32(controlAt, finishedControl(control));
-    while (static_cast<size_t>(dst - stream) < kMinStreamSize) *dst++ = 0;
+    while (static_cast<size_t>(dst - stream) < MIN_STREAM_SIZE) *dst++ = 0;
     return dst;
 }
 
@@ -288,14 +288,14 @@ CODEC_OUT_OF_LINE uint8_t* compressStreamWide(const uint8_t* const src, const si
                                               const uint32_t base) {
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
-    uint32_t control = kControlMarker;
+    uint32_t control = CONTROL_MARKER;
     uint8_t* controlAt = stream;
-    uint8_t* dst = stream + kControlWordSize;
+    uint8_t* dst = stream + CONTROL_WORD_SIZE;
     const uint8_t* ip = src;
     const uint8_t* const end = src + size;
 
-    if (size >= kLiteralTail) {
-        const uint8_t* const lastMatchStart = end - kLiteralTail;
+    if (size >= LITERAL_TAIL) {
+        const uint8_t* const lastMatchStart = end - LITERAL_TAIL;
         const uint8_t* lastMatchEnd = src;
         // As in the narrow loop: the hash comes from the word loaded at the previous position
         // when it holds the bytes.
@@ -306,8 +306,8 @@ CODEC_OUT_OF_LINE uint8_t* compressStreamWide(const uint8_t* const src, const si
                 if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
                 store32(controlAt, finishedControl(control));
                 controlAt = dst;
-                dst += kControlWordSize;
-                control = kControlMarker;
+                dst += CONTROL_WORD_SIZE;
+                control = CONTROL_MARKER;
             }
             // p <= n - 11: the eight bytes at p lie inside the input.
             const uint64_t here = load64(ip);
@@ -335,7 +335,7 @@ CODEC_OUT_OF_LINE uint8_t* compressStreamWide(const uint8_t* const src, const si
                         dst[2] = static_cast<uint8_t>(len);
                         dst += 3;
                     }
-                    control = (control >> 1) | kControlMarker;
+                    control = (control >> 1) | CONTROL_MARKER;
                     ip += len;
                     lastMatchEnd = ip;
                     if (len <= 5) {
@@ -357,26 +357,26 @@ CODEC_OUT_OF_LINE uint8_t* compressStreamWide(const uint8_t* const src, const si
         if ((control & 1) != 0) {
             store32(controlAt, finishedControl(control));
             controlAt = dst;
-            dst += kControlWordSize;
-            control = kControlMarker;
+            dst += CONTROL_WORD_SIZE;
+            control = CONTROL_MARKER;
         }
         *dst++ = *ip++;
         control >>= 1;
     }
     store32(controlAt, finishedControl(control));
-    while (static_cast<size_t>(dst - stream) < kMinStreamSize) *dst++ = 0;
+    while (static_cast<size_t>(dst - stream) < MIN_STREAM_SIZE) *dst++ = 0;
     return dst;
 }
 
 }  // namespace
 
 size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
-    if (source == nullptr || destination == nullptr || size == 0 || size > kMaxInputSize) return 0;
+    if (source == nullptr || destination == nullptr || size == 0 || size > MAX_INPUT_SIZE) return 0;
     const auto* const src = static_cast<const uint8_t*>(source);
     auto* const out = reinterpret_cast<uint8_t*>(destination);
-    const size_t header = size < kLongHeaderThreshold ? kShortHeader : kLongHeader;
+    const size_t header = size < LONG_HEADER_THRESHOLD ? SHORT_HEADER : LONG_HEADER;
     const uint8_t* streamEnd = nullptr;
-    if (size <= kNarrowTableInputLimit) {
+    if (size <= NARROW_TABLE_INPUT_LIMIT) {
         auto& table = tCompressTable;
         const uint32_t base = table.begin(size);
         streamEnd = compressStream(src, size, out + header, table.entries, base);
@@ -397,17 +397,17 @@ size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t 
 }
 
 size_t QuickLzCodec::qlz_size_header(const char* source) {
-    return (static_cast<uint8_t>(source[0]) & kFlagLongHeader) != 0 ? kLongHeader : kShortHeader;
+    return (static_cast<uint8_t>(source[0]) & FLAG_LONG_HEADER) != 0 ? LONG_HEADER : SHORT_HEADER;
 }
 
 size_t QuickLzCodec::qlz_size_compressed(const char* source) {
     const auto* s = reinterpret_cast<const uint8_t*>(source);
-    return qlz_size_header(source) == kLongHeader ? load32(s + 1) : s[1];
+    return qlz_size_header(source) == LONG_HEADER ? load32(s + 1) : s[1];
 }
 
 size_t QuickLzCodec::qlz_size_decompressed(const char* source) {
     const auto* s = reinterpret_cast<const uint8_t*>(source);
-    return qlz_size_header(source) == kLongHeader ? load32(s + 5) : s[2];
+    return qlz_size_header(source) == LONG_HEADER ? load32(s + 5) : s[2];
 }
 
 size_t QuickLzCodec::checkedDecompressedSize(const char* source, size_t packetLength) {
@@ -416,8 +416,8 @@ size_t QuickLzCodec::checkedDecompressedSize(const char* source, size_t packetLe
     if (packetLength < header) return 0;
     if (qlz_size_compressed(source) != packetLength) return 0;
     const size_t size = qlz_size_decompressed(source);
-    if (static_cast<uint64_t>(size) > kMaxExpansion * packetLength) return 0;
-    const bool compressed = (static_cast<uint8_t>(source[0]) & kFlagCompressed) != 0;
+    if (static_cast<uint64_t>(size) > MAX_EXPANSION * packetLength) return 0;
+    const bool compressed = (static_cast<uint8_t>(source[0]) & FLAG_COMPRESSED) != 0;
     if (!compressed && packetLength != header + size) return 0;
     return size;
 }
@@ -438,19 +438,19 @@ CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t 
     uint32_t recent = 0;
     // The output position from which every remaining byte is a literal (negative for short data).
     const ptrdiff_t literalTailStart =
-        static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kLiteralTail);
+        static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(LITERAL_TAIL);
     uint32_t control = 1;
     for (;;) {
         if (control == 1) {
-            if (packetLength - ip < kControlWordSize) return 0;
+            if (packetLength - ip < CONTROL_WORD_SIZE) return 0;
             control = load32(in + ip);
-            ip += kControlWordSize;
+            ip += CONTROL_WORD_SIZE;
         }
         if (packetLength - ip < 4) return 0;
         const uint32_t fetch = load32(in + ip);
         if ((control & 1) != 0) {
             control >>= 1;
-            const uint32_t stamp = entries[(fetch >> 4) & (kHashSize - 1)].stamp;
+            const uint32_t stamp = entries[(fetch >> 4) & (HASH_SIZE - 1)].stamp;
             size_t len;
             if ((fetch & 0xF) != 0) {
                 len = (fetch & 0xF) + 2;
@@ -462,7 +462,7 @@ CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t 
             // A hash value that no position was entered for names no source.
             if (stamp < base) return 0;
             const size_t from = stamp - base;
-            if (from + kMinMatchDistance > op || op + len + 4 > size) return 0;
+            if (from + MIN_MATCH_DISTANCE > op || op + len + 4 > size) return 0;
 
             // Positions op - 2 .. op + 2; the match's first three bytes are its source's, all
             // written already (the byte after them may not be).
@@ -505,8 +505,8 @@ CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t 
             while (op < size) {
                 if (control == 1) {
                     // Control words carry nothing in the literal tail: step over them.
-                    ip += kControlWordSize;
-                    control = kControlMarker;
+                    ip += CONTROL_WORD_SIZE;
+                    control = CONTROL_MARKER;
                 }
                 if (ip >= packetLength) return 0;
                 out[op++] = in[ip++];
@@ -527,7 +527,7 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
     const auto* in = reinterpret_cast<const uint8_t*>(source);
     auto* out = static_cast<uint8_t*>(destination);
     const size_t header = qlz_size_header(source);
-    if ((in[0] & kFlagCompressed) == 0) {
+    if ((in[0] & FLAG_COMPRESSED) == 0) {
         std::memcpy(out, in + header, size);
         return size;
     }

@@ -14,16 +14,16 @@
 class QuickLzCodec {
 public:
     // Bytes beyond the input size that qlz_compress may write.
-    static constexpr size_t kCompressMargin = 400;
+    static constexpr size_t COMPRESS_MARGIN = 400;
     // A valid packet never expands more than this many times (31 three-byte matches of 255 bytes
     // per 97-byte group); a header claiming more is damaged.
-    static constexpr uint64_t kMaxExpansion = 82;
+    static constexpr uint64_t MAX_EXPANSION = 82;
     // Inputs from this size on get the 9-byte header; shorter ones the 3-byte header.
-    static constexpr size_t kLongHeaderThreshold = 216;
+    static constexpr size_t LONG_HEADER_THRESHOLD = 216;
     // The largest input whose packet sizes fit the 32-bit header fields.
-    static constexpr size_t kMaxInputSize = 0xFFFFFFFFu - kCompressMargin;
+    static constexpr size_t MAX_INPUT_SIZE = 0xFFFFFFFFu - COMPRESS_MARGIN;
 
-    // Compresses size bytes into destination, which must hold size + kCompressMargin bytes.
+    // Compresses size bytes into destination, which must hold size + COMPRESS_MARGIN bytes.
     // Returns the packet size, or 0 for an empty or too large input.
     static size_t qlz_compress(const void* source, char* destination, size_t size);
 
@@ -40,7 +40,7 @@ public:
 
     // The uncompressed size of a packet of packetLength bytes when its header is consistent: long
     // enough for the header, the size field equal to packetLength, a stored packet exactly header
-    // plus input long, and no more than kMaxExpansion times expansion. 0 otherwise. Lets a caller
+    // plus input long, and no more than MAX_EXPANSION times expansion. 0 otherwise. Lets a caller
     // size its buffer before it allocates anything.
     static size_t checkedDecompressedSize(const char* source, size_t packetLength);
 

@@ -14,9 +14,9 @@ namespace {
 
 // How far a file's recorded times may trail the moment of the change that set them: the kernel
 // stamps files from a clock that advances in ticks of a few milliseconds.
-constexpr long long kTimestampSlackNs = 100LL * 1000 * 1000;
+constexpr long long TIMESTAMP_SLACK_NS = 100LL * 1000 * 1000;
 // Files kept at once; a game touches a handful of custom seasons.
-constexpr size_t kMaxFiles = 16;
+constexpr size_t MAX_FILES = 16;
 
 long long nanosOf(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
@@ -52,7 +52,7 @@ struct Entry {
 
     // No change after verifiedAt can leave the times as they are.
     bool trusted() const {
-        return identity.changed + kTimestampSlackNs < verifiedAt && identity.modified + kTimestampSlackNs < verifiedAt;
+        return identity.changed + TIMESTAMP_SLACK_NS < verifiedAt && identity.modified + TIMESTAMP_SLACK_NS < verifiedAt;
     }
 };
 
@@ -73,7 +73,7 @@ void store(const std::string& path, const FileIdentity& identity, long long veri
            std::shared_ptr<SeasonSnapshot> snapshot) {
     Entry* entry = find(path);
     if (entry == nullptr) {
-        if (gEntries.size() >= kMaxFiles) {
+        if (gEntries.size() >= MAX_FILES) {
             size_t oldest = 0;
             for (size_t i = 1; i < gEntries.size(); ++i) {
                 if (gEntries[i].lastUse < gEntries[oldest].lastUse) oldest = i;

@@ -29,7 +29,7 @@
 namespace {
 
 // What getResString answers for a null key, as for a key the string table lacks.
-const char* const kStringNotFound = "Not found!";
+const char* const STRING_NOT_FOUND = "Not found!";
 
 // Everything the library holds between JNI_OnLoad and JNI_OnUnload.
 struct PhoneGame {
@@ -120,7 +120,7 @@ JNIEXPORT void JNICALL Java_com_pelmora_game_vorda1_NativeGame_doExit(JNIEnv*, j
 
 JNIEXPORT jstring JNICALL Java_com_pelmora_game_vorda1_NativeGame_getResString(JNIEnv* env, jclass, jstring key) {
     std::string name;
-    if (!JavaText::read(env, key, name)) return JavaText::newString(env, kStringNotFound);
+    if (!JavaText::read(env, key, name)) return JavaText::newString(env, STRING_NOT_FOUND);
     return JavaText::newString(env, surface().read([&name] { return NativeGame::getResString(name); }));
 }
 

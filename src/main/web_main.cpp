@@ -19,7 +19,7 @@
 #include "host/NativeGame.h"
 
 namespace {
-constexpr const char* kDataDir = "/data";
+constexpr const char* DATA_DIR = "/data";
 
 std::string pageLanguage() {
     char* text = vorda_web_language();
@@ -35,14 +35,14 @@ int main() {
     engine::Locale::setLanguageCode(language);
     engine::Application::setLanguageOverride(language);
 
-    engine::KeyValueStore::install(std::make_unique<engine::FileKeyValueStore>(kDataDir));
+    engine::KeyValueStore::install(std::make_unique<engine::FileKeyValueStore>(DATA_DIR));
     Host::install(std::make_unique<DesktopHost>([](const std::string& line) { vorda_web_emit(line.c_str()); },
                                                 VORDA_VERSION_STRING, DesktopLinks{},
                                                 BrowserHostServices::actions()));
 
     // The page outlives main(): the browser runs the frames after it returns.
     static GameApplication app;
-    static engine::WebLauncher launcher(app, kDataDir);
+    static engine::WebLauncher launcher(app, DATA_DIR);
     launcher.setBackKeyHandler(NativeGame::onBackKey);
     launcher.setScriptSetup([](engine::HeadlessRunner& script) {
         script.setCommand("back", [](const engine::ScriptCommand& command, std::string& err) {

@@ -32,14 +32,14 @@ constexpr int Z_HUD = 1;
 constexpr int Z_DOT_LABEL = 6;
 constexpr int Z_TOUCH_MARKER = 7;
 constexpr int Z_OVERLAY = 10;
-constexpr float kSceneFade = 0.2f;
-constexpr float kHudY = 90.0f;
-constexpr engine::Color3B kGold{255, 220, 0};
-constexpr engine::Color3B kGrey{77, 77, 77};
-constexpr engine::Color3B kScoreYellow{255, 200, 0};
-const char* const kAfterDeletedTimer = "cbAfterDeleted";
-const char* const kRefusalTimer = "cbEndRefusal";
-const char* const kSolvabilityTimer = "cbSolvability";
+constexpr float SCENE_FADE = 0.2f;
+constexpr float HUD_Y = 90.0f;
+constexpr engine::Color3B GOLD{255, 220, 0};
+constexpr engine::Color3B GREY{77, 77, 77};
+constexpr engine::Color3B SCORE_YELLOW{255, 200, 0};
+const char* const AFTER_DELETED_TIMER = "cbAfterDeleted";
+const char* const REFUSAL_TIMER = "cbEndRefusal";
+const char* const SOLVABILITY_TIMER = "cbSolvability";
 
 engine::Color3B labelColorOn(int dotType) {
     switch (dotType) {
@@ -110,19 +110,19 @@ bool PlayLayer::initLevel(int season, int level) {
         MyGame::getFontName(), 24);
     if (!title) return false;
     title->setColor({255, 255, 255});
-    title->setPosition(240, kHudY);
+    title->setPosition(240, HUD_Y);
     addChild(title, Z_HUD);
 
     auto starIcon = engine::Sprite::create(MyGame::getSprFileName("star"));
     if (!starIcon) return false;
-    starIcon->setPosition(30, kHudY);
+    starIcon->setPosition(30, HUD_Y);
     addChild(starIcon, Z_HUD);
 
     auto held = engine::Label::create("0", MyGame::getFontName(), 24);
     if (!held) return false;
-    held->setColor(kScoreYellow);
+    held->setColor(SCORE_YELLOW);
     held->setAnchorPoint({0.0f, held->getAnchorPoint().y});
-    held->setPosition(starIcon->getPosition().x + starIcon->getContentSize().width * 0.5f + 7.0f, kHudY);
+    held->setPosition(starIcon->getPosition().x + starIcon->getContentSize().width * 0.5f + 7.0f, HUD_Y);
     mHeldStarPointLabel = held.get();
     addChild(held, Z_HUD);
     updateHeldStarPoint();
@@ -130,7 +130,7 @@ bool PlayLayer::initLevel(int season, int level) {
     if (MyGame::isMasterMode()) {
         auto high = engine::Label::create("Hi-Score:", MyGame::getFontName(), 22);
         if (!high) return false;
-        high->setColor(kScoreYellow);
+        high->setColor(SCORE_YELLOW);
         high->setAnchorPoint({1.0f, 0.5f});
         high->setPosition(470, 710);
         mHighScoreLabel = high.get();
@@ -139,7 +139,7 @@ bool PlayLayer::initLevel(int season, int level) {
         if (!score) return false;
         score->setColor({255, 0, 0});
         score->setAnchorPoint({1.0f, 0.5f});
-        score->setPosition(470, kHudY);
+        score->setPosition(470, HUD_Y);
         mScoreLabel = score.get();
         addChild(score, Z_HUD);
         updateScores();
@@ -148,7 +148,7 @@ bool PlayLayer::initLevel(int season, int level) {
             auto star = engine::Sprite::create(MyGame::getSprFileName("star"));
             if (!star) return false;
             star->setAnchorPoint({1.0f, 0.5f});
-            star->setPosition(x, kHudY);
+            star->setPosition(x, HUD_Y);
             addChild(star, Z_HUD);
             mThreeStars.push_back(star);
         }
@@ -382,7 +382,7 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
 
 void PlayLayer::showRefusal() {
     mIsRefusalShown = true;
-    scheduleOnce(kRefusalTimer, [this](float) { mIsRefusalShown = false; }, REFUSAL_FLASH_TIME);
+    scheduleOnce(REFUSAL_TIMER, [this](float) { mIsRefusalShown = false; }, REFUSAL_FLASH_TIME);
     const tDotData* waiting = mStroke.current();
     engine::Sprite* sprite = waiting != nullptr ? waiting->sprite : nullptr;
     if (sprite == nullptr) return;
@@ -604,7 +604,7 @@ void PlayLayer::updateThreeStars() {
     const int gold = getThreeStarPoint();
     for (size_t i = 0; i < mThreeStars.size() && i < 3; ++i) {
         if (!mThreeStars[i]) break;
-        mThreeStars[i]->setColor(static_cast<int>(i) < gold ? kGold : kGrey);
+        mThreeStars[i]->setColor(static_cast<int>(i) < gold ? GOLD : GREY);
     }
 }
 
@@ -636,7 +636,7 @@ void PlayLayer::onMenu_clear_next(engine::MenuItem*) {
     } else {
         scene = PlayLayer::scene(mSeason, next);
     }
-    engine::SceneRunner::current().replaceSceneWithFade(scene, kSceneFade);
+    engine::SceneRunner::current().replaceSceneWithFade(scene, SCENE_FADE);
     if (mLevel % 5 == 0) MyGame::showAdFullPage();
 }
 
@@ -745,9 +745,9 @@ void PlayLayer::startSolvabilityCheck() {
     // clears the level does a search run, a slice a frame until it is over.
     mSolvability = std::make_unique<SolvabilityCheck>(mOrgLevelData);
     if (mSolvability->isDone()) return;
-    schedule(kSolvabilityTimer, [this](float) {
+    schedule(SOLVABILITY_TIMER, [this](float) {
         if (mSolvability == nullptr || mSolvability->advance() != SolvabilityCheck::STATUS_CHECKING) {
-            unschedule(kSolvabilityTimer);
+            unschedule(SOLVABILITY_TIMER);
         }
     }, 0.0f);
 }
@@ -804,7 +804,7 @@ void PlayLayer::onMenu_share_btn(engine::MenuItem*) {
 void PlayLayer::onMenu_level_edit(engine::MenuItem*) {
     MyGame::playEffectForButton();
     engine::SceneRunner::current().replaceSceneWithFade(LevelEditorLayer::scene(mSeason, mLevel, false),
-                                                        kSceneFade);
+                                                        SCENE_FADE);
     // Leaving the editor by its back button rebuilds this level's play scene.
     MyGame::pushScene(SceneNames::PLAY, mSeason, mLevel);
 }
@@ -812,7 +812,7 @@ void PlayLayer::onMenu_level_edit(engine::MenuItem*) {
 void PlayLayer::onMenu_level_copy(engine::MenuItem*) {
     MyGame::playEffectForButton();
     engine::SceneRunner::current().replaceSceneWithFade(LevelEditorLayer::scene(mSeason, mLevel, true),
-                                                        kSceneFade);
+                                                        SCENE_FADE);
 }
 
 void PlayLayer::onMenu_level_delete(engine::MenuItem*) {
@@ -828,7 +828,7 @@ void PlayLayer::cbLevelDelete() {
                             this, 1.0f, 20.0f, 0.5f);
     // Once: the return replaces this scene, and should it not (an empty navigation stack), the
     // click must not repeat every 1.2 s.
-    scheduleOnce(kAfterDeletedTimer, [this](float elapsed) { cbAfterDeleted(elapsed); }, 1.2f);
+    scheduleOnce(AFTER_DELETED_TIMER, [this](float elapsed) { cbAfterDeleted(elapsed); }, 1.2f);
 }
 
 void PlayLayer::cbAfterDeleted(float) {

@@ -9,10 +9,10 @@
 
 namespace {
 
-const engine::Size kBoxNormal{320.0f, 250.0f};
-const engine::Size kBoxBig{448.0f, 675.0f};
-const engine::Size kBoxToast{320.0f, 150.0f};
-const char* const kToastTimer = "cbFinishToast";
+const engine::Size BOX_NORMAL{320.0f, 250.0f};
+const engine::Size BOX_BIG{448.0f, 675.0f};
+const engine::Size BOX_TOAST{320.0f, 150.0f};
+const char* const TOAST_TIMER = "cbFinishToast";
 
 // The box behind the text; missing pictures leave the dialog without one.
 void addBox(engine::Node& layer, const engine::Size& size, const engine::Vec2& centre) {
@@ -21,7 +21,7 @@ void addBox(engine::Node& layer, const engine::Size& size, const engine::Vec2& c
     box->setContentSize(size);
     box->setAnchorPoint({0.5f, 0.5f});
     box->setPosition(centre);
-    layer.addChild(box, 0, FSAlertLayer::kTagBox);
+    layer.addChild(box, 0, FSAlertLayer::TAG_BOX);
 }
 
 }  // namespace
@@ -41,14 +41,14 @@ bool FSAlertLayer::onTouchBegan(const engine::Touch&) {
 }
 
 void FSAlertLayer::attach(std::shared_ptr<FSAlertLayer> layer, engine::Node* parent) {
-    parent->addChild(std::move(layer), kZOrder);
+    parent->addChild(std::move(layer), Z_ORDER);
 }
 
 void FSAlertLayer::showDlgConfirm(const std::string& text, engine::Node* parent, Callback ok, Callback cancel) {
     if (parent == nullptr) return;
     auto layer = create();
     if (!layer) return;
-    layer->setStyle(kStyleNormal, text, parent, std::move(ok), std::move(cancel));
+    layer->setStyle(STYLE_NORMAL, text, parent, std::move(ok), std::move(cancel));
     attach(std::move(layer), parent);
 }
 
@@ -56,7 +56,7 @@ void FSAlertLayer::showDlgMsg(const std::string& text, engine::Node* parent, Cal
     if (parent == nullptr) return;
     auto layer = create();
     if (!layer) return;
-    layer->setStyle(kStyleNormal, text, parent, std::move(ok), {});
+    layer->setStyle(STYLE_NORMAL, text, parent, std::move(ok), {});
     attach(std::move(layer), parent);
 }
 
@@ -64,7 +64,7 @@ void FSAlertLayer::showDlgMsgBig(const std::string& text, engine::Node* parent, 
     if (parent == nullptr) return;
     auto layer = create();
     if (!layer) return;
-    layer->setStyle(kStyleBig, text, parent, std::move(ok), {});
+    layer->setStyle(STYLE_BIG, text, parent, std::move(ok), {});
     attach(std::move(layer), parent);
 }
 
@@ -73,7 +73,7 @@ void FSAlertLayer::showToast(const std::string& text, engine::Node* parent, floa
     if (parent == nullptr) return;
     auto layer = create();
     if (!layer) return;
-    layer->setToast(kStyleBig, text, parent, fontSize, duration, heightRatio);
+    layer->setToast(STYLE_BIG, text, parent, fontSize, duration, heightRatio);
     attach(std::move(layer), parent);
 }
 
@@ -82,8 +82,8 @@ void FSAlertLayer::setStyle(int style, const std::string& text, engine::Node* ta
     const engine::Size visible = engine::SceneRunner::current().getVisibleSize();
     const int halfW = static_cast<int>(visible.width) / 2;
     const int halfH = static_cast<int>(visible.height) / 2;
-    const bool big = style == kStyleBig;
-    const engine::Size& boxSize = big ? kBoxBig : kBoxNormal;
+    const bool big = style == STYLE_BIG;
+    const engine::Size& boxSize = big ? BOX_BIG : BOX_NORMAL;
 
     mTarget = target;
     mOkCallback = std::move(ok);
@@ -101,20 +101,20 @@ void FSAlertLayer::setStyle(int style, const std::string& text, engine::Node* ta
     auto menu = engine::Menu::create();
     menu->setPosition(0.0f, 0.0f);
     if (okButton) {
-        okButton->setTag(kTagOk);
+        okButton->setTag(TAG_OK);
         okButton->setPosition(static_cast<float>(halfW), buttonY);
         menu->addItem(okButton);
     }
     if (mCancelCallback) {
         auto cancelButton = MyGame::makeMenuItem(this, "cancel", &FSAlertLayer::menuAlertCancel, 0);
         if (cancelButton) {
-            cancelButton->setTag(kTagCancel);
+            cancelButton->setTag(TAG_CANCEL);
             cancelButton->setPosition(static_cast<float>(halfW) + okSize.width / 2.0f + 10.0f, buttonY);
             menu->addItem(cancelButton);
         }
         if (okButton) okButton->setPosition(static_cast<float>(halfW) - okSize.width / 2.0f - 10.0f, buttonY);
     }
-    addChild(menu, 0, kTagMenu);
+    addChild(menu, 0, TAG_MENU);
 
     const engine::Size area{boxSize.width * 0.92f, boxSize.height * 0.95f - (okSize.height + 30.0f)};
     auto label = engine::Label::create(text, MyGame::getFontName(), big ? 15.0f : 27.0f, area,
@@ -137,9 +137,9 @@ void FSAlertLayer::setToast(int /*style*/, const std::string& text, engine::Node
 
     mTarget = target;
 
-    addBox(*this, kBoxToast, engine::Vec2(centreX, centreY));
+    addBox(*this, BOX_TOAST, engine::Vec2(centreX, centreY));
 
-    const engine::Size area{kBoxToast.width * 0.92f, kBoxToast.height * 0.95f};
+    const engine::Size area{BOX_TOAST.width * 0.92f, BOX_TOAST.height * 0.95f};
     auto label = engine::Label::create(text, MyGame::getFontName(), fontSize, area, engine::TextHAlign::Center,
                                        engine::TextVAlign::Center);
     label->setShrinkToFit(true);
@@ -147,7 +147,7 @@ void FSAlertLayer::setToast(int /*style*/, const std::string& text, engine::Node
     label->setPosition(centreX, centreY);
     addChild(label);
 
-    schedule(kToastTimer, [this](float elapsed) { cbFinishToast(elapsed); }, duration);
+    schedule(TOAST_TIMER, [this](float elapsed) { cbFinishToast(elapsed); }, duration);
 }
 
 void FSAlertLayer::menuAlertOK(engine::MenuItem*) {
@@ -163,6 +163,6 @@ void FSAlertLayer::menuAlertCancel(engine::MenuItem*) {
 void FSAlertLayer::closeAlertLayer() { removeFromParent(true); }
 
 void FSAlertLayer::cbFinishToast(float) {
-    unschedule(kToastTimer);
+    unschedule(TOAST_TIMER);
     closeAlertLayer();
 }

@@ -22,13 +22,13 @@ class FSAlertLayer : public engine::ColorLayer {
 public:
     using Callback = std::function<void()>;
 
-    static constexpr int kZOrder = 100001;
-    static constexpr int kTagBox = 110;
-    static constexpr int kTagMenu = 101;
-    static constexpr int kTagOk = 102;
-    static constexpr int kTagCancel = 103;
-    static constexpr int kStyleNormal = 0;
-    static constexpr int kStyleBig = 1;
+    static constexpr int Z_ORDER = 100001;
+    static constexpr int TAG_BOX = 110;
+    static constexpr int TAG_MENU = 101;
+    static constexpr int TAG_OK = 102;
+    static constexpr int TAG_CANCEL = 103;
+    static constexpr int STYLE_NORMAL = 0;
+    static constexpr int STYLE_BIG = 1;
 
     FSAlertLayer();
     static std::shared_ptr<FSAlertLayer> create();

@@ -11,7 +11,7 @@ struct tHelpGuide {
     const char* key;
 };
 
-constexpr tHelpGuide kGuides[] = {
+constexpr tHelpGuide GUIDES[] = {
     {1, 1, "HELP_GUIDE1"},
     {1, 2, "HELP_GUIDE2"},
     {1, 41, "HELP_DOUBLE_LINE"},
@@ -22,16 +22,16 @@ constexpr tHelpGuide kGuides[] = {
 };
 
 // The guide's area: 92 % of the design width, 16 % of its height.
-constexpr float kAreaWidth = 480.0f * 0.92f;
-constexpr float kAreaHeight = 800.0f * 0.16f;
-constexpr float kTop = 260.0f;
-constexpr float kFontSize = 17.0f;
-constexpr int kZ = 1;
+constexpr float AREA_WIDTH = 480.0f * 0.92f;
+constexpr float AREA_HEIGHT = 800.0f * 0.16f;
+constexpr float TOP = 260.0f;
+constexpr float FONT_SIZE = 17.0f;
+constexpr int Z = 1;
 
 }  // namespace
 
 const char* HelpManager::getKey(int season, int level) {
-    for (const tHelpGuide& guide : kGuides) {
+    for (const tHelpGuide& guide : GUIDES) {
         if (guide.season == season && guide.level == level) return guide.key;
     }
     return nullptr;
@@ -50,14 +50,14 @@ std::string HelpManager::getMsg(int season, int level) {
 
 void HelpManager::showHelp(engine::Node* layer, int season, int level) {
     if (layer == nullptr) return;
-    auto label = engine::Label::create(getMsg(season, level), MyGame::getFontName(), kFontSize,
-                                       {kAreaWidth, kAreaHeight}, engine::TextHAlign::Center,
+    auto label = engine::Label::create(getMsg(season, level), MyGame::getFontName(), FONT_SIZE,
+                                       {AREA_WIDTH, AREA_HEIGHT}, engine::TextHAlign::Center,
                                        engine::TextVAlign::Center);
     if (!label) return;
     label->setColor({255, 255, 255});
     label->setAnchorPoint({0.5f, 1.0f});
-    label->setPosition(static_cast<float>(MyGame::getCenterX()), kTop);
-    layer->addChild(label, kZ, TAG_HELP);
+    label->setPosition(static_cast<float>(MyGame::getCenterX()), TOP);
+    layer->addChild(label, Z, TAG_HELP);
 }
 
 void HelpManager::hideHelp(engine::Node* layer) {

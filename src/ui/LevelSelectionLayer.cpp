@@ -18,22 +18,22 @@
 
 namespace {
 
-constexpr int kZBackground = 0;
-constexpr int kZCell = 2;
-constexpr int kZHighlight = 2;
-constexpr int kZCellLabel = 3;
-constexpr int kZPageLabel = 4;
-constexpr int kZMenu = 4;
-constexpr float kCellFontSize = 35.0f;
-constexpr float kPageFontSize = 25.0f;
-constexpr float kMenuGap = 20.0f;
-const engine::Color3B kWhite{255, 255, 255};
+constexpr int Z_BACKGROUND = 0;
+constexpr int Z_CELL = 2;
+constexpr int Z_HIGHLIGHT = 2;
+constexpr int Z_CELL_LABEL = 3;
+constexpr int Z_PAGE_LABEL = 4;
+constexpr int Z_MENU = 4;
+constexpr float CELL_FONT_SIZE = 35.0f;
+constexpr float PAGE_FONT_SIZE = 25.0f;
+constexpr float MENU_GAP = 20.0f;
+const engine::Color3B WHITE{255, 255, 255};
 
 // A cell is a 90-unit square on a 95-unit pitch; the grid's top-left cell is centred at (50, 660).
-constexpr float kCellPitch = 95.0f;
-constexpr float kCellSide = 90.0f;
-constexpr float kFirstCellX = 50.0f;
-constexpr float kFirstCellY = 660.0f;
+constexpr float CELL_PITCH = 95.0f;
+constexpr float CELL_SIDE = 90.0f;
+constexpr float FIRST_CELL_X = 50.0f;
+constexpr float FIRST_CELL_Y = 660.0f;
 
 }  // namespace
 
@@ -45,14 +45,14 @@ std::shared_ptr<engine::Scene> LevelSelectionLayer::scene(int season, int page) 
 }
 
 engine::Vec2 LevelSelectionLayer::cellCenter(int index) {
-    const int row = index / kColumns;
-    const int column = index % kColumns;
-    return {kFirstCellX + kCellPitch * static_cast<float>(column), kFirstCellY - kCellPitch * static_cast<float>(row)};
+    const int row = index / COLUMNS;
+    const int column = index % COLUMNS;
+    return {FIRST_CELL_X + CELL_PITCH * static_cast<float>(column), FIRST_CELL_Y - CELL_PITCH * static_cast<float>(row)};
 }
 
 int LevelSelectionLayer::cellIndexAt(const engine::Vec2& point) {
-    const float half = kCellSide / 2.0f;
-    for (int index = 0; index < kLevelsPerPage; ++index) {
+    const float half = CELL_SIDE / 2.0f;
+    for (int index = 0; index < LEVELS_PER_PAGE; ++index) {
         const engine::Vec2 center = cellCenter(index);
         // Left and bottom edges belong to the cell, right and top edges do not.
         if (point.x >= center.x - half && point.x < center.x + half && point.y >= center.y - half &&
@@ -97,16 +97,16 @@ bool LevelSelectionLayer::buildPage() {
     auto background = engine::Sprite::create(MyGame::getSprFileName("main_bg"));
     if (!background) return false;
     background->setPosition(MyGame::getCenterPt());
-    addChild(background, kZBackground);
+    addChild(background, Z_BACKGROUND);
 
     addCells();
 
     auto pageLabel = engine::Label::create(Utils::string_format("%d / %d", mPage, MyGame::getMaxPage(mLevelCnt)),
-                                           MyGame::getFontName(), kPageFontSize);
+                                           MyGame::getFontName(), PAGE_FONT_SIZE);
     if (!pageLabel) return false;
-    pageLabel->setColor(kWhite);
+    pageLabel->setColor(WHITE);
     pageLabel->setPosition(240.0f, 120.0f);
-    addChild(pageLabel, kZPageLabel);
+    addChild(pageLabel, Z_PAGE_LABEL);
 
     auto back = MyGame::makeMenuItem(this, "back_btn", &LevelSelectionLayer::onMenu_back_btn, 0);
     auto share = MyGame::makeMenuItem(this, "share_btn", &LevelSelectionLayer::onMenu_share_btn, 0);
@@ -121,34 +121,34 @@ bool LevelSelectionLayer::buildPage() {
     // The save item is kept out of sight in every mode; it still takes its place in the row.
     if (save) save->setVisible(false);
     auto leftMenu = engine::Menu::create({back, share, save});
-    leftMenu->layOutInRow(kMenuGap);
+    leftMenu->layOutInRow(MENU_GAP);
     leftMenu->setPosition(120.0f, 35.0f);
-    addChild(leftMenu, kZMenu);
+    addChild(leftMenu, Z_MENU);
 
     auto pageMenu = engine::Menu::create({MyGame::makeMenuItem(this, "page_prev", &LevelSelectionLayer::onMenu_page_prev, 0),
                                           MyGame::makeMenuItem(this, "page_next", &LevelSelectionLayer::onMenu_page_next, 0)});
-    pageMenu->layOutInRow(kMenuGap);
+    pageMenu->layOutInRow(MENU_GAP);
     pageMenu->setPosition(405.0f, 35.0f);
-    addChild(pageMenu, kZMenu);
+    addChild(pageMenu, Z_MENU);
     return true;
 }
 
 void LevelSelectionLayer::addCells() {
-    int level = (mPage - 1) * kLevelsPerPage + 1;
-    for (int row = 0; row < kRows && level <= mLevelCnt; ++row) {
-        for (int column = 0; column < kColumns && level <= mLevelCnt; ++column) {
-            const engine::Vec2 center = cellCenter(row * kColumns + column);
+    int level = (mPage - 1) * LEVELS_PER_PAGE + 1;
+    for (int row = 0; row < ROWS && level <= mLevelCnt; ++row) {
+        for (int column = 0; column < COLUMNS && level <= mLevelCnt; ++column) {
+            const engine::Vec2 center = cellCenter(row * COLUMNS + column);
             auto cell = engine::Sprite::create(cellPictureName(mSeason, level));
             if (!cell) break;
             const bool plusCell = MyGame::isCustomMode() && level == mLevelCnt;
             auto label = engine::Label::create(plusCell ? "+" : Utils::string_format("%d", level),
-                                               MyGame::getFontName(), kCellFontSize);
+                                               MyGame::getFontName(), CELL_FONT_SIZE);
             if (!label) break;
             cell->setPosition(center);
-            addChild(cell, kZCell, level);
-            label->setColor(kWhite);
+            addChild(cell, Z_CELL, level);
+            label->setColor(WHITE);
             label->setPosition(center);
-            addChild(label, kZCellLabel, level + kTagLabelOffset);
+            addChild(label, Z_CELL_LABEL, level + TAG_LABEL_OFFSET);
             ++level;
         }
     }
@@ -158,7 +158,7 @@ int LevelSelectionLayer::getSelectedLevel(const engine::Vec2& point) const {
     if (mSeason > MyGame::getSeasonCleared() + 1) return -1;
     const int index = cellIndexAt(point);
     if (index < 0) return -1;
-    return (mPage - 1) * kLevelsPerPage + index + 1;
+    return (mPage - 1) * LEVELS_PER_PAGE + index + 1;
 }
 
 int LevelSelectionLayer::holdLimit() const {
@@ -174,7 +174,7 @@ void LevelSelectionLayer::runActionOnHoldLevel(int level) {
     auto highlight = engine::Sprite::create(highlightPictureName(level));
     if (highlight) {
         highlight->setPosition(cell->getPosition());
-        addChild(highlight, kZHighlight, level + kTagHighlightOffset);
+        addChild(highlight, Z_HIGHLIGHT, level + TAG_HIGHLIGHT_OFFSET);
     }
     // The hold counts even without its picture, so the level still opens.
     mHoldingLevel = level;
@@ -182,7 +182,7 @@ void LevelSelectionLayer::runActionOnHoldLevel(int level) {
 
 void LevelSelectionLayer::removeHoldingLevel() {
     if (mHoldingLevel == -1) return;
-    removeChildByTag(mHoldingLevel + kTagHighlightOffset, false);
+    removeChildByTag(mHoldingLevel + TAG_HIGHLIGHT_OFFSET, false);
 }
 
 bool LevelSelectionLayer::onTouchBegan(const engine::Touch& touch) {
@@ -199,7 +199,7 @@ void LevelSelectionLayer::onTouchEnded(const engine::Touch& touch) {
     // Only a touch that went down and came up on the same open cell opens it.
     if (level > 0 && level == mHoldingLevel) {
         MyGame::playEffectForButton();
-        engine::SceneRunner::current().replaceSceneWithFade(sceneForLevel(level), kFade);
+        engine::SceneRunner::current().replaceSceneWithFade(sceneForLevel(level), FADE);
         MyGame::pushScene(SceneNames::LEVEL_SELECTION, mSeason, level);
     }
     mHoldingLevel = -1;
@@ -276,7 +276,7 @@ bool LevelSelectionLayer::importLevels(const std::string& text) {
         engine::SceneRunner::current().replaceScene(scene);
         if (!scene->getChildren().empty()) shown = scene->getChildren().front().get();
     }
-    FSAlertLayer::showToast(message, shown, kImportToastTime, 20.0f, 0.5f);
+    FSAlertLayer::showToast(message, shown, IMPORT_TOAST_TIME, 20.0f, 0.5f);
     return result.ok();
 }
 

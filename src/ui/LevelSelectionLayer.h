@@ -19,13 +19,13 @@ class MenuItem;
 // custom level through the host.
 class LevelSelectionLayer : public engine::Layer {
 public:
-    static constexpr int kColumns = 5;
-    static constexpr int kRows = 6;
-    static constexpr int kLevelsPerPage = kColumns * kRows;
+    static constexpr int COLUMNS = 5;
+    static constexpr int ROWS = 6;
+    static constexpr int LEVELS_PER_PAGE = COLUMNS * ROWS;
     // Tags: the cell picture of level L has tag L, its number label L + this, the highlight L + that.
-    static constexpr int kTagLabelOffset = 1000;
-    static constexpr int kTagHighlightOffset = 2000;
-    static constexpr float kFade = 0.2f;
+    static constexpr int TAG_LABEL_OFFSET = 1000;
+    static constexpr int TAG_HIGHLIGHT_OFFSET = 2000;
+    static constexpr float FADE = 0.2f;
 
     // A new scene; it holds the layer only when the page could be built.
     static std::shared_ptr<engine::Scene> scene(int season, int page);
@@ -61,7 +61,7 @@ public:
     // The desktop's paste: imports into the level selection that is showing, when it shows a
     // custom season; false (and nothing happens) anywhere else.
     static bool pasteIntoRunningScene(const std::string& text);
-    static constexpr float kImportToastTime = 2.0f;
+    static constexpr float IMPORT_TOAST_TIME = 2.0f;
 
     // Cell geometry of a page, by the cell's index 0 to 29 (row by row from the top left).
     static engine::Vec2 cellCenter(int index);

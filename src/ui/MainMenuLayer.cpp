@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int kNoTag = 0;
+constexpr int NO_TAG = 0;
 
 // A two-state switch: state 0 shows `offName`, state 1 `onName`; the toggle calls the handler.
 std::shared_ptr<engine::ToggleItem> makeSwitch(MainMenuLayer* layer, const std::string& offName,
                                                const std::string& onName, bool on,
                                                void (MainMenuLayer::*handler)(engine::MenuItem*)) {
-    auto off = MyGame::makeMenuItem(offName, {}, kNoTag);
-    auto onItem = MyGame::makeMenuItem(onName, {}, kNoTag);
+    auto off = MyGame::makeMenuItem(offName, {}, NO_TAG);
+    auto onItem = MyGame::makeMenuItem(onName, {}, NO_TAG);
     if (!off || !onItem) return nullptr;
     auto toggle = engine::ToggleItem::create(
         {off, onItem}, [layer, handler](engine::MenuItem* sender) { (layer->*handler)(sender); });
@@ -67,10 +67,10 @@ void MainMenuLayer::buildLayer() {
     addChild(version, 4);
 
     auto modes = engine::Menu::create();
-    modes->addItem(MyGame::makeMenuItem(this, "start_normal", &MainMenuLayer::onMenu_start_normal, kNoTag));
-    modes->addItem(MyGame::makeMenuItem(this, "start_master", &MainMenuLayer::onMenu_start_master, kNoTag));
-    modes->addItem(MyGame::makeMenuItem(this, "start_custom", &MainMenuLayer::onMenu_start_custom, kNoTag));
-    modes->addItem(MyGame::makeMenuItem(this, "start_ranking", &MainMenuLayer::onMenu_start_ranking, kNoTag));
+    modes->addItem(MyGame::makeMenuItem(this, "start_normal", &MainMenuLayer::onMenu_start_normal, NO_TAG));
+    modes->addItem(MyGame::makeMenuItem(this, "start_master", &MainMenuLayer::onMenu_start_master, NO_TAG));
+    modes->addItem(MyGame::makeMenuItem(this, "start_custom", &MainMenuLayer::onMenu_start_custom, NO_TAG));
+    modes->addItem(MyGame::makeMenuItem(this, "start_ranking", &MainMenuLayer::onMenu_start_ranking, NO_TAG));
     modes->layOutInColumn(2.0f);
     modes->setPosition(240.0f, 300.0f);
     addChild(modes, 2);
@@ -79,9 +79,9 @@ void MainMenuLayer::buildLayer() {
     options->addItem(makeSwitch(this, "speaker_off", "speaker_on", MyGame::isSpeakerOn(), &MainMenuLayer::onMenu_speaker));
     options->addItem(
         makeSwitch(this, "vibrator_off", "vibrator_on", MyGame::isVibratorOn(), &MainMenuLayer::onMenu_vibrator));
-    options->addItem(MyGame::makeMenuItem(this, "cloud_btn", &MainMenuLayer::onMenu_cloud_btn, kNoTag));
-    options->addItem(MyGame::makeMenuItem(this, "email_btn", &MainMenuLayer::onMenu_email_btn, kNoTag));
-    options->addItem(MyGame::makeMenuItem(this, "power", &MainMenuLayer::onMenu_power, kNoTag));
+    options->addItem(MyGame::makeMenuItem(this, "cloud_btn", &MainMenuLayer::onMenu_cloud_btn, NO_TAG));
+    options->addItem(MyGame::makeMenuItem(this, "email_btn", &MainMenuLayer::onMenu_email_btn, NO_TAG));
+    options->addItem(MyGame::makeMenuItem(this, "power", &MainMenuLayer::onMenu_power, NO_TAG));
     options->layOutInRow(20.0f);
     // 9 % of the design height: 72.
     options->setPosition(240.0f, static_cast<float>(static_cast<double>(MyGame::getScreenSize().height) * 0.09));
@@ -89,7 +89,7 @@ void MainMenuLayer::buildLayer() {
 }
 
 void MainMenuLayer::startMode(std::shared_ptr<engine::Scene> firstScene) {
-    engine::SceneRunner::current().replaceSceneWithFade(std::move(firstScene), kModeFade);
+    engine::SceneRunner::current().replaceSceneWithFade(std::move(firstScene), MODE_FADE);
     MyGame::pushScene(SceneNames::MAIN_MENU, 0, 0);
 }
 
@@ -142,7 +142,7 @@ void MainMenuLayer::onMenu_email_btn(engine::MenuItem*) {
 
 void MainMenuLayer::onMenu_power(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    runAction(engine::Sequence::create({engine::Delay::create(kExitDelay), engine::Call::create([this] { onGameExit(); })}));
+    runAction(engine::Sequence::create({engine::Delay::create(EXIT_DELAY), engine::Call::create([this] { onGameExit(); })}));
 }
 
 void MainMenuLayer::onGameExit() { MyGame::showExitDlg(); }

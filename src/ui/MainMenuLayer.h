@@ -32,9 +32,9 @@ public:
     void onGameExit();
 
     // The delay between the power button and the host's exit confirmation.
-    static constexpr float kExitDelay = 0.2f;
+    static constexpr float EXIT_DELAY = 0.2f;
     // The fade into a mode's first scene.
-    static constexpr float kModeFade = 0.2f;
+    static constexpr float MODE_FADE = 0.2f;
 
 private:
     void buildLayer();

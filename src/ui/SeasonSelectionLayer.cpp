@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr int kZBackground = 0;
-constexpr int kZSeasonMenu = 2;
-constexpr int kZNumberLabel = 3;
-constexpr int kZTitle = 4;
-constexpr int kZBackMenu = 4;
-constexpr float kTitleFontSize = 40.0f;
-constexpr float kNumberFontSize = 60.0f;
+constexpr int Z_BACKGROUND = 0;
+constexpr int Z_SEASON_MENU = 2;
+constexpr int Z_NUMBER_LABEL = 3;
+constexpr int Z_TITLE = 4;
+constexpr int Z_BACK_MENU = 4;
+constexpr float TITLE_FONT_SIZE = 40.0f;
+constexpr float NUMBER_FONT_SIZE = 60.0f;
 // The number labels sit on a grid of their own, a little apart from the buttons' row layout.
-constexpr float kNumberLeftX = 85.0f;
-constexpr float kNumberStepX = 155.0f;
-constexpr float kNumberStepY = 156.0f;
-const engine::Color3B kWhite{255, 255, 255};
+constexpr float NUMBER_LEFT_X = 85.0f;
+constexpr float NUMBER_STEP_X = 155.0f;
+constexpr float NUMBER_STEP_Y = 156.0f;
+const engine::Color3B WHITE{255, 255, 255};
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::shared_ptr<engine::Scene> SeasonSelectionLayer::scene(int season) {
 
 float SeasonSelectionLayer::rowCenterY(int row) {
     // Each row lies one button plus one gap below the one above: 550, 394, 238.
-    return kTopRowY - static_cast<float>(row) * (kButtonSize + kButtonGap);
+    return TOP_ROW_Y - static_cast<float>(row) * (BUTTON_SIZE + BUTTON_GAP);
 }
 
 bool SeasonSelectionLayer::initPage(int season) {
@@ -51,40 +51,40 @@ bool SeasonSelectionLayer::buildPage() {
     auto background = engine::Sprite::create(MyGame::getSprFileName("main_bg"));
     if (!background) return false;
     background->setPosition(MyGame::getCenterPt());
-    addChild(background, kZBackground);
+    addChild(background, Z_BACKGROUND);
 
-    auto title = engine::Label::create(MyGame::getResString("season", ""), MyGame::getFontName(), kTitleFontSize);
+    auto title = engine::Label::create(MyGame::getResString("season", ""), MyGame::getFontName(), TITLE_FONT_SIZE);
     if (!title) return false;
-    title->setColor(kWhite);
+    title->setColor(WHITE);
     title->setAnchorPoint({0.5f, 1.0f});
     title->setPosition(240.0f, 690.0f);
-    addChild(title, kZTitle);
+    addChild(title, Z_TITLE);
 
-    for (int row = 0; row < kSeasonCnt / kSeasonsPerRow; ++row) {
+    for (int row = 0; row < SEASON_CNT / SEASONS_PER_ROW; ++row) {
         auto menu = engine::Menu::create();
-        for (int column = 0; column < kSeasonsPerRow; ++column) {
-            const int season = row * kSeasonsPerRow + column + 1;
+        for (int column = 0; column < SEASONS_PER_ROW; ++column) {
+            const int season = row * SEASONS_PER_ROW + column + 1;
             auto button = MyGame::makeMenuItem(this, "season_btn", &SeasonSelectionLayer::onMenu_season, season);
             if (!button) continue;
-            button->setEnabled(season <= kPlayableSeasonCnt);
+            button->setEnabled(season <= PLAYABLE_SEASON_CNT);
             menu->addItem(button);
         }
-        menu->layOutInRow(kButtonGap);
+        menu->layOutInRow(BUTTON_GAP);
         menu->setPosition(240.0f, rowCenterY(row));
-        addChild(menu, kZSeasonMenu);
+        addChild(menu, Z_SEASON_MENU);
     }
 
     // A label that cannot be made ends its row; the next row goes on with the number that failed.
     int number = 1;
-    for (int row = 0; row < kSeasonCnt / kSeasonsPerRow; ++row) {
-        for (int column = 0; column < kSeasonsPerRow; ++column) {
-            const std::string text = number > kPlayableSeasonCnt ? "?" : Utils::string_format("%d", number);
-            auto label = engine::Label::create(text, MyGame::getFontName(), kNumberFontSize);
+    for (int row = 0; row < SEASON_CNT / SEASONS_PER_ROW; ++row) {
+        for (int column = 0; column < SEASONS_PER_ROW; ++column) {
+            const std::string text = number > PLAYABLE_SEASON_CNT ? "?" : Utils::string_format("%d", number);
+            auto label = engine::Label::create(text, MyGame::getFontName(), NUMBER_FONT_SIZE);
             if (!label) break;
-            label->setColor(kWhite);
-            label->setPosition(kNumberLeftX + kNumberStepX * static_cast<float>(column),
-                               kTopRowY - kNumberStepY * static_cast<float>(row));
-            addChild(label, kZNumberLabel, kTagNumberLabel + column);
+            label->setColor(WHITE);
+            label->setPosition(NUMBER_LEFT_X + NUMBER_STEP_X * static_cast<float>(column),
+                               TOP_ROW_Y - NUMBER_STEP_Y * static_cast<float>(row));
+            addChild(label, Z_NUMBER_LABEL, TAG_NUMBER_LABEL + column);
             ++number;
         }
     }
@@ -92,7 +92,7 @@ bool SeasonSelectionLayer::buildPage() {
     auto back = engine::Menu::create();
     back->addItem(MyGame::makeMenuItem(this, "back_btn", &SeasonSelectionLayer::onMenu_back_btn, 0));
     back->setPosition(40.0f, 35.0f);
-    addChild(back, kZBackMenu);
+    addChild(back, Z_BACK_MENU);
     return true;
 }
 
@@ -101,7 +101,7 @@ void SeasonSelectionLayer::onMenu_season(engine::MenuItem* sender) {
     const int season = sender->getTag();
     // A season beyond the player's progress has nothing open: its first page.
     const int page = season > MyGame::getSeasonCleared() + 1 ? 1 : MyGame::getLastClearedPage(season);
-    engine::SceneRunner::current().replaceSceneWithFade(LevelSelectionLayer::scene(season, page), kFade);
+    engine::SceneRunner::current().replaceSceneWithFade(LevelSelectionLayer::scene(season, page), FADE);
     MyGame::pushScene(SceneNames::SEASON_SELECTION, season, 0);
 }
 

@@ -17,16 +17,16 @@ class MenuItem;
 class SeasonSelectionLayer : public engine::Layer {
 public:
     // The seasons that can be chosen: 1 to this.
-    static constexpr int kPlayableSeasonCnt = 3;
-    static constexpr int kSeasonCnt = 9;
-    static constexpr int kSeasonsPerRow = 3;
+    static constexpr int PLAYABLE_SEASON_CNT = 3;
+    static constexpr int SEASON_CNT = 9;
+    static constexpr int SEASONS_PER_ROW = 3;
     // The season buttons: their size sets the row spacing, with this gap across and down.
-    static constexpr float kButtonSize = 128.0f;
-    static constexpr float kButtonGap = 28.0f;
-    static constexpr float kTopRowY = 550.0f;
+    static constexpr float BUTTON_SIZE = 128.0f;
+    static constexpr float BUTTON_GAP = 28.0f;
+    static constexpr float TOP_ROW_Y = 550.0f;
     // The number labels carry this tag plus their column (so the tags repeat per row).
-    static constexpr int kTagNumberLabel = 1000;
-    static constexpr float kFade = 0.2f;
+    static constexpr int TAG_NUMBER_LABEL = 1000;
+    static constexpr float FADE = 0.2f;
 
     // A new scene; it holds the layer only when the page could be built.
     static std::shared_ptr<engine::Scene> scene(int season);

@@ -18,7 +18,7 @@ namespace {
 
 // A formatting error that doubling cannot cure (an unencodable character, say) would otherwise
 // grow the buffer without end; past this capacity the formatter gives up with an empty text.
-constexpr size_t kMaxFormatCapacityOnError = 1u << 20;
+constexpr size_t MAX_FORMAT_CAPACITY_ON_ERROR = 1u << 20;
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -61,7 +61,7 @@ std::string Utils::string_format(const char* format, ...) {
         const int n = std::vsnprintf(buffer.data(), capacity, format, args);
         va_end(args);
         if (n < 0) {
-            if (capacity >= kMaxFormatCapacityOnError) return {};
+            if (capacity >= MAX_FORMAT_CAPACITY_ON_ERROR) return {};
             capacity *= 2;
         } else if (static_cast<size_t>(n) >= capacity) {
             capacity = static_cast<size_t>(n) + 1;

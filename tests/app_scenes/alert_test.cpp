@@ -51,7 +51,7 @@ protected:
     }
 
     engine::Menu* menuOf(FSAlertLayer* d) const {
-        return dynamic_cast<engine::Menu*>(d->getChildByTag(FSAlertLayer::kTagMenu));
+        return dynamic_cast<engine::Menu*>(d->getChildByTag(FSAlertLayer::TAG_MENU));
     }
     engine::Label* labelOf(FSAlertLayer* d) const {
         for (const auto& child : d->getChildren())
@@ -71,7 +71,7 @@ TEST_F(AlertTest, MessageDialogGeometryWithA60UnitOkPicture) {
     EXPECT_EQ(dialog->getOpacity(), 100);
     EXPECT_EQ(dialog->className(), "FSAlertLayer");
 
-    auto* box = dynamic_cast<engine::NineSliceSprite*>(dialog->getChildByTag(FSAlertLayer::kTagBox));
+    auto* box = dynamic_cast<engine::NineSliceSprite*>(dialog->getChildByTag(FSAlertLayer::TAG_BOX));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getPictureName(), "alert_bg.png");
     EXPECT_EQ(box->getContentSize(), (engine::Size{320, 250}));
@@ -81,7 +81,7 @@ TEST_F(AlertTest, MessageDialogGeometryWithA60UnitOkPicture) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getPosition(), (engine::Vec2{0, 0}));
     ASSERT_EQ(menu->getChildren().size(), 1u);
-    auto* ok = dynamic_cast<engine::ImageMenuItem*>(menu->getChildByTag(FSAlertLayer::kTagOk));
+    auto* ok = dynamic_cast<engine::ImageMenuItem*>(menu->getChildByTag(FSAlertLayer::TAG_OK));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->getNormalPictureName(), "ok.png");
     EXPECT_EQ(ok->getPosition(), (engine::Vec2{240, 315}));  // 400 - 125 + 30 + 10
@@ -146,8 +146,8 @@ TEST_F(AlertTest, BigMessageIsLeftAndTopAlignedInTheTallBox) {
     FSAlertLayer::showDlgMsgBig("Help", parent, &ParentLayer::cbOk);
     FSAlertLayer* dialog = parent->dialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getChildByTag(FSAlertLayer::kTagBox)->getContentSize(), (engine::Size{448, 675}));
-    EXPECT_EQ(menuOf(dialog)->getChildByTag(FSAlertLayer::kTagOk)->getPosition(),
+    EXPECT_EQ(dialog->getChildByTag(FSAlertLayer::TAG_BOX)->getContentSize(), (engine::Size{448, 675}));
+    EXPECT_EQ(menuOf(dialog)->getChildByTag(FSAlertLayer::TAG_OK)->getPosition(),
               (engine::Vec2{240, 103}));  // 400 - 337 + 30 + 10 (halves truncated)
     engine::Label* label = labelOf(dialog);
     EXPECT_FLOAT_EQ(label->getFontSize(), 15.0f);
@@ -163,8 +163,8 @@ TEST_F(AlertTest, ConfirmationSpreadsTwoButtonsSymmetricallyAndCancelRunsOnlyIts
     ASSERT_NE(dialog, nullptr);
     engine::Menu* menu = menuOf(dialog);
     ASSERT_EQ(menu->getChildren().size(), 2u);
-    auto* ok = menu->getChildByTag(FSAlertLayer::kTagOk);
-    auto* cancel = dynamic_cast<engine::ImageMenuItem*>(menu->getChildByTag(FSAlertLayer::kTagCancel));
+    auto* ok = menu->getChildByTag(FSAlertLayer::TAG_OK);
+    auto* cancel = dynamic_cast<engine::ImageMenuItem*>(menu->getChildByTag(FSAlertLayer::TAG_CANCEL));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->getNormalPictureName(), "cancel.png");
     EXPECT_EQ(ok->getPosition(), (engine::Vec2{190, 315}));  // OK is 80 wide: 240 -/+ (40 + 10)
@@ -180,8 +180,8 @@ TEST_F(AlertTest, ConfirmationSpreadsTwoButtonsSymmetricallyAndCancelRunsOnlyIts
 TEST_F(AlertTest, WithoutACancelCallbackThereIsNoCancelButton) {
     FSAlertLayer::showDlgConfirm("Sure?", parent, [] {}, FSAlertLayer::Callback{});
     ASSERT_NE(parent->dialog(), nullptr);
-    EXPECT_EQ(menuOf(parent->dialog())->getChildByTag(FSAlertLayer::kTagCancel), nullptr);
-    EXPECT_EQ(menuOf(parent->dialog())->getChildByTag(FSAlertLayer::kTagOk)->getPosition().x, 240);
+    EXPECT_EQ(menuOf(parent->dialog())->getChildByTag(FSAlertLayer::TAG_CANCEL), nullptr);
+    EXPECT_EQ(menuOf(parent->dialog())->getChildByTag(FSAlertLayer::TAG_OK)->getPosition().x, 240);
 }
 
 TEST_F(AlertTest, OkRunsTheCallbackWhileTheDialogIsStillThenCloses) {
@@ -216,8 +216,8 @@ TEST_F(AlertTest, ToastClosesItselfAfterItsDurationAndSwallowsTouchesMeanwhile) 
     FSAlertLayer* toast = parent->dialog();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->getLocalZOrder(), 100001);
-    EXPECT_EQ(toast->getChildByTag(FSAlertLayer::kTagMenu), nullptr);
-    auto* box = toast->getChildByTag(FSAlertLayer::kTagBox);
+    EXPECT_EQ(toast->getChildByTag(FSAlertLayer::TAG_MENU), nullptr);
+    auto* box = toast->getChildByTag(FSAlertLayer::TAG_BOX);
     EXPECT_EQ(box->getContentSize(), (engine::Size{320, 150}));
     EXPECT_EQ(box->getPosition(), (engine::Vec2{240, 400}));
     engine::Label* label = labelOf(toast);
@@ -240,7 +240,7 @@ TEST_F(AlertTest, ToastClosesItselfAfterItsDurationAndSwallowsTouchesMeanwhile) 
 
 TEST_F(AlertTest, ToastHeightFollowsTheRatio) {
     FSAlertLayer::showToast("Stored", parent, 2.0f, 20.0f, 0.25f);
-    EXPECT_EQ(parent->dialog()->getChildByTag(FSAlertLayer::kTagBox)->getPosition(), (engine::Vec2{240, 200}));
+    EXPECT_EQ(parent->dialog()->getChildByTag(FSAlertLayer::TAG_BOX)->getPosition(), (engine::Vec2{240, 200}));
 }
 
 TEST_F(AlertTest, WithoutPicturesTheDialogStillShowsItsTextAndSwallowsTouches) {
@@ -249,7 +249,7 @@ TEST_F(AlertTest, WithoutPicturesTheDialogStillShowsItsTextAndSwallowsTouches) {
     engine::Renderer::current().clearPictureCache();
     FSAlertLayer::showDlgMsg("No pictures", parent, &ParentLayer::cbOk);
     ASSERT_NE(parent->dialog(), nullptr);
-    EXPECT_EQ(parent->dialog()->getChildByTag(FSAlertLayer::kTagBox), nullptr);
+    EXPECT_EQ(parent->dialog()->getChildByTag(FSAlertLayer::TAG_BOX), nullptr);
     EXPECT_EQ(labelOf(parent->dialog())->getString(), "No pictures");
     tap(240, 400);
     EXPECT_EQ(parent->touches, 0);

@@ -47,7 +47,7 @@ TEST_F(WindowServicesTest, BackOnTheMenuAsksForTheExitDialogWhoseOkSavesAndEndsT
     EXPECT_EQ(mHostLines.back(), R"({"host":"showExitDlg","args":[]})");
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(dialogText(dialogs()[0]), "Quit vorda?");
-    EXPECT_EQ(dialogs()[0]->getLocalZOrder(), FSAlertLayer::kZOrder);
+    EXPECT_EQ(dialogs()[0]->getLocalZOrder(), FSAlertLayer::Z_ORDER);
     EXPECT_FALSE(runner().isMainLoopEnded());
 
     tap(190, 315);  // OK, left of the centre

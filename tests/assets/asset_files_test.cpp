@@ -49,7 +49,7 @@ class SilentMixer {
 public:
     SilentMixer() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        open_ = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024) == 0;
+        open_ = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(RATE, AUDIO_S16SYS, CHANNELS, 1024) == 0;
         if (open_) Mix_Init(MIX_INIT_MP3);
     }
     ~SilentMixer() {
@@ -64,14 +64,14 @@ public:
     double seconds(const fs::path& path) const {
         Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
         if (!chunk) return -1.0;
-        const double length = double(chunk->alen) / (kRate * kChannels * 2);
+        const double length = double(chunk->alen) / (RATE * CHANNELS * 2);
         Mix_FreeChunk(chunk);
         return length;
     }
 
 private:
-    static constexpr int kRate = 44100;
-    static constexpr int kChannels = 2;
+    static constexpr int RATE = 44100;
+    static constexpr int CHANNELS = 2;
     bool open_ = false;
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kRes = std::string(VORDA_SOURCE_DIR) + "/assets/res";
+const std::string RES = std::string(VORDA_SOURCE_DIR) + "/assets/res";
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -32,7 +32,7 @@ TEST(FontCoverage, EveryTextOfEveryStringTableHasAllItsGlyphs) {
         SCOPED_TRACE(language);
         engine::Locale::setLanguageCode(language);
         std::vector<StringTable::Entry> entries;
-        ASSERT_TRUE(StringTable::read(kRes + "/" + StringTable::fileNameFor(language), entries));
+        ASSERT_TRUE(StringTable::read(RES + "/" + StringTable::fileNameFor(language), entries));
         ASSERT_GT(entries.size(), 10u);
         engine::TtfTextRenderer text;
         for (const auto& [name, value] : entries) {
@@ -43,14 +43,14 @@ TEST(FontCoverage, EveryTextOfEveryStringTableHasAllItsGlyphs) {
                 EXPECT_FALSE(text.renderLine(MyGame::getFontName(), 17, line).empty()) << name << ": " << line;
             }
         }
-        EXPECT_EQ(DesktopFontCheck::problem(kRes, language), "");
+        EXPECT_EQ(DesktopFontCheck::problem(RES, language), "");
     }
     engine::Locale::setLanguageCode("");
 }
 
 TEST(StringTable, ReadsEveryEntryAsTheGameShowsItAndRefusesWhatItCannotRead) {
     std::vector<StringTable::Entry> entries;
-    ASSERT_TRUE(StringTable::read(kRes + "/[ko]strings.xml", entries));
+    ASSERT_TRUE(StringTable::read(RES + "/[ko]strings.xml", entries));
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.front(), (StringTable::Entry{"season", "시즌 선택"}));
     bool unquoted = false;
@@ -58,7 +58,7 @@ TEST(StringTable, ReadsEveryEntryAsTheGameShowsItAndRefusesWhatItCannotRead) {
         if (name == "msg_level_solution_updated") unquoted = value == "정답을 새 경로로 바꿨습니다. ";
     }
     EXPECT_TRUE(unquoted) << "quotes trimmed, the trailing space kept";
-    EXPECT_FALSE(StringTable::read(kRes + "/no-such-table.xml", entries));
+    EXPECT_FALSE(StringTable::read(RES + "/no-such-table.xml", entries));
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(StringTable::fileNameFor("ja"), "[ja]strings.xml");
     EXPECT_EQ(StringTable::fileNameFor("de"), "strings.xml");

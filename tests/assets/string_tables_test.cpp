@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kTables[] = {"strings.xml", "[ko]strings.xml", "[ja]strings.xml"};
+const char* const TABLES[] = {"strings.xml", "[ko]strings.xml", "[ja]strings.xml"};
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -182,7 +182,7 @@ TEST(StringTables, BackslashPairsTheGameWouldDropAreFound) {
 TEST(StringTables, EachTableParsesAndCarriesEveryKey) {
     const auto wanted = keys();
     ASSERT_FALSE(wanted.empty()) << "the manifest lists no string keys";
-    for (const char* name : kTables) {
+    for (const char* name : TABLES) {
         const Table table = loadTable(asset_test::resDir() / name);
         std::vector<std::string> problems = table.problems;
         for (const auto& key : wanted) {
@@ -200,7 +200,7 @@ TEST(StringTables, FormatTextsTakeExactlyTheArgumentsTheirCallersPass) {
     int formats = 0;
     for (const auto& key : wanted) formats += !key.format.empty();
     EXPECT_EQ(formats, 3) << "the hint and solution prices and the imported count are the only formats";
-    for (const char* name : kTables) {
+    for (const char* name : TABLES) {
         const Table table = loadTable(asset_test::resDir() / name);
         std::vector<std::string> problems;
         for (const auto& key : wanted) {

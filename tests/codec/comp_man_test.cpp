@@ -151,7 +151,7 @@ TEST(CompMan, RoundTripsVariedInputs) {
     for (const auto& input : inputs) {
         const std::string packet = compress(input);
         ASSERT_EQ(QuickLzCodec::qlz_size_compressed(packet.data()), packet.size());
-        ASSERT_LE(packet.size(), input.size() + QuickLzCodec::kCompressMargin);
+        ASSERT_LE(packet.size(), input.size() + QuickLzCodec::COMPRESS_MARGIN);
         ASSERT_TRUE(uncompress(packet) == input) << "input of " << input.size() << " bytes";
     }
 }

@@ -60,12 +60,12 @@ TEST(CryptoManHex, ConvertsPairsOfDigitsInEitherCase) {
 class CryptoManCipher : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* key = std::getenv(LevelKey::kEnvironmentVariable)) saved_ = key;
-        unsetenv(LevelKey::kEnvironmentVariable);
+        if (const char* key = std::getenv(LevelKey::ENVIRONMENT_VARIABLE)) saved_ = key;
+        unsetenv(LevelKey::ENVIRONMENT_VARIABLE);
         LevelKey::resetForTesting();
     }
     void TearDown() override {
-        if (saved_) setenv(LevelKey::kEnvironmentVariable, saved_->c_str(), 1);
+        if (saved_) setenv(LevelKey::ENVIRONMENT_VARIABLE, saved_->c_str(), 1);
         LevelKey::resetForTesting();
     }
     std::optional<std::string> saved_;

@@ -12,32 +12,32 @@
 namespace {
 
 std::vector<unsigned char> keyOf(const char* hex) {
-    std::vector<unsigned char> key(LevelKey::kSize);
+    std::vector<unsigned char> key(LevelKey::SIZE);
     CryptoMan::hex2byte(hex, 32, key.data());
     return key;
 }
 
 std::vector<unsigned char> currentKey() {
     const unsigned char* key = LevelKey::bytes();
-    return {key, key + LevelKey::kSize};
+    return {key, key + LevelKey::SIZE};
 }
 
 class LevelKeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* key = std::getenv(LevelKey::kEnvironmentVariable)) saved_ = key;
-        unsetenv(LevelKey::kEnvironmentVariable);
+        if (const char* key = std::getenv(LevelKey::ENVIRONMENT_VARIABLE)) saved_ = key;
+        unsetenv(LevelKey::ENVIRONMENT_VARIABLE);
         LevelKey::resetForTesting();
     }
     void TearDown() override {
         if (saved_)
-            setenv(LevelKey::kEnvironmentVariable, saved_->c_str(), 1);
+            setenv(LevelKey::ENVIRONMENT_VARIABLE, saved_->c_str(), 1);
         else
-            unsetenv(LevelKey::kEnvironmentVariable);
+            unsetenv(LevelKey::ENVIRONMENT_VARIABLE);
         LevelKey::resetForTesting();
     }
     static void useOverride(const char* value) {
-        setenv(LevelKey::kEnvironmentVariable, value, 1);
+        setenv(LevelKey::ENVIRONMENT_VARIABLE, value, 1);
         LevelKey::resetForTesting();
     }
     std::optional<std::string> saved_;
@@ -63,7 +63,7 @@ TEST_F(LevelKeyTest, WellFormedOverrideReplacesTheKeyAndIsReadOnlyOnce) {
     EXPECT_NE(CryptoMan::getPlainString(defaultCipher), plain);
 
     // The key is fixed at first use: a later change of the environment does not reach it.
-    setenv(LevelKey::kEnvironmentVariable, "ffffffffffffffffffffffffffffffff", 1);
+    setenv(LevelKey::ENVIRONMENT_VARIABLE, "ffffffffffffffffffffffffffffffff", 1);
     EXPECT_EQ(currentKey(), keyOf("00112233445566778899aabbccddeeff"));
 }
 
@@ -82,7 +82,7 @@ TEST_F(LevelKeyTest, MalformedOverrideIsRefusedWithOneLineThatDoesNotShowIt) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(currentKey(), keyOf(VORDA_DEFAULT_LEVEL_KEY));
         const std::string message = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(message.find(LevelKey::kEnvironmentVariable), std::string::npos) << message;
+        EXPECT_NE(message.find(LevelKey::ENVIRONMENT_VARIABLE), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
         if (value.size() > 4) {
             EXPECT_EQ(message.find(value.substr(2, 20)), std::string::npos) << message;

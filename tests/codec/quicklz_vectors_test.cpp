@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kVectorDir = std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors";
+const std::string VECTOR_DIR = std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors";
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,13 +39,13 @@ std::vector<std::vector<std::string>> readManifest(const std::string& path) {
 }
 
 TEST(QuickLzVectors, EveryPacketIsReproducedAndReadBack) {
-    const auto rows = readManifest(kVectorDir + "/MANIFEST.tsv");
+    const auto rows = readManifest(VECTOR_DIR + "/MANIFEST.tsv");
     ASSERT_GE(rows.size(), 50u);
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 5u);
         SCOPED_TRACE(row[0]);
-        const std::string input = readFile(kVectorDir + "/" + row[0] + ".in");
-        const std::string packet = readFile(kVectorDir + "/" + row[0] + ".qlz");
+        const std::string input = readFile(VECTOR_DIR + "/" + row[0] + ".in");
+        const std::string packet = readFile(VECTOR_DIR + "/" + row[0] + ".qlz");
         ASSERT_EQ(input.size(), std::stoul(row[1]));
         ASSERT_EQ(sha256Hex(input), row[3]);
         ASSERT_EQ(sha256Hex(packet), row[4]);
@@ -59,12 +59,12 @@ TEST(QuickLzVectors, EveryPacketIsReproducedAndReadBack) {
 }
 
 TEST(QuickLzVectors, DamagedPacketsGiveWhatTheManifestSays) {
-    const auto rows = readManifest(kVectorDir + "/bad/MANIFEST.tsv");
+    const auto rows = readManifest(VECTOR_DIR + "/bad/MANIFEST.tsv");
     ASSERT_GE(rows.size(), 30u);
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 5u);
         SCOPED_TRACE(row[0]);
-        const std::string packet = readFile(kVectorDir + "/bad/" + row[0] + ".qlz");
+        const std::string packet = readFile(VECTOR_DIR + "/bad/" + row[0] + ".qlz");
         ASSERT_EQ(packet.size(), std::stoul(row[1]));
         const std::string output = CompMan::uncompress(packet.data(), packet.size());
         if (row[2] == "reject") {

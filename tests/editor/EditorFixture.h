@@ -19,7 +19,7 @@
 
 class EditorFixture : public PlayFixture {
 protected:
-    static constexpr double kFrame = 1.0 / 30.0;
+    static constexpr double FRAME = 1.0 / 30.0;
 
     void SetUp() override {
         PlayFixture::SetUp();
@@ -32,17 +32,17 @@ protected:
         MyGame::setGameMode(MODE_CUSTOM);
         if (!showHelp) MyGame::setSeenCntOfLevelEditorHelp(2);
         runner().runWithScene(LevelEditorLayer::scene(1, level, copyAsNew));
-        runner().frame(kFrame);
+        runner().frame(FRAME);
         return editor();
     }
     static LevelEditorLayer* editor() { return running<LevelEditorLayer>(); }
 
     // Time passes: the clock and the frames together.
     void elapse(double seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        const int frames = static_cast<int>(std::lround(seconds / FRAME));
         for (int i = 0; i < frames; ++i) {
-            mClock->advanceMicros(std::llround(kFrame * 1e6));
-            runner().frame(kFrame);
+            mClock->advanceMicros(std::llround(FRAME * 1e6));
+            runner().frame(FRAME);
         }
     }
     // Only the clock moves (no timer runs): for the thresholds measured in milliseconds.
@@ -65,7 +65,7 @@ protected:
     static void pressEditorDialog(int tag) {
         FSAlertLayer* alert = editorDialog();
         ASSERT_NE(alert, nullptr);
-        engine::Node* menu = alert->getChildByTag(FSAlertLayer::kTagMenu);
+        engine::Node* menu = alert->getChildByTag(FSAlertLayer::TAG_MENU);
         ASSERT_NE(menu, nullptr);
         press(dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)));
     }
@@ -82,7 +82,7 @@ protected:
     }
     // The solvability status above the grid as it shows after the next frames: empty when hidden.
     std::string statusAfterFrames(int frames = 2) {
-        for (int i = 0; i < frames; ++i) runner().frame(kFrame);
+        for (int i = 0; i < frames; ++i) runner().frame(FRAME);
         const engine::Label* status = editor()->getStatusLabel();
         return status != nullptr && status->isVisible() ? status->getString() : "";
     }

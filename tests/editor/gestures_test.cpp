@@ -140,7 +140,7 @@ TEST_F(GesturesTest, DoubleTapDeletesADotWithItsLinesAndAsksFirstBeyondTwo) {
     elapse(0.1);
     tap(cell(84));
     EXPECT_NE(editorDialogText().find("Delete this dot and all of its lines?"), std::string::npos);
-    pressEditorDialog(FSAlertLayer::kTagCancel);
+    pressEditorDialog(FSAlertLayer::TAG_CANCEL);
     elapse(0.4);
     EXPECT_EQ(editorDialog(), nullptr);
     ASSERT_NE(dotAt(84), nullptr);
@@ -151,7 +151,7 @@ TEST_F(GesturesTest, DoubleTapDeletesADotWithItsLinesAndAsksFirstBeyondTwo) {
     elapse(0.1);
     tap(cell(84));
     clearRecords();
-    pressEditorDialog(FSAlertLayer::kTagOk);
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(dotAt(84), nullptr);
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});

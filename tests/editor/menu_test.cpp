@@ -176,7 +176,7 @@ TEST_F(MenuTest, SaveStoresTheRenumberedLevelAndReportsTheCheck) {
     EXPECT_EQ(stored(1).getDots().size(), 3u) << "the other level is kept";
 
     clearRecords();
-    pressEditorDialog(FSAlertLayer::kTagOk);
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(editorDialog(), nullptr);
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
 }
@@ -234,12 +234,12 @@ TEST_F(MenuTest, ResetClearsTheCanvasOnlyAfterConfirmation) {
 
     pressEditor("level_reset");
     EXPECT_NE(editorDialogText().find("Clear the whole canvas and start over?"), std::string::npos);
-    pressEditorDialog(FSAlertLayer::kTagCancel);
+    pressEditorDialog(FSAlertLayer::TAG_CANCEL);
     EXPECT_EQ(effects(), (std::vector<std::string>{"click.wav", "click.wav"}));
     EXPECT_EQ(editor()->getLevelData().getDots().size(), 5u);
 
     pressEditor("level_reset");
-    pressEditorDialog(FSAlertLayer::kTagOk);
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(editorDialog(), nullptr);
     EXPECT_TRUE(editor()->getLevelData().getDots().empty());
     EXPECT_TRUE(editor()->getDotLabels().empty());
@@ -271,11 +271,11 @@ TEST_F(MenuTest, DeleteTellsByToastAndReturnsPastThePlayScene) {
 
     pressEditor("level_delete");
     EXPECT_NE(editorDialogText().find("Delete this level?"), std::string::npos);
-    pressEditorDialog(FSAlertLayer::kTagCancel);
+    pressEditorDialog(FSAlertLayer::TAG_CANCEL);
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 5);
 
     pressEditor("level_delete");
-    pressEditorDialog(FSAlertLayer::kTagOk);
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(editorDialogText(), "Level deleted.");
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 4);
     EXPECT_EQ(stored(3).getDots().size(), 3u) << "level 4 moved down";
@@ -293,7 +293,7 @@ TEST_F(MenuTest, AFailedDeletionIsToldAndTheEditorStillLeaves) {
     openEditor(3);
     std::filesystem::remove(customSeasonPath(1));
     pressEditor("level_delete");
-    pressEditorDialog(FSAlertLayer::kTagOk);
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(editorDialogText(), "Could not delete the level.");
     elapse(1.3);
     EXPECT_EQ(runningClass(), "MainMenuLayer");
@@ -320,7 +320,7 @@ TEST_F(MenuTest, PressingHelpOnTheFirstVisitCountsAsASeenHelp) {
     openEditor(3, false, /*showHelp=*/true);
     pressEditor("help");
     EXPECT_TRUE(helpShown());
-    pressEditorDialog(FSAlertLayer::kTagOk);
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     // The pressed help takes the place of the one that would have opened by itself.
     elapse(1.0);
     EXPECT_EQ(editorDialog(), nullptr);
@@ -330,7 +330,7 @@ TEST_F(MenuTest, PressingHelpOnTheFirstVisitCountsAsASeenHelp) {
     elapse(1.0);
     EXPECT_TRUE(helpShown());
     EXPECT_EQ(helpSeenCnt(), 2);
-    pressEditorDialog(FSAlertLayer::kTagOk);
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     pressEditor("help");
     EXPECT_EQ(helpSeenCnt(), 3);
 

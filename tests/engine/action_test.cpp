@@ -13,10 +13,10 @@
 using namespace engine;
 
 namespace {
-constexpr double kFrame = 1.0 / 30.0;
+constexpr double FRAME = 1.0 / 30.0;
 
 void frames(Node& root, int count) {
-    for (int i = 0; i < count; ++i) Scheduler::advance(root, kFrame);
+    for (int i = 0; i < count; ++i) Scheduler::advance(root, FRAME);
 }
 }  // namespace
 

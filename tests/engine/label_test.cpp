@@ -100,8 +100,8 @@ TEST_F(LabelTest, DrawsItsTextInItsColour) {
 
 namespace {
 
-const char* const kSaveReport = "Level saved.\n\nThe yellow dot shoud have one or more yellow line";
-const Size kDialogArea{294.4f, 147.5f};
+const char* const SAVE_REPORT = "Level saved.\n\nThe yellow dot shoud have one or more yellow line";
+const Size DIALOG_AREA{294.4f, 147.5f};
 
 // Whether every laid-out line lies inside the label's content (its area).
 ::testing::AssertionResult linesInsideArea(const Label& label) {
@@ -132,14 +132,14 @@ TEST_F(LabelTest, ShrinkToFitLowersTheSizeOnlyUntilTheTextFits) {
         const char* why;
     };
     const Case cases[] = {
-        {"Saved", 27, kDialogArea, 27, true, "a text that fits keeps its size"},
+        {"Saved", 27, DIALOG_AREA, 27, true, "a text that fits keeps its size"},
         // At 24 it wraps to five lines of 30 (150 > 147.5); at 23 to four of 28.75.
-        {kSaveReport, 27, kDialogArea, 23, true, "the save report"},
+        {SAVE_REPORT, 27, DIALOG_AREA, 23, true, "the save report"},
         // Two lines of 25 at 20 and of 23.75 at 19; at 18 the five characters fit one line.
         {"ab cd", 20, {46, 30}, 18, true, "each size is wrapped afresh"},
         {"a\nb\nc\nd\ne\nf", 10, {50, 40}, 10, false, "a size below the minimum is kept"},
         {"a\nb\nc\nd\ne\nf", 12.5f, {50, 40}, 12, false, "the last step lands on the minimum"},
-        {kSaveReport, 27, {294.4f, 0}, 27, true, "without a height there is nothing to fit"},
+        {SAVE_REPORT, 27, {294.4f, 0}, 27, true, "without a height there is nothing to fit"},
     };
     for (const auto& c : cases) {
         auto label = Label::create(c.input, "DroidSans", c.size, c.area, TextHAlign::Center, TextVAlign::Center);
@@ -169,7 +169,7 @@ TEST_F(LabelTest, ShrinkingFollowsTheTextAndDrawsAtTheShownSize) {
     mServices.setTextRenderer(std::move(recorder));
 
     auto scene = Scene::create();
-    auto label = Label::create(kSaveReport, "DroidSans", 27, kDialogArea, TextHAlign::Center, TextVAlign::Center);
+    auto label = Label::create(SAVE_REPORT, "DroidSans", 27, DIALOG_AREA, TextHAlign::Center, TextVAlign::Center);
     label->setShrinkToFit(true);
     scene->addChild(label);
     SceneRunner::current().runWithScene(scene);
@@ -180,7 +180,7 @@ TEST_F(LabelTest, ShrinkingFollowsTheTextAndDrawsAtTheShownSize) {
 
     label->setString("Saved");  // a shorter text gets the given size back
     EXPECT_FLOAT_EQ(label->getFontSize(), 27);
-    label->setString(kSaveReport);
+    label->setString(SAVE_REPORT);
     label->setFontSize(20);  // fits already
     EXPECT_FLOAT_EQ(label->getFontSize(), 20);
     label->setFontSize(27);
@@ -190,15 +190,15 @@ TEST_F(LabelTest, ShrinkingFollowsTheTextAndDrawsAtTheShownSize) {
 
 TEST_F(LabelTest, TooTallTextIsCutAtTheEndWhenShrinkingAndAtBothEndsOtherwise) {
     const std::string tall = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12";  // 12 lines of 15 at the minimum
-    auto plain = Label::create(tall, "DroidSans", 27, kDialogArea, TextHAlign::Center, TextVAlign::Center);
+    auto plain = Label::create(tall, "DroidSans", 27, DIALOG_AREA, TextHAlign::Center, TextVAlign::Center);
     EXPECT_FALSE(plain->isShrinkToFit());
     EXPECT_FLOAT_EQ(plain->getFontSize(), 27);  // the default: the size stays and the text is centred
     EXPECT_LT(plain->getLineOffset(0).y, 0);
 
-    auto shrinking = Label::create(tall, "DroidSans", 27, kDialogArea, TextHAlign::Center, TextVAlign::Center);
+    auto shrinking = Label::create(tall, "DroidSans", 27, DIALOG_AREA, TextHAlign::Center, TextVAlign::Center);
     shrinking->setShrinkToFit(true);
     EXPECT_FLOAT_EQ(shrinking->getFontSize(), 12);
-    EXPECT_EQ(shrinking->getContentSize(), kDialogArea);
+    EXPECT_EQ(shrinking->getContentSize(), DIALOG_AREA);
     EXPECT_EQ(shrinking->getLineOffset(0).y, 0);   // the first line stays readable
     EXPECT_EQ(shrinking->getLineOffset(9).y, 135);  // the tenth ends at 150, just past the area
 }

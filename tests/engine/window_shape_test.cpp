@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const Size kDesign{480, 800};
+const Size DESIGN{480, 800};
 }
 
 TEST(WindowShape, AResizedWindowKeepsThreeToFiveWithTheSideThatMovedMoreLeading) {
@@ -22,7 +22,7 @@ TEST(WindowShape, AResizedWindowKeepsThreeToFiveWithTheSideThatMovedMoreLeading)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WindowShape::keptAspectSize(c.previous, c.requested, kDesign), c.kept);
+        EXPECT_EQ(WindowShape::keptAspectSize(c.previous, c.requested, DESIGN), c.kept);
     }
 }
 
@@ -41,10 +41,10 @@ TEST(WindowShape, LetterboxCentresThePictureAndAnExactFitStaysWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WindowShape::letterbox(c.output, kDesign), c.picture);
+        EXPECT_EQ(WindowShape::letterbox(c.output, DESIGN), c.picture);
     }
     // A click on the bar left of the picture lies left of the design space.
-    const Rect picture = WindowShape::letterbox({1920, 1080}, kDesign);
+    const Rect picture = WindowShape::letterbox({1920, 1080}, DESIGN);
     EXPECT_EQ(WindowShape::toPicture({636, 540}, picture), Vec2(0, 540));
     EXPECT_LT(WindowShape::toPicture({100, 540}, picture).x, 0.0f);
 }

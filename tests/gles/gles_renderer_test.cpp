@@ -61,9 +61,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         std::string error;
-        context = EglOffscreenContext::create(kWidth, kHeight, error);
+        context = EglOffscreenContext::create(WIDTH, HEIGHT, error);
         ASSERT_TRUE(context) << error;
-        auto created = std::make_unique<GlesRenderer>(Size{kWidth, kHeight});
+        auto created = std::make_unique<GlesRenderer>(Size{WIDTH, HEIGHT});
         renderer = created.get();
         Renderer::install(std::move(created));
     }
@@ -77,7 +77,7 @@ protected:
     }
     // Design point to the pixel read back.
     Rgb at(const Image& image, float x, float y) const {
-        return rgbAt(image, static_cast<int>(x), kHeight - 1 - static_cast<int>(y));
+        return rgbAt(image, static_cast<int>(x), HEIGHT - 1 - static_cast<int>(y));
     }
     void quad(float x0, float y0, float x1, float y1, const Color4F& color) {
         const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -89,8 +89,8 @@ protected:
         renderer->drawTexturedQuad(texture, corners, region, tint);
     }
 
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 48;
+    static constexpr int WIDTH = 64;
+    static constexpr int HEIGHT = 48;
     std::unique_ptr<EglOffscreenContext> context;
     GlesRenderer* renderer = nullptr;
 };
@@ -159,8 +159,8 @@ TEST_F(GlesRendererTest, PolygonsBlendAsTheirBlendFunctionSays) {
         Rgb expected;  // over a background of (0, 0, 255)
     };
     const Case cases[] = {
-        {"usual alpha blending", kAlphaBlend, {1, 0, 0, 0.5f}, 1.0f, {128, 0, 128}},
-        {"alpha blending while fading", kAlphaBlend, {1, 0, 0, 1}, 0.25f, {64, 0, 191}},
+        {"usual alpha blending", ALPHA_BLEND, {1, 0, 0, 0.5f}, 1.0f, {128, 0, 128}},
+        {"alpha blending while fading", ALPHA_BLEND, {1, 0, 0, 1}, 0.25f, {64, 0, 191}},
         {"premultiplied colour", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}, {0.5f, 0, 0, 0.5f}, 1.0f, {128, 0, 128}},
         // With a source factor of one the factor scales the colour as well as alpha.
         {"premultiplied while fading", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}, {1, 1, 0, 1}, 0.5f, {128, 128, 128}},
@@ -219,7 +219,7 @@ TEST_F(GlesRendererTest, TheModelViewStackTransformsEveryVertex) {
     renderer->pushMatrix();
     // Rotated a quarter turn about (32, 24): a wide bar becomes a tall one.
     renderer->loadMatrix(Mat4::translation(32, 24) * Mat4::rotationClockwise(90) * Mat4::translation(-32, -24));
-    renderer->setBlendFunc(kAlphaBlend);
+    renderer->setBlendFunc(ALPHA_BLEND);
     quad(12, 20, 52, 28, {1, 1, 1, 1});
     renderer->pushMatrix();
     renderer->loadMatrix(Mat4::scaling(0.5f, 0.5f));
@@ -291,7 +291,7 @@ TEST_F(GlesRendererTest, AfterALostContextEveryObjectIsMadeAgainFromWhatTheRende
     auto texture = renderer->createTexture(filled(4, 4, {0, 255, 0, 255}), "green");
     auto drawFrame = [&] {
         renderer->beginFrame({0, 0, 0, 255});
-        renderer->setBlendFunc(kAlphaBlend);
+        renderer->setBlendFunc(ALPHA_BLEND);
         quad(0, 0, 32, 48, {0, 0, 1, 1});
         sprite(*texture, 32, 0, 64, 48);
         renderer->endFrame();

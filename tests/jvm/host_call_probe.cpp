@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kMissingClass = "com/pelmora/game/vorda1/NoSuchActivity";
+const char* const MISSING_CLASS = "com/pelmora/game/vorda1/NoSuchActivity";
 
 std::string readText(JNIEnv* env, jstring text) {
     std::string out;
@@ -101,7 +101,7 @@ JNIEXPORT jboolean JNICALL Java_com_pelmora_game_vorda1_HostCallProbe_callHost(J
 // A host over a class the VM does not have: its answer to a call without arguments.
 JNIEXPORT jboolean JNICALL Java_com_pelmora_game_vorda1_HostCallProbe_callOnMissingClass(JNIEnv* env, jclass,
                                                                                         jstring name) {
-    JniHost host(vmOf(env), kMissingClass);
+    JniHost host(vmOf(env), MISSING_CLASS);
     return host.callStaticVoid(readText(env, name), "()V", {}) ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -110,7 +110,7 @@ JNIEXPORT jstring JNICALL Java_com_pelmora_game_vorda1_HostCallProbe_versionStri
 }
 
 JNIEXPORT jstring JNICALL Java_com_pelmora_game_vorda1_HostCallProbe_versionOfMissingClass(JNIEnv* env, jclass) {
-    return JavaText::newString(env, JniHost(vmOf(env), kMissingClass).getVersionName());
+    return JavaText::newString(env, JniHost(vmOf(env), MISSING_CLASS).getVersionName());
 }
 
 // Shares the text from a thread the VM has never seen, and waits for it.

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+const char* DECLARATION = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
 std::string plainLevel(int number, int pos) {
     const std::string n = std::to_string(number);
@@ -30,7 +30,7 @@ std::string plainLevel(int number, int pos) {
 }
 
 std::string plainSeason(const std::string& levelCnt, const std::string& levels) {
-    return std::string(kDeclaration) + "<season version=\"2\" level_cnt=\"" + levelCnt +
+    return std::string(DECLARATION) + "<season version=\"2\" level_cnt=\"" + levelCnt +
            "\" encription=\"false\">\n" + levels + "</season>\n";
 }
 
@@ -102,7 +102,7 @@ TEST_F(DamagedSeasonsTest, DeepNestingIsRefusedAsMalformed) {
 
     const std::string body = "<dots>" + nested(300000) + "</dots><lines/><solution idxlist=\"\"/>  ";
     const std::string packet = CompMan::compress(body.data(), body.size());
-    writeFile(customPath(2), std::string(kDeclaration) + "<season version=\"2\" level_cnt=\"2\">\n" + "  <level-1>" +
+    writeFile(customPath(2), std::string(DECLARATION) + "<season version=\"2\" level_cnt=\"2\">\n" + "  <level-1>" +
                                  CryptoMan::getCipherString(packet) + "</level-1>\n" + "</season>\n");
     EXPECT_EQ(LevelModel::getLevelCnt(2, true), 1);
     EXPECT_FALSE(LevelModel::loadLevelData(2, 1, true, level));
@@ -216,7 +216,7 @@ TEST_F(DamagedSeasonsTest, ALevelWithMoreElementsThanTheGridHoldsDoesNotLoad) {
 
 TEST_F(DamagedSeasonsTest, ASeasonWithADamagedLevelIsKeptAsideBeforeItIsRewritten) {
     // Level 2's enciphered body does not decipher to XML: a rewrite could only write it empty.
-    const std::string text = std::string(kDeclaration) + "<season version=\"2\" level_cnt=\"2\">\n" +
+    const std::string text = std::string(DECLARATION) + "<season version=\"2\" level_cnt=\"2\">\n" +
                              "  <level-1>" + CryptoMan::getCipherString(CompMan::compress("<dots/>  ", 9)) +
                              "</level-1>\n  <level-2>" + CryptoMan::getCipherString(CompMan::compress("<dots", 5)) +
                              "</level-2>\n</season>\n";

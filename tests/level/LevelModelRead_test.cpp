@@ -13,10 +13,10 @@
 
 namespace {
 
-const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+const char* DECLARATION = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
 std::string season(const std::string& attributes, const std::string& levels) {
-    return std::string(kDeclaration) + "<season " + attributes + ">\n" + levels + "</season>\n";
+    return std::string(DECLARATION) + "<season " + attributes + ">\n" + levels + "</season>\n";
 }
 
 std::string plainSeason(int levelCnt, const std::string& levels, const std::string& extra = "") {
@@ -38,7 +38,7 @@ std::vector<std::vector<int>> linesOf(const LevelData& level) {
 
 using Rows = std::vector<std::vector<int>>;
 
-const char* kTwoLevels =
+const char* TWO_LEVELS =
     "  <level-1>\n"
     "    <dots>\n"
     "      <dot idx=\"0\" type=\"0\" pos=\"14\"/>\n"
@@ -63,8 +63,8 @@ const char* kTwoLevels =
 class LevelModelReadTest : public SeasonFilesTest {};
 
 TEST_F(LevelModelReadTest, LoadsLevelsOfACustomAndOfABuiltInSeason) {
-    writeFile(customPath(1), plainSeason(2, kTwoLevels));
-    writeFile(assetDir() + "/[level]rseason_3.xml", plainSeason(2, kTwoLevels));
+    writeFile(customPath(1), plainSeason(2, TWO_LEVELS));
+    writeFile(assetDir() + "/[level]rseason_3.xml", plainSeason(2, TWO_LEVELS));
 
     for (const bool custom : {true, false}) {
         const int season = custom ? 1 : 3;
@@ -157,7 +157,7 @@ TEST_F(LevelModelReadTest, MissingElementsOfALevel) {
 
 TEST_F(LevelModelReadTest, LevelNumbersAgainstTheCount) {
     // level_cnt says 3 but only two level elements are there: the season holds two.
-    writeFile(customPath(1), plainSeason(3, kTwoLevels));
+    writeFile(customPath(1), plainSeason(3, TWO_LEVELS));
     LevelData level;
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2);
     ASSERT_TRUE(LevelModel::loadLevelData(1, 2, true, level));
@@ -167,7 +167,7 @@ TEST_F(LevelModelReadTest, LevelNumbersAgainstTheCount) {
     EXPECT_TRUE(LevelModel::loadLevelData(1, -1, true, level));
 
     // A missing element below the highest one present is an empty level.
-    std::string gap = kTwoLevels;
+    std::string gap = TWO_LEVELS;
     gap.replace(gap.find("level-2>"), 7, "level-3");
     gap.replace(gap.find("level-2>"), 7, "level-3");
     writeFile(customPath(1), plainSeason(3, gap));
@@ -195,7 +195,7 @@ TEST_F(LevelModelReadTest, VersionsAndCounts) {
         {"version=\" 2abc\" level_cnt=\"2 levels\" encription=\"false\"", 2, true},
     };
     for (const Case& c : cases) {
-        writeFile(customPath(1), season(c.attributes, kTwoLevels));
+        writeFile(customPath(1), season(c.attributes, TWO_LEVELS));
         LevelData level;
         EXPECT_EQ(LevelModel::getLevelCnt(1, true), c.count) << c.attributes;
         EXPECT_EQ(LevelModel::loadLevelData(1, 2, true, level), c.loads) << c.attributes;
@@ -210,7 +210,7 @@ TEST_F(LevelModelReadTest, MissingAndMalformedFiles) {
     EXPECT_FALSE(LevelModel::loadLevelData(1, 0, true, level)) << "no season element to read";
 
     const std::string malformed[] = {
-        plainSeason(2, kTwoLevels).substr(0, 200),
+        plainSeason(2, TWO_LEVELS).substr(0, 200),
         "<season version=\"2\" level_cnt=\"1\"><level-1><dots/></season>",
         "<season version=2 level_cnt=1></season>",
         "not xml at all <",
@@ -222,13 +222,13 @@ TEST_F(LevelModelReadTest, MissingAndMalformedFiles) {
     }
 
     // A document without a season element parses; its header takes the defaults.
-    writeFile(customPath(1), std::string(kDeclaration) + "<other level_cnt=\"3\"/>\n");
+    writeFile(customPath(1), std::string(DECLARATION) + "<other level_cnt=\"3\"/>\n");
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 0);
     EXPECT_FALSE(LevelModel::loadLevelData(1, 0, true, level));
 }
 
 TEST_F(LevelModelReadTest, EveryTruncationOfASeasonFailsCleanly) {
-    const std::string text = plainSeason(2, kTwoLevels, " name=\"n &amp; m\" author=\"x\"");
+    const std::string text = plainSeason(2, TWO_LEVELS, " name=\"n &amp; m\" author=\"x\"");
     const size_t closing = text.find("</season>") + std::string("</season>").size();
     for (size_t length = 0; length < closing; ++length) {
         writeFile(customPath(1), text.substr(0, length));

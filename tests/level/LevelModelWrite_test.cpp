@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+const char* DECLARATION = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
 // A level of three dots (given out of cell order), two lines and a solution.
 LevelData sampleLevel(int shift = 0) {
@@ -60,7 +60,7 @@ std::string samplePlainText(int number, const std::string& startTagExtra = "") {
            "\n";
 }
 
-const char* kSampleBody =
+const char* SAMPLE_BODY =
     "<dots><dot idx=\"0\" type=\"0\" pos=\"14\"/><dot idx=\"1\" type=\"3\" pos=\"16\"/>"
     "<dot idx=\"2\" type=\"1\" pos=\"40\"/></dots><lines><line type=\"1\" dot1=\"0\" dot2=\"1\" status=\"1\"/>"
     "<line type=\"4\" dot1=\"1\" dot2=\"2\" status=\"0\"/></lines><solution idxlist=\"0,1,0,1\"/>  ";
@@ -118,14 +118,14 @@ TEST_F(LevelModelWriteTest, PlainSeasonBytes) {
     LevelData level = sampleLevel();
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
     EXPECT_EQ(readFile(customPath(1)),
-              std::string(kDeclaration) +
+              std::string(DECLARATION) +
                   seasonLine("version=\"2\" level_cnt=\"1\" encription=\"false\" name=\"\" author=\"\" comments=\"\"") +
                   samplePlainText(1) + "\n</season>\n");
 
     level.setAuthor("A & \"B\" <c>");
     ASSERT_TRUE(LevelModel::saveLevelData(1, 2, true, level));
     EXPECT_EQ(readFile(customPath(1)),
-              std::string(kDeclaration) +
+              std::string(DECLARATION) +
                   seasonLine("version=\"2\" level_cnt=\"2\" encription=\"false\" name=\"\" author=\"\" comments=\"\"") +
                   samplePlainText(1) + samplePlainText(2, " author=\"A &amp; &quot;B&quot; &lt;c&gt;\"") +
                   "\n</season>\n");
@@ -136,7 +136,7 @@ TEST_F(LevelModelWriteTest, EncipheredSeasonBytes) {
     LevelData level = sampleLevel();
     level.setAuthor("Kim");
     const std::string text = LevelModel::getLevelDataString(3, level);
-    const std::string body = kSampleBody;
+    const std::string body = SAMPLE_BODY;
     EXPECT_EQ(text, "  <level-3 author=\"Kim\">" + CryptoMan::getCipherString(CompMan::compress(body.data(), body.size())) +
                         "</level-3>\n");
 
@@ -145,7 +145,7 @@ TEST_F(LevelModelWriteTest, EncipheredSeasonBytes) {
     ASSERT_TRUE(LevelModel::saveLevelData(1, 2, true, level));
     const std::string line = CryptoMan::getCipherString(CompMan::compress(body.data(), body.size()));
     EXPECT_EQ(readFile(customPath(1)),
-              std::string(kDeclaration) +
+              std::string(DECLARATION) +
                   seasonLine("version=\"2\" level_cnt=\"2\" encription=\"true\" name=\"\" author=\"\" comments=\"\"") +
                   "  <level-1>" + line + "</level-1>\n" + "  <level-2>" + line + "</level-2>\n" + "\n</season>\n");
 
@@ -185,7 +185,7 @@ TEST_F(LevelModelWriteTest, SavingIntoAMissingSeason) {
     // saveLevelDataAll on a missing season writes an empty one.
     ASSERT_TRUE(LevelModel::saveLevelDataAll(2, true));
     EXPECT_EQ(readFile(customPath(2)),
-              std::string(kDeclaration) +
+              std::string(DECLARATION) +
                   seasonLine("version=\"2\" level_cnt=\"0\" encription=\"false\" name=\"\" author=\"\" comments=\"\"") +
                   "\n</season>\n");
 }
@@ -221,7 +221,7 @@ TEST_F(LevelModelWriteTest, AMalformedSeasonIsReplacedByTheSavedLevelAlone) {
     LevelData level = sampleLevel();
     ASSERT_TRUE(LevelModel::saveLevelData(1, 5, true, level));
     EXPECT_EQ(readFile(customPath(1)),
-              std::string(kDeclaration) +
+              std::string(DECLARATION) +
                   seasonLine("version=\"2\" level_cnt=\"1\" encription=\"false\" name=\"\" author=\"\" comments=\"\"") +
                   samplePlainText(1) + "\n</season>\n");
 
@@ -308,7 +308,7 @@ TEST_F(LevelModelWriteTest, DeleteRefusalsLeaveTheFileAlone) {
 TEST_F(LevelModelWriteTest, BuiltInSeasonsAreNeverWritten) {
     MyGame::setSaveLevelEncriptionOn(false);
     const std::string asset = assetDir() + "/[level]rseason_1.xml";
-    writeFile(asset, std::string(kDeclaration) + "<season version=\"2\" level_cnt=\"1\" encription=\"false\">\n" +
+    writeFile(asset, std::string(DECLARATION) + "<season version=\"2\" level_cnt=\"1\" encription=\"false\">\n" +
                          samplePlainText(1) + "</season>\n");
     const std::string before = readFile(asset);
     LevelData level = sampleLevel();

@@ -220,7 +220,7 @@ TEST(LevelModelTables, CodeRulesDecideLinesAndDotTypes) {
 
 // Every level function of both classes, q1 to q150 (Season11's beyond q40 are not rows of the
 // level function table, but they make built-in season 2).
-void (Season1::*const kSeason1[150])() = {
+void (Season1::*const SEASON1[150])() = {
     &Season1::q1, &Season1::q2, &Season1::q3, &Season1::q4, &Season1::q5, &Season1::q6,
     &Season1::q7, &Season1::q8, &Season1::q9, &Season1::q10, &Season1::q11, &Season1::q12,
     &Season1::q13, &Season1::q14, &Season1::q15, &Season1::q16, &Season1::q17, &Season1::q18,
@@ -247,7 +247,7 @@ void (Season1::*const kSeason1[150])() = {
     &Season1::q139, &Season1::q140, &Season1::q141, &Season1::q142, &Season1::q143, &Season1::q144,
     &Season1::q145, &Season1::q146, &Season1::q147, &Season1::q148, &Season1::q149, &Season1::q150
 };
-void (Season11::*const kSeason11[150])() = {
+void (Season11::*const SEASON11[150])() = {
     &Season11::q1, &Season11::q2, &Season11::q3, &Season11::q4, &Season11::q5, &Season11::q6,
     &Season11::q7, &Season11::q8, &Season11::q9, &Season11::q10, &Season11::q11, &Season11::q12,
     &Season11::q13, &Season11::q14, &Season11::q15, &Season11::q16, &Season11::q17, &Season11::q18,
@@ -284,9 +284,9 @@ TEST(LevelModelTables, EveryTableConvertsWithinTheTableSizes) {
     for (int q = 0; q < 300; ++q) {
         SCOPED_TRACE(q < 150 ? "Season1::q" + std::to_string(q + 1) : "Season11::q" + std::to_string(q - 149));
         if (q < 150) {
-            (season1.*kSeason1[q])();
+            (season1.*SEASON1[q])();
         } else {
-            (season11.*kSeason11[q - 150])();
+            (season11.*SEASON11[q - 150])();
         }
         ASSERT_FALSE(model.isLastLoadRejected());
         LevelData level;
@@ -327,7 +327,7 @@ TEST_F(BuiltInSeasons, AreTheTablesConverted) {
         if (level <= 40) {
             ASSERT_TRUE(LevelModel::loadLevelDataFromFile(customPath(8), level, converted));
         } else {
-            (season11.*kSeason11[level - 1])();
+            (season11.*SEASON11[level - 1])();
             model.convertToLevelData(converted);
         }
         EXPECT_EQ(dotsOf(converted), dotsOf(shipped));

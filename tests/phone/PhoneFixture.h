@@ -132,7 +132,7 @@ protected:
     void launch(const std::string& language = "en") {
         surface().init(mFilesDir, language);
         surface().surfaceCreated();
-        surface().surfaceChanged(kWidth, kHeight);
+        surface().surfaceChanged(WIDTH, HEIGHT);
     }
 
     // Frames at the refresh rate of a phone for the given time.
@@ -160,8 +160,8 @@ protected:
         return scene->getChildren().front()->className();
     }
 
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 1600;
+    static constexpr int WIDTH = 960;
+    static constexpr int HEIGHT = 1600;
 
     std::string mFilesDir;
     engine::VirtualClock* mClock = nullptr;

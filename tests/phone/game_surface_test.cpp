@@ -15,7 +15,7 @@ TEST_F(PhoneFixture, TheFirstSurfaceLaunchesTheGameOnItsMainMenuWithTheHostsAsse
     surface().init(mFilesDir, "en");
     surface().surfaceCreated();
     EXPECT_FALSE(surface().isLaunched()) << "a context alone does not launch";
-    surface().surfaceChanged(kWidth, kHeight);
+    surface().surfaceChanged(WIDTH, HEIGHT);
     ASSERT_TRUE(surface().isLaunched());
     EXPECT_EQ(runningClass(), "MainMenuLayer");
     EXPECT_FLOAT_EQ(MyGame::getSx(), 2.0f);
@@ -39,12 +39,12 @@ TEST_F(PhoneFixture, TheFirstSurfaceLaunchesTheGameOnItsMainMenuWithTheHostsAsse
 
 TEST_F(PhoneFixture, NothingLaunchesWithoutInitOrWithoutASize) {
     surface().surfaceCreated();
-    surface().surfaceChanged(kWidth, kHeight);
+    surface().surfaceChanged(WIDTH, HEIGHT);
     EXPECT_FALSE(surface().isLaunched());
     surface().init(mFilesDir, "en");
-    surface().surfaceChanged(0, kHeight);
+    surface().surfaceChanged(0, HEIGHT);
     EXPECT_FALSE(surface().isLaunched());
-    surface().surfaceChanged(kWidth, kHeight);
+    surface().surfaceChanged(WIDTH, HEIGHT);
     EXPECT_TRUE(surface().isLaunched());
 }
 
@@ -133,7 +133,7 @@ TEST_F(PhoneFixture, PauseAndResumeAreBackgroundAndForeground) {
     surface().init(mFilesDir, "en");
     surface().pause();  // before the game exists: it starts in the background
     surface().surfaceCreated();
-    surface().surfaceChanged(kWidth, kHeight);
+    surface().surfaceChanged(WIDTH, HEIGHT);
     engine::SceneRunner& runner = engine::SceneRunner::current();
     EXPECT_FALSE(runner.isFrameLoopRunning());
     EXPECT_EQ(mPlatform.count("pauseMusic"), 1);
@@ -163,7 +163,7 @@ TEST_F(PhoneFixture, DoExitFinishesTheGameOnceAndAFreshInitStartsItAgainWithItsP
     surface().init(mFilesDir, "ko");
     surface().surfaceCreated();
     EXPECT_FALSE(surface().isLaunched());
-    surface().surfaceChanged(kWidth, kHeight);
+    surface().surfaceChanged(WIDTH, HEIGHT);
     ASSERT_TRUE(surface().isLaunched());
     EXPECT_EQ(runningClass(), "MainMenuLayer");
     EXPECT_TRUE(MyGame::isMainScene());
@@ -181,7 +181,7 @@ TEST_F(PhoneFixture, InitAgainWhileTheGameRunsKeepsItAndFollowsTheLanguage) {
     tapAt(240, 399);
     surface().init(mFilesDir + "/elsewhere", "de");
     surface().surfaceCreated();
-    surface().surfaceChanged(kWidth, kHeight);
+    surface().surfaceChanged(WIDTH, HEIGHT);
     EXPECT_EQ(runningClass(), "SeasonSelectionLayer");
     EXPECT_EQ(engine::FileSystem::current().getWritablePath(), mFilesDir);
     EXPECT_EQ(MyGame::getCurrLangString(), "en");

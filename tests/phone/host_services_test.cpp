@@ -82,9 +82,9 @@ TEST_F(HostServices, WithoutTheHostsTextEngineLabelsAreEmptyButLaidOut) {
 
 TEST_F(HostServices, KeptLinesAreBounded) {
     HostTextRenderer text(mPlatform);
-    for (size_t i = 0; i < HostTextRenderer::kMaxKeptLines * 3; ++i) text.measureWidth("DroidSans", 10, std::to_string(i));
+    for (size_t i = 0; i < HostTextRenderer::MAX_KEPT_LINES * 3; ++i) text.measureWidth("DroidSans", 10, std::to_string(i));
     mPlatform.texts.clear();
-    text.measureWidth("DroidSans", 10, std::to_string(HostTextRenderer::kMaxKeptLines * 3 - 1));
+    text.measureWidth("DroidSans", 10, std::to_string(HostTextRenderer::MAX_KEPT_LINES * 3 - 1));
     EXPECT_TRUE(mPlatform.texts.empty()) << "the line used last is still kept";
     text.measureWidth("DroidSans", 10, "0");
     EXPECT_EQ(mPlatform.texts.size(), 1u) << "the line used first was forgotten";

@@ -180,7 +180,7 @@ protected:
     static void pressDialog(int tag) {
         FSAlertLayer* alert = dialog();
         ASSERT_NE(alert, nullptr);
-        engine::Node* menu = alert->getChildByTag(FSAlertLayer::kTagMenu);
+        engine::Node* menu = alert->getChildByTag(FSAlertLayer::TAG_MENU);
         ASSERT_NE(menu, nullptr);
         auto* button = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag));
         press(button);

@@ -81,13 +81,13 @@ TEST_F(ActionsTest, DeleteConfirmsRemovesTheLevelAndReturnsAfterItsToast) {
 
     // Cancel: only the click.
     clearRecords();
-    pressDialog(FSAlertLayer::kTagCancel);
+    pressDialog(FSAlertLayer::TAG_CANCEL);
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 3);
 
     pressBottom("level_delete");
     clearRecords();
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2);
     LevelData moved;
     ASSERT_TRUE(LevelModel::loadLevelData(1, 2, true, moved));  // the green level moved down
@@ -107,7 +107,7 @@ TEST_F(ActionsTest, ADeleteThatFailsSaysSoAndReturnsAllTheSame) {
     open(MODE_CUSTOM, 1, 3);
     std::filesystem::remove(customSeasonPath(1));  // the season no longer holds the level
     pressBottom("level_delete");
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(dialogText(), MyGame::getResString("msg_level_delete_err", "?"));
     wait(1.2);
     EXPECT_EQ(runningClass(), "LevelSelectionLayer");
@@ -116,7 +116,7 @@ TEST_F(ActionsTest, ADeleteThatFailsSaysSoAndReturnsAllTheSame) {
     writeSeason(1, true, {levels::triangle(), levels::redSwap(), levels::greenFlip()});
     open(MODE_CUSTOM, 1, 3);
     pressBottom("level_delete");
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     clearRecords();
     wait(4.0);
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});

@@ -11,7 +11,7 @@
 namespace {
 
 // Two lines that no single stroke can join.
-const tLevelText kUnsolvable{{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 80}, {3, DOT_NORMAL, 82}},
+const tLevelText UNSOLVABLE{{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 80}, {3, DOT_NORMAL, 82}},
                              {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}, {LINE_NORMAL, 2, 3, STATUS_BOTH_WAYS}},
                              {0, 1}};
 
@@ -23,7 +23,7 @@ protected:
         stale.solution = {2, 1, 0};  // one pass short: no longer fits
         writeSeason(1, false, {levels::triangle(), levels::twoWayWarp(), levels::triangle(), tLevelText{
             {{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 32}}, {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}}, {}},
-            kUnsolvable, stale});
+            UNSOLVABLE, stale});
         writeSeason(1, true, {levels::triangle()});
     }
     static engine::Label* label(const std::string& text) {
@@ -58,7 +58,7 @@ TEST_F(HintsTest, TheFirstHintCostsOneHundredAfterAConfirmationAndIsFreeAfterwar
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialogText(), "Spend 100 star points to see where to start?");
     EXPECT_FALSE(hintLabel()->isVisible());
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(MyGame::getHeldStarPoint(), 50);
     EXPECT_EQ(engine::KeyValueStore::current().getInt("gHeldStarPoint", -1), 50);
     EXPECT_NE(label("50"), nullptr);
@@ -83,7 +83,7 @@ TEST_F(HintsTest, TooFewStarPointsBuyNothing) {
     MyGame::setHeldStarPoint(99);
     open(MODE_NORMAL, 1, 1);
     pressBottom("hint");
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(MyGame::getHeldStarPoint(), 99);
     EXPECT_FALSE(hintLabel()->isVisible());
     EXPECT_FALSE(MyGame::isUsedItemShowHint(1, 1));
@@ -91,7 +91,7 @@ TEST_F(HintsTest, TooFewStarPointsBuyNothing) {
     MyGame::setHeldStarPoint(299);
     pressBottom("solution");
     EXPECT_EQ(dialogText(), "Spend 300 star points to be guided through the solution?");
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(MyGame::getHeldStarPoint(), 299);
     EXPECT_FALSE(play()->isShowingSolution());
 
@@ -99,7 +99,7 @@ TEST_F(HintsTest, TooFewStarPointsBuyNothing) {
     clearRecords();
     pressBottom("hint");
     clearRecords();
-    pressDialog(FSAlertLayer::kTagCancel);
+    pressDialog(FSAlertLayer::TAG_CANCEL);
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
     EXPECT_EQ(dialog(), nullptr);
 }
@@ -108,7 +108,7 @@ TEST_F(HintsTest, PayingForTheSolutionGuidesTheStrokeAndMakesTheHintFree) {
     MyGame::setHeldStarPoint(500);
     PlayLayer* layer = open(MODE_NORMAL, 1, 1);
     pressBottom("solution");
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(MyGame::getHeldStarPoint(), 200);
     EXPECT_TRUE(layer->isShowingSolution());
     EXPECT_TRUE(hintLabel()->isVisible());
@@ -216,7 +216,7 @@ TEST_F(HintsTest, WhenTheStoredSolutionDoesNotFitHintsFollowAStrokeTheSolverFind
         ASSERT_FALSE(guide.empty());
         EXPECT_NE(guide, layer->getLevelData().getSolution());
         pressBottom("solution");
-        pressDialog(FSAlertLayer::kTagOk);
+        pressDialog(FSAlertLayer::TAG_OK);
         EXPECT_EQ(MyGame::getHeldStarPoint(), 100);
         ASSERT_TRUE(layer->isShowingSolution());
         const tDotData* first = layer->getLevelData().findDotByIdx(guide.front());
@@ -239,7 +239,7 @@ TEST_F(HintsTest, ALevelWithoutAnySolutionSaysSoAndTakesNoPoints) {
     for (MyGameMode mode : {MODE_NORMAL, MODE_CUSTOM}) {
         SCOPED_TRACE(mode);
         MyGame::setHeldStarPoint(400);
-        if (mode == MODE_CUSTOM) writeSeason(1, true, {kUnsolvable});
+        if (mode == MODE_CUSTOM) writeSeason(1, true, {UNSOLVABLE});
         PlayLayer* layer = open(mode, 1, mode == MODE_CUSTOM ? 1 : 5);
         for (const char* button : {"hint", "solution"}) {
             SCOPED_TRACE(button);
@@ -247,7 +247,7 @@ TEST_F(HintsTest, ALevelWithoutAnySolutionSaysSoAndTakesNoPoints) {
             pressBottom(button);
             ASSERT_NE(dialog(), nullptr);
             EXPECT_EQ(dialogText(), "No solution was found for this level.\nNo star points were spent.");
-            EXPECT_EQ(dialog()->getChildByTag(FSAlertLayer::kTagMenu), nullptr);  // a toast, no question
+            EXPECT_EQ(dialog()->getChildByTag(FSAlertLayer::TAG_MENU), nullptr);  // a toast, no question
             EXPECT_EQ(MyGame::getHeldStarPoint(), 400);
             EXPECT_FALSE(MyGame::isUsedItemShowHint(1, 5));
             EXPECT_FALSE(layer->isShowingSolution());

@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::vector<int> kTriangleStroke{28, 32, 80, 28};
-const std::vector<int> kOtherTriangleStroke{32, 80, 28, 32};
+const std::vector<int> TRIANGLE_STROKE{28, 32, 80, 28};
+const std::vector<int> OTHER_TRIANGLE_STROKE{32, 80, 28, 32};
 
 class OutcomeTest : public PlayFixture {
 protected:
@@ -38,8 +38,8 @@ protected:
         }
         return tints;
     }
-    static constexpr engine::Color3B kGold{255, 220, 0};
-    static constexpr engine::Color3B kGrey{77, 77, 77};
+    static constexpr engine::Color3B GOLD{255, 220, 0};
+    static constexpr engine::Color3B GREY{77, 77, 77};
 };
 
 TEST_F(OutcomeTest, AFirstClearPaysStarPointsByFailedAttemptsAndSavesTheProgress) {
@@ -53,11 +53,11 @@ TEST_F(OutcomeTest, AFirstClearPaysStarPointsByFailedAttemptsAndSavesTheProgress
         const int gold = std::max(1, 3 - resets);
         const auto tints = starTints();
         ASSERT_EQ(tints.size(), 3u);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(tints[i], i < gold ? kGold : kGrey) << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(tints[i], i < gold ? GOLD : GREY) << i;
         clearRecords();
         MyGame::setHeldStarPoint(100);
 
-        stroke(kTriangleStroke);
+        stroke(TRIANGLE_STROKE);
         EXPECT_EQ(MyGame::getHeldStarPoint(), 100 + 3 * gold);
         EXPECT_EQ(MyGame::getLevelCleared(), 4);
         EXPECT_EQ(layer->getFailedCnt(), 0);
@@ -77,7 +77,7 @@ TEST_F(OutcomeTest, TheClearOverlayHasItsPlacesPicturesAndButtons) {
     MyGame::setLevelCleared(1);
     PlayLayer* layer = open(MODE_NORMAL, 1, 2);
     EXPECT_EQ(item(bottomMenu(), "share_btn")->getCurrentPictureName(), "share_btn_disabled.png");
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     auto* background = dynamic_cast<engine::Sprite*>(overlay(PlayLayer::TAG_OVERLAY_BG));
     auto* picture = dynamic_cast<engine::Sprite*>(overlay(PlayLayer::TAG_OVERLAY_PICTURE));
     engine::Node* menu = overlay(PlayLayer::TAG_OVERLAY_MENU);
@@ -119,14 +119,14 @@ TEST_F(OutcomeTest, AClearedLevelPaysNothingAndResetsWithoutAStrokeDoNothing) {
     MyGame::setLevelCleared(5);
     MyGame::setHeldStarPoint(40);
     PlayLayer* layer = open(MODE_NORMAL, 1, 2);
-    for (const auto& tint : starTints()) EXPECT_EQ(tint, kGrey);
+    for (const auto& tint : starTints()) EXPECT_EQ(tint, GREY);
     EXPECT_EQ(layer->getFailedCnt(), 3);  // a cleared level counts as fully failed
 
     pressBottom("level_reset");  // idle: no sound, no count
     EXPECT_TRUE(effects().empty());
     EXPECT_EQ(storedFailedCnt(), -1);
 
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(MyGame::getHeldStarPoint(), 40);
     EXPECT_EQ(MyGame::getLevelCleared(), 5);
 }
@@ -138,7 +138,7 @@ TEST_F(OutcomeTest, TheFailedCountIsSharedByAllLevels) {
     EXPECT_EQ(storedFailedCnt(), 2);
     PlayLayer* next = open(MODE_NORMAL, 1, 6);
     EXPECT_EQ(next->getFailedCnt(), 2);
-    EXPECT_EQ(starTints(), (std::vector<engine::Color3B>{kGold, kGrey, kGrey}));
+    EXPECT_EQ(starTints(), (std::vector<engine::Color3B>{GOLD, GREY, GREY}));
 
     // A reset in master mode is written to the key as well.
     open(MODE_MASTER, 1, 1);
@@ -155,7 +155,7 @@ TEST_F(OutcomeTest, MasterModeScoresEachLevelByItsResetsAndOffersOnlyTheNextLeve
         MyGame::setScore(10);
         MyGame::setHeldStarPoint(0);
         failTimes(resets);
-        stroke(kTriangleStroke);
+        stroke(TRIANGLE_STROKE);
         EXPECT_EQ(MyGame::getScore(), 10 + 13 - resets) << resets;
         EXPECT_EQ(MyGame::getHighScore(), 30) << resets;  // not passed yet
         EXPECT_EQ(MyGame::getHeldStarPoint(), 0);
@@ -163,7 +163,7 @@ TEST_F(OutcomeTest, MasterModeScoresEachLevelByItsResetsAndOffersOnlyTheNextLeve
     }
     open(MODE_MASTER, 1, 2);
     MyGame::setScore(25);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(MyGame::getHighScore(), 38);
     EXPECT_EQ(engine::KeyValueStore::current().getInt("gHighScore", -1), 38);
 
@@ -182,11 +182,11 @@ TEST_F(OutcomeTest, CustomLevelsPayAgainstTheNormalSeasonsProgress) {
     MyGame::setHeldStarPoint(0);
     writeSeason(1, true, levels::repeat(levels::triangle(), 8));
     open(MODE_CUSTOM, 1, 2);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(MyGame::getHeldStarPoint(), 0);
     engine::KeyValueStore::current().setInt("mFailedCnt", 0);
     open(MODE_CUSTOM, 1, 7);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(MyGame::getHeldStarPoint(), 9);
     EXPECT_EQ(MyGame::getLevelCleared(), 5);  // custom clears are no progress
     EXPECT_EQ(itemNames(overlay(PlayLayer::TAG_OVERLAY_MENU)),
@@ -195,7 +195,7 @@ TEST_F(OutcomeTest, CustomLevelsPayAgainstTheNormalSeasonsProgress) {
 
 TEST_F(OutcomeTest, TheLastLevelOfASeasonOpensTheNextSeason) {
     open(MODE_NORMAL, 1, 10);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(MyGame::getSeasonCleared(), 1);
     EXPECT_EQ(MyGame::getLevelCleared(), 0);
     wait(1.5);
@@ -207,7 +207,7 @@ TEST_F(OutcomeTest, TheLastLevelOfASeasonOpensTheNextSeason) {
     EXPECT_EQ(play()->getLevel(), 1);
     // Replaying a level of the finished season changes nothing.
     open(MODE_NORMAL, 1, 3);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(MyGame::getSeasonCleared(), 1);
     EXPECT_EQ(MyGame::getLevelCleared(), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(OutcomeTest, TheLastLevelOfTheThirdSeasonClearsAll) {
     MyGame::setSeasonCleared(2);
     MyGame::setLevelCleared(1);
     open(MODE_NORMAL, 3, 2);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     ASSERT_FALSE(effects().empty());
     EXPECT_EQ(effects().back(), "clear_all.mp3");
     auto* picture = dynamic_cast<engine::Sprite*>(overlay(PlayLayer::TAG_OVERLAY_PICTURE));
@@ -230,14 +230,14 @@ TEST_F(OutcomeTest, TheLastLevelOfTheThirdSeasonClearsAll) {
 
     // In master mode the clear-all menu is empty.
     open(MODE_MASTER, 3, 2);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_TRUE(itemNames(overlay(PlayLayer::TAG_OVERLAY_MENU)).empty());
 }
 
 TEST_F(OutcomeTest, RetryStartsAfreshOnTheSameScene) {
     MyGame::setLevelCleared(3);
     PlayLayer* layer = open(MODE_NORMAL, 1, 4);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     wait(1.5);
     clearRecords();
     press(item(overlay(PlayLayer::TAG_OVERLAY_MENU), "clear_retry"));
@@ -248,10 +248,10 @@ TEST_F(OutcomeTest, RetryStartsAfreshOnTheSameScene) {
     EXPECT_FALSE(layer->isTracking());
     for (const tLineData* line : layer->getLevelData().getLines()) EXPECT_EQ(line->drawCnt, 0);
     EXPECT_EQ(item(bottomMenu(), "level_reset")->getCurrentPictureName(), "level_reset.png");
-    for (const auto& tint : starTints()) EXPECT_EQ(tint, kGrey);  // cleared now: nothing to win
+    for (const auto& tint : starTints()) EXPECT_EQ(tint, GREY);  // cleared now: nothing to win
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
     EXPECT_TRUE(hostCalls().empty());  // no advertisement on retry
-    stroke(kOtherTriangleStroke);
+    stroke(OTHER_TRIANGLE_STROKE);
     EXPECT_NE(overlay(PlayLayer::TAG_OVERLAY_PICTURE), nullptr);
 }
 
@@ -259,13 +259,13 @@ TEST_F(OutcomeTest, AHintOrSolutionAfterAClearDoesNotReopenTheLevelUnderTheOverl
     // Master mode: the hint clears the board under the overlay, but no second clear can be drawn
     // there, so the level is scored once.
     PlayLayer* layer = open(MODE_MASTER, 1, 1);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     ASSERT_EQ(MyGame::getScore(), 13);
     wait(1.5);
     MyGame::setUsedItemShowHint(1, 1);  // paid before: no dialog
     pressBottom("hint");
     EXPECT_TRUE(layer->isLevelEnded());
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_TRUE(layer->getUserSolvs().empty());
     EXPECT_EQ(MyGame::getScore(), 13);
     EXPECT_EQ(engine::KeyValueStore::current().getInt("gHighScore", -1), 13);
@@ -273,16 +273,16 @@ TEST_F(OutcomeTest, AHintOrSolutionAfterAClearDoesNotReopenTheLevelUnderTheOverl
     // Normal mode, the solution after a clear: nothing is drawn under the overlay either, and
     // retry opens the board again.
     layer = open(MODE_NORMAL, 1, 1);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     wait(1.5);
     MyGame::setUsedItemShowSolution(1, 1);
     pressBottom("solution");
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_TRUE(layer->getUserSolvs().empty());
     EXPECT_NE(overlay(PlayLayer::TAG_OVERLAY_MENU), nullptr);
     press(item(overlay(PlayLayer::TAG_OVERLAY_MENU), "clear_retry"));
     EXPECT_FALSE(layer->isLevelEnded());
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(layer->getUserSolvs().size(), 4u);
 }
 
@@ -295,7 +295,7 @@ TEST_F(OutcomeTest, NextOpensTheFollowingLevelAndShowsTheAdvertisementAfterEvery
     for (const Case c : {Case{MODE_NORMAL, 1, 4, false}, Case{MODE_NORMAL, 1, 5, true}, Case{MODE_MASTER, 1, 5, true},
                          Case{MODE_CUSTOM, 1, 2, false}}) {
         open(c.mode, c.season, c.level);
-        stroke(kTriangleStroke);
+        stroke(TRIANGLE_STROKE);
         wait(1.5);
         mHostLines.clear();
         press(item(overlay(PlayLayer::TAG_OVERLAY_MENU), "clear_next"));
@@ -308,7 +308,7 @@ TEST_F(OutcomeTest, NextOpensTheFollowingLevelAndShowsTheAdvertisementAfterEvery
     }
     // The last custom level leads into the editor on a new level.
     open(MODE_CUSTOM, 1, 3);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     wait(1.5);
     press(item(overlay(PlayLayer::TAG_OVERLAY_MENU), "clear_next"));
     wait(0.3);
@@ -322,15 +322,15 @@ TEST_F(OutcomeTest, NextOpensTheFollowingLevelAndShowsTheAdvertisementAfterEvery
 TEST_F(OutcomeTest, ACustomClearWithANewPathOffersToStoreIt) {
     // The stored solution: no question.
     open(MODE_CUSTOM, 1, 2);
-    stroke(kTriangleStroke);
+    stroke(TRIANGLE_STROKE);
     EXPECT_EQ(dialog(), nullptr);
 
     // Another path: confirm, and the level as loaded is stored with the new solution.
     PlayLayer* layer = open(MODE_CUSTOM, 1, 2);
-    stroke(kOtherTriangleStroke);
+    stroke(OTHER_TRIANGLE_STROKE);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialogText(), MyGame::getResString("msg_confirm_save_new_solution", "?"));
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     const std::vector<int> newSolution{1, 2, 0, 1};
     EXPECT_EQ(layer->getLevelData().getSolution(), newSolution);
     LevelData stored;
@@ -345,9 +345,9 @@ TEST_F(OutcomeTest, ACustomClearWithANewPathOffersToStoreIt) {
 
     // Cancel only clicks.
     open(MODE_CUSTOM, 1, 3);
-    stroke(kOtherTriangleStroke);
+    stroke(OTHER_TRIANGLE_STROKE);
     clearRecords();
-    pressDialog(FSAlertLayer::kTagCancel);
+    pressDialog(FSAlertLayer::TAG_CANCEL);
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
     LevelData untouched;
     ASSERT_TRUE(LevelModel::loadLevelData(1, 3, true, untouched));
@@ -355,9 +355,9 @@ TEST_F(OutcomeTest, ACustomClearWithANewPathOffersToStoreIt) {
 
     // A failed save says so, and the level in memory keeps the new path.
     layer = open(MODE_CUSTOM, 1, 3);
-    stroke(kOtherTriangleStroke);
+    stroke(OTHER_TRIANGLE_STROKE);
     std::filesystem::remove(customSeasonPath(1));
-    pressDialog(FSAlertLayer::kTagOk);
+    pressDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(dialogText(), MyGame::getResString("msg_level_solution_updated", "?") + "(Error)");
     EXPECT_EQ(layer->getLevelData().getSolution(), newSolution);
 }

@@ -377,7 +377,7 @@ protected:
             if (polygon.color == color) return true;
         return false;
     }
-    static constexpr engine::Color4F kPaleBlue{0.4f, 0.4f, 1.0f, 0.5f};
+    static constexpr engine::Color4F PALE_BLUE{0.4f, 0.4f, 1.0f, 0.5f};
 };
 
 TEST_F(RefusalTest, AMoveAgainstTheArrowFlashesTheLineRedAndShakesTheWaitingDot) {
@@ -392,7 +392,7 @@ TEST_F(RefusalTest, AMoveAgainstTheArrowFlashesTheLineRedAndShakesTheWaitingDot)
     EXPECT_EQ(layer->getUserSolvs(), Path{0});
     EXPECT_TRUE(layer->isRefusalShown());
     EXPECT_TRUE(drawsTrackingLineIn(PlayLayer::REFUSED_LINE_COLOR));
-    EXPECT_FALSE(drawsTrackingLineIn(kPaleBlue));
+    EXPECT_FALSE(drawsTrackingLineIn(PALE_BLUE));
     EXPECT_GT(waiting->getNumberOfRunningActions(), 0);
     wait(0.1);
     EXPECT_NE(waiting->getPosition(), cell(28));  // on its way sideways
@@ -403,7 +403,7 @@ TEST_F(RefusalTest, AMoveAgainstTheArrowFlashesTheLineRedAndShakesTheWaitingDot)
     }
     EXPECT_FALSE(layer->isRefusalShown());
     EXPECT_EQ(waiting->getPosition(), cell(28));
-    EXPECT_TRUE(drawsTrackingLineIn(kPaleBlue));
+    EXPECT_TRUE(drawsTrackingLineIn(PALE_BLUE));
     // Visual only: no sound, no vibration, no other host call.
     EXPECT_TRUE(hostCalls().empty());
     EXPECT_TRUE(effects().empty());

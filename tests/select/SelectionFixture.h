@@ -102,7 +102,7 @@ protected:
         return names;
     }
 
-    static constexpr const char* kClick = "click.wav";
-    static constexpr const char* kMenuSound = "menu_sel.mp3";
+    static constexpr const char* CLICK = "click.wav";
+    static constexpr const char* MENU_SOUND = "menu_sel.mp3";
     std::vector<RecordingHost::Call> mHostCalls;
 };

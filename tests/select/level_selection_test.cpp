@@ -77,7 +77,7 @@ protected:
         return "(none)";
     }
     static engine::Vec2 centerOf(int level) {
-        return LevelSelectionLayer::cellCenter((level - 1) % LevelSelectionLayer::kLevelsPerPage);
+        return LevelSelectionLayer::cellCenter((level - 1) % LevelSelectionLayer::LEVELS_PER_PAGE);
     }
     static void touchAndLift(int downLevel, int upLevel) {
         const engine::Vec2 from = centerOf(downLevel), to = centerOf(upLevel);
@@ -238,7 +238,7 @@ TEST_F(LevelSelectionTest, HoldingAnOpenCellHighlightsItAndLiftingOnItOpensTheLe
         ASSERT_NE(play, nullptr);
         EXPECT_EQ(play->getSeason(), 1);
         EXPECT_EQ(play->getLevel(), c.level);
-        EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+        EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
         ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
         EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "LevelSelectionLayer");
         EXPECT_EQ(MyGame::getSceneStack()[0]->season, 1);
@@ -324,7 +324,7 @@ TEST_F(LevelSelectionTest, PageButtonsMoveOnePageWithinTheSeasonWithoutTransitio
             EXPECT_EQ(now->getSeason(), 1);
             EXPECT_EQ(now->getPage(), c.newPage);
             EXPECT_EQ(cell(now, (c.newPage - 1) * 30 + 1)->getPosition(), (engine::Vec2{50, 660}));
-            EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+            EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
         }
         EXPECT_TRUE(MyGame::getSceneStack().empty());
     }
@@ -339,7 +339,7 @@ TEST_F(LevelSelectionTest, BackReturnsToTheSeasonSelection) {
     EXPECT_NE(runningAs<SeasonSelectionLayer>(), nullptr);
     ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
     EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "MainMenuLayer");
-    EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+    EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
 }
 
 TEST_F(LevelSelectionTest, CustomModeWithoutLevelsShowsOnlyThePlusCellAndADisabledShareButton) {
@@ -384,7 +384,7 @@ TEST_F(LevelSelectionTest, LiftingOnThePlusCellOpensTheEditorForANewLevel) {
         EXPECT_EQ(editor->getSeason(), 1);
         EXPECT_EQ(editor->getLevel(), plus);
         EXPECT_TRUE(runner().isInTransition());
-        EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+        EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
         ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
         EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "LevelSelectionLayer");
         EXPECT_EQ(MyGame::getSceneStack()[0]->level, plus);
@@ -426,7 +426,7 @@ TEST_F(LevelSelectionTest, SharingSendsEveryCustomLevelEncipheredWhateverTheSave
         press(leftButtons(layer)[1]);
 
         EXPECT_EQ(MyGame::isSaveLevelEncriptionOn(), encipher);
-        EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+        EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
         ASSERT_EQ(hostCallNames(), std::vector<std::string>{"shareCustomLevels"});
         ASSERT_EQ(mHostCalls[0].args.size(), 1u);
         const std::string text = std::get<std::string>(mHostCalls[0].args[0]);
@@ -478,7 +478,7 @@ TEST_F(LevelSelectionTest, TheSaveItemTogglesTheEncipherSettingRewritesTheSeason
         } else {
             EXPECT_TRUE(std::filesystem::is_directory(customSeasonPath()));
         }
-        EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+        EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
     }
 }
 

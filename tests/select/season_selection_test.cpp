@@ -118,7 +118,7 @@ TEST_F(SeasonSelectionTest, ChoosingASeasonFadesIntoItsLevelsOnTheLikeliestPage)
         ASSERT_NE(levels, nullptr);
         EXPECT_EQ(levels->getSeason(), c.season);
         EXPECT_EQ(levels->getPage(), c.page);
-        EXPECT_EQ(playedEffects(), std::vector<std::string>{kMenuSound});
+        EXPECT_EQ(playedEffects(), std::vector<std::string>{MENU_SOUND});
         ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
         EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "SeasonSelectionLayer");
         EXPECT_EQ(MyGame::getSceneStack()[0]->season, c.season);
@@ -145,7 +145,7 @@ TEST_F(SeasonSelectionTest, BackReturnsToTheMainMenuAndEmptiesTheStack) {
     EXPECT_NE(runningAs<MainMenuLayer>(), nullptr);
     EXPECT_FALSE(runner().isInTransition());
     EXPECT_TRUE(MyGame::getSceneStack().empty());
-    EXPECT_EQ(playedEffects(), std::vector<std::string>{kClick});
+    EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
     engine::RecordingRenderer* mRenderer = mServices.renderer();
 };
 
-const Vec2 kSquare[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const Vec2 SQUARE[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 }  // namespace
 
@@ -54,16 +54,16 @@ TEST(UtilsGeometryTest, GetAngleTruncatesDifferencesButPicksTheQuadrantFromTheCo
 }
 
 TEST(UtilsGeometryTest, ContainsInPoly1EvenOddInIntegers) {
-    EXPECT_TRUE(containsInPoly1(kSquare, 4, {5, 5}));
-    EXPECT_FALSE(containsInPoly1(kSquare, 4, {15, 5}));
-    EXPECT_FALSE(containsInPoly1(kSquare, 4, {5, 15}));
-    EXPECT_FALSE(containsInPoly1(kSquare, 4, {-1, 5}));
+    EXPECT_TRUE(containsInPoly1(SQUARE, 4, {5, 5}));
+    EXPECT_FALSE(containsInPoly1(SQUARE, 4, {15, 5}));
+    EXPECT_FALSE(containsInPoly1(SQUARE, 4, {5, 15}));
+    EXPECT_FALSE(containsInPoly1(SQUARE, 4, {-1, 5}));
     for (const Vec2 p : {Vec2{5, 5}, Vec2{0, 0}, Vec2{1, 1}}) {
-        EXPECT_FALSE(containsInPoly1(kSquare, 2, p)) << "two vertices";
-        EXPECT_FALSE(containsInPoly1(kSquare, 0, p));
+        EXPECT_FALSE(containsInPoly1(SQUARE, 2, p)) << "two vertices";
+        EXPECT_FALSE(containsInPoly1(SQUARE, 0, p));
     }
     // Coordinates are truncated toward zero: 9.9 counts as 9.
-    EXPECT_TRUE(containsInPoly1(kSquare, 4, {9.9f, 9.9f}));
+    EXPECT_TRUE(containsInPoly1(SQUARE, 4, {9.9f, 9.9f}));
     // A concave polygon (a U): the notch is outside.
     const Vec2 u[] = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}};
     EXPECT_TRUE(containsInPoly1(u, 8, {5, 20}));
@@ -80,7 +80,7 @@ TEST(UtilsGeometryTest, ContainsInPoly2ForClockwiseConvexPolygons) {
     EXPECT_TRUE(containsInPoly2(clockwise, 4, {5, 5}));
     EXPECT_TRUE(containsInPoly2(clockwise, 4, {10, 5})) << "on an edge";
     EXPECT_FALSE(containsInPoly2(clockwise, 4, {11, 5}));
-    EXPECT_FALSE(containsInPoly2(kSquare, 4, {5, 5})) << "counter-clockwise vertices";
+    EXPECT_FALSE(containsInPoly2(SQUARE, 4, {5, 5})) << "counter-clockwise vertices";
     EXPECT_FALSE(containsInPoly2(clockwise, 2, {5, 5}));
 }
 

@@ -9,14 +9,14 @@
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
         err << "check: usage: check FILE\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     std::vector<std::unique_ptr<LevelData>> levels;
     std::vector<int> unreadable;
     std::string error;
     if (!SeasonLevels::load(args[0], levels, unreadable, error)) {
         err << error << "\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     int failed = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -36,8 +36,8 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (failed > 0) {
         err << args[0] << ": " << failed << " of " << levels.size() << " levels fail\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     out << "{\"checked\":" << levels.size() << ",\"failed\":0}\n";
-    return kExitOk;
+    return EXIT_STATUS_OK;
 }

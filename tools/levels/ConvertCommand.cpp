@@ -14,7 +14,7 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             const std::optional<int> value = hasValue ? parseInt(args[i + 1]) : std::nullopt;
             if (!value) {
                 err << "convert: " << args[i] << " needs a row number\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
             (args[i] == "--first" ? first : last) = value;
             ++i;
@@ -24,23 +24,23 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
             plain = true;
         } else {
             err << "convert: unexpected argument \"" << args[i] << "\"\n";
-            return kExitUsage;
+            return EXIT_STATUS_USAGE;
         }
     }
     if (!first || !last || file.empty()) {
         err << "convert: usage: convert --first A --last B --out FILE [--plain]\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     // The converter itself loads row 1 for a row outside the table; a tool user means something else.
     for (int row : {*first, *last}) {
         if (row < 1 || row > LevelModel::TABLE_ROW_CNT) {
             err << "convert: row " << row << " is not a row of the table (1 to " << LevelModel::TABLE_ROW_CNT << ")\n";
-            return kExitUsage;
+            return EXIT_STATUS_USAGE;
         }
     }
     if (*last < *first) {
         err << "convert: the last row is below the first; nothing written\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     const bool wasEnciphering = MyGame::isSaveLevelEncriptionOn();
     MyGame::setSaveLevelEncriptionOn(!plain);
@@ -50,10 +50,10 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (int row : rejected) err << "row " << row << ": " << LevelModel::TABLE_SIZE_ERROR << "; written as an empty level\n";
     if (!written) {
         err << file << ": not written\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     out << "{\"file\":" << jsonString(file) << ",\"levels\":" << (*last - *first + 1) << ",\"rejected\":[";
     for (size_t k = 0; k < rejected.size(); ++k) out << (k ? "," : "") << rejected[k];
     out << "]}\n";
-    return kExitOk;
+    return EXIT_STATUS_OK;
 }

@@ -54,40 +54,40 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
             const std::optional<int> value = parseInt(args[++i]);
             if (!value || *value < 0) {
                 err << "generate: --seed needs a number of 0 or more\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
             seed = static_cast<uint64_t>(*value);
         } else if (args[i] == "--season" && i + 1 < args.size()) {
             const std::optional<int> value = parseInt(args[++i]);
             if (!value || *value < 1 || *value > 3) {
                 err << "generate: --season needs 1, 2 or 3\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
             onlySeason = *value;
         } else if (args[i] == "--levels" && i + 1 < args.size()) {
             const std::optional<int> value = parseInt(args[++i]);
             if (!value || *value < 1 || *value > SeasonPlan::LEVEL_CNT) {
                 err << "generate: --levels needs a number from 1 to " << SeasonPlan::LEVEL_CNT << "\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
             levelCnt = *value;
         } else if (args[i] == "--verbose") {
             verbose = true;
         } else {
             err << "generate: unexpected argument \"" << args[i] << "\"\n";
-            return kExitUsage;
+            return EXIT_STATUS_USAGE;
         }
     }
     if (outDir.empty()) {
         err << "generate: --out DIR is needed (the source tree to write into)\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     // The shipped seasons must open in every build, which all share the default key.
-    if (const char* key = std::getenv(LevelKey::kEnvironmentVariable);
+    if (const char* key = std::getenv(LevelKey::ENVIRONMENT_VARIABLE);
         key != nullptr && LevelKey::isValidHexKey(key) && strcasecmp(key, VORDA_DEFAULT_LEVEL_KEY) != 0) {
         err << "generate: the built-in seasons are enciphered with the default key; unset "
-            << LevelKey::kEnvironmentVariable << "\n";
-        return kExitUsage;
+            << LevelKey::ENVIRONMENT_VARIABLE << "\n";
+        return EXIT_STATUS_USAGE;
     }
 
     const bool wasEnciphering = MyGame::isSaveLevelEncriptionOn();
@@ -116,5 +116,5 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
         if (ok) out << "{\"season\":" << season << ",\"levels\":" << levels.size() << "}\n";
     }
     MyGame::setSaveLevelEncriptionOn(wasEnciphering);
-    return ok ? kExitOk : kExitFailure;
+    return ok ? EXIT_STATUS_OK : EXIT_STATUS_FAILURE;
 }

@@ -12,12 +12,12 @@
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) {
         err << "import: needs TEXT_FILE and SEASON_FILE\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     std::ifstream in(args[0], std::ios::binary);
     if (!in) {
         err << args[0] << ": cannot be read\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     std::string text;
     text.reserve(4096);
@@ -38,8 +38,8 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     MyGame::setSaveLevelEncriptionOn(before);
     if (!result.ok()) {
         err << args[0] << ": " << LevelImport::describe(result) << "\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     out << "{\"imported\":" << result.imported << ",\"first\":" << result.firstNewLevel << "}\n";
-    return kExitOk;
+    return EXIT_STATUS_OK;
 }

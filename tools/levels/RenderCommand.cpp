@@ -18,7 +18,7 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             const std::optional<int> value = parseInt(args[++i]);
             if (!value || *value < 1 || *value > 100) {
                 err << "render: --columns needs a number from 1 to 100\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
             columns = *value;
         } else if (args[i] == "--scale" && hasValue) {
@@ -27,32 +27,32 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             scale = std::strtof(text.c_str(), &end);
             if (end == text.c_str() || *end != '\0' || !(scale >= 0.1f && scale <= 2.0f)) {
                 err << "render: --scale needs a number from 0.1 to 2\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
         } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
             file = args[i];
         } else {
             err << "render: unexpected argument \"" << args[i] << "\"\n";
-            return kExitUsage;
+            return EXIT_STATUS_USAGE;
         }
     }
     if (file.empty() || sheet.empty()) {
         err << "render: usage: render FILE --out SHEET.png [--columns N] [--scale S]\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     std::vector<std::unique_ptr<LevelData>> levels;
     std::vector<int> unreadable;
     std::string error;
     if (!SeasonLevels::load(file, levels, unreadable, error)) {
         err << error << "\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     std::vector<const LevelData*> shown;
     for (const auto& level : levels) shown.push_back(level.get());
     if (!ContactSheet(columns, scale).write(shown, 1, absolutePath(sheet), error)) {
         err << sheet << ": " << error << "\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     out << "{\"sheet\":" << jsonString(sheet) << ",\"levels\":" << levels.size() << "}\n";
-    return kExitOk;
+    return EXIT_STATUS_OK;
 }

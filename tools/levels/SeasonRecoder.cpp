@@ -10,7 +10,7 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
                  std::ostream& err) {
     if (args.size() != 2) {
         err << command << ": needs FILE and OUT\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     const std::string in = absolutePath(args[0]);
     const std::string outPath = absolutePath(args[1]);
@@ -22,16 +22,16 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
         case SeasonDocument::State::Missing:
         case SeasonDocument::State::Unreadable:
             err << args[0] << ": cannot be read\n";
-            return kExitFailure;
+            return EXIT_STATUS_FAILURE;
         case SeasonDocument::State::Malformed:
             err << args[0] << ": not well-formed XML (" << document.error() << ")\n";
-            return kExitFailure;
+            return EXIT_STATUS_FAILURE;
         case SeasonDocument::State::Parsed:
             break;
     }
     if (document.doc().first_node("season") == nullptr) {
         err << args[0] << ": no season element\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
 
     const bool before = MyGame::isSaveLevelEncriptionOn();
@@ -41,7 +41,7 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
     MyGame::setSaveLevelEncriptionOn(before);
     if (!written) {
         err << args[1] << ": cannot be written\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
-    return kExitOk;
+    return EXIT_STATUS_OK;
 }

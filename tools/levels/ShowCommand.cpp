@@ -11,19 +11,19 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (args[i] == "--level") {
             if (i + 1 == args.size() || !(only = parseInt(args[i + 1]))) {
                 err << "show: --level needs a level number\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
             ++i;
         } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
             file = args[i];
         } else {
             err << "show: unexpected argument \"" << args[i] << "\"\n";
-            return kExitUsage;
+            return EXIT_STATUS_USAGE;
         }
     }
     if (file.empty()) {
         err << "show: no season file given\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
 
     SeasonDocument document;
@@ -31,10 +31,10 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         case SeasonDocument::State::Missing:
         case SeasonDocument::State::Unreadable:
             err << file << ": cannot be read\n";
-            return kExitFailure;
+            return EXIT_STATUS_FAILURE;
         case SeasonDocument::State::Malformed:
             err << file << ": not well-formed XML (" << document.error() << ")\n";
-            return kExitFailure;
+            return EXIT_STATUS_FAILURE;
         case SeasonDocument::State::Parsed:
             break;
     }
@@ -47,7 +47,7 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (only) {
         if (*only < 1 || *only > count) {
             err << file << ": no level " << *only << " (the season has " << count << ")\n";
-            return kExitFailure;
+            return EXIT_STATUS_FAILURE;
         }
         first = last = *only;
     }
@@ -62,5 +62,5 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!loaded) line.insert(line.size() - 1, ",\"loaded\":false");
         out << line << "\n";
     }
-    return kExitOk;
+    return EXIT_STATUS_OK;
 }

@@ -29,7 +29,7 @@ int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
             const std::optional<int> value = hasValue ? parseInt(args[i + 1]) : std::nullopt;
             if (!value || *value < 1) {
                 err << "solve: " << args[i] << " needs a number of 1 or more\n";
-                return kExitUsage;
+                return EXIT_STATUS_USAGE;
             }
             if (args[i] == "--level") only = value;
             if (args[i] == "--cap") cap = static_cast<uint64_t>(*value);
@@ -39,23 +39,23 @@ int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
             file = args[i];
         } else {
             err << "solve: unexpected argument \"" << args[i] << "\"\n";
-            return kExitUsage;
+            return EXIT_STATUS_USAGE;
         }
     }
     if (file.empty()) {
         err << "solve: no season file given\n";
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     std::vector<std::unique_ptr<LevelData>> levels;
     std::vector<int> unreadable;
     std::string error;
     if (!SeasonLevels::load(file, levels, unreadable, error)) {
         err << error << "\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     if (only && *only > static_cast<int>(levels.size())) {
         err << file << ": no level " << *only << " (the season has " << levels.size() << ")\n";
-        return kExitFailure;
+        return EXIT_STATUS_FAILURE;
     }
     for (size_t i = 0; i < levels.size(); ++i) {
         const int level = static_cast<int>(i) + 1;
@@ -71,5 +71,5 @@ int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
         for (size_t k = 0; k < r.firstSolution.size(); ++k) out << (k ? "," : "") << r.firstSolution[k];
         out << "]}\n";
     }
-    return kExitOk;
+    return EXIT_STATUS_OK;
 }

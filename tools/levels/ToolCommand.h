@@ -14,6 +14,6 @@ struct ToolCommand {
 };
 
 // Exit statuses.
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // the command ran and failed (unreadable input, failed write)
-constexpr int kExitUsage = 2;    // the command line is wrong
+constexpr int EXIT_STATUS_OK = 0;
+constexpr int EXIT_STATUS_FAILURE = 1;  // the command ran and failed (unreadable input, failed write)
+constexpr int EXIT_STATUS_USAGE = 2;    // the command line is wrong

@@ -19,7 +19,7 @@
 
 namespace {
 
-const ToolCommand kCommands[] = {
+const ToolCommand COMMANDS[] = {
     {"show", "FILE [--level N]", runShow},
     {"decode", "FILE OUT", runDecode},
     {"encode", "FILE OUT", runEncode},
@@ -33,7 +33,7 @@ const ToolCommand kCommands[] = {
 
 void printUsage(std::ostream& to) {
     to << "usage: vorda-levels COMMAND ARGS...\n";
-    for (const ToolCommand& command : kCommands) to << "  vorda-levels " << command.name << " " << command.usage << "\n";
+    for (const ToolCommand& command : COMMANDS) to << "  vorda-levels " << command.name << " " << command.usage << "\n";
 }
 
 }  // namespace
@@ -41,14 +41,14 @@ void printUsage(std::ostream& to) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         printUsage(std::cerr);
-        return kExitUsage;
+        return EXIT_STATUS_USAGE;
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(std::cout);
-        return kExitOk;
+        return EXIT_STATUS_OK;
     }
-    for (const ToolCommand& command : kCommands) {
+    for (const ToolCommand& command : COMMANDS) {
         if (name != command.name) continue;
         const std::vector<std::string> args(argv + 2, argv + argc);
         std::ostringstream out;
@@ -58,17 +58,17 @@ int main(int argc, char** argv) {
             std::istringstream lines(err.str());
             for (std::string line; std::getline(lines, line);) std::cerr << "vorda-levels: " << line << "\n";
         }
-        if (status == kExitOk) {
+        if (status == EXIT_STATUS_OK) {
             std::cout << out.str();
             std::cout.flush();
             if (!std::cout) {
                 std::cerr << "vorda-levels: cannot write to standard output\n";
-                return kExitFailure;
+                return EXIT_STATUS_FAILURE;
             }
         }
         return status;
     }
     std::cerr << "vorda-levels: unknown command \"" << name << "\"\n";
     printUsage(std::cerr);
-    return kExitUsage;
+    return EXIT_STATUS_USAGE;
 }

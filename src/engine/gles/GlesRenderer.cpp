@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // GLSL ES 1.00: the same text compiles on GLES2 and WebGL 1.
-const char* const kVertexShader = R"(
+const char* const VERTEX_SHADER = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -30,7 +30,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(
+const char* const FRAGMENT_SHADER = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -48,11 +48,11 @@ void main() {
 
 // Textured quads and polygons drawn with the usual alpha blending have their colour multiplied by
 // alpha in the shader and are blended with these factors, which gives the same colour and alpha.
-constexpr BlendFunc kPremultipliedBlend{BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+constexpr BlendFunc PREMULTIPLIED_BLEND{BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
 // What an opaque picture drawn at full alpha comes to: the source replaces what is below, and a
 // software rasteriser need not read the frame back for it (a full-screen background is most of
 // what a frame rasterises).
-constexpr BlendFunc kReplace{BlendFactor::One, BlendFactor::Zero};
+constexpr BlendFunc REPLACE{BlendFactor::One, BlendFactor::Zero};
 
 GLenum toGl(BlendFactor f) {
     switch (f) {
@@ -101,8 +101,8 @@ GlesRenderer::~GlesRenderer() {
 }
 
 void GlesRenderer::createGlObjects() {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     mProgram = glCreateProgram();
     glAttachShader(mProgram, vertex);
     glAttachShader(mProgram, fragment);
@@ -194,7 +194,7 @@ void GlesRenderer::drawSolidPolygon(const Vec2* vertices, int count, const Color
     // The usual alpha blending is done on colours multiplied by alpha, as textures are. Other
     // blend functions take the colour as given; with a source factor of one it acts as if
     // multiplied by its alpha, so a fading scene scales all four channels, otherwise only alpha.
-    const bool alphaBlend = mBlend == kAlphaBlend;
+    const bool alphaBlend = mBlend == ALPHA_BLEND;
     const bool scaleColour = !alphaBlend && mBlend.src == BlendFactor::One;
     Vertex v{};
     v.r = channel(scaleColour ? color.r * f : color.r);
@@ -202,7 +202,7 @@ void GlesRenderer::drawSolidPolygon(const Vec2* vertices, int count, const Color
     v.b = channel(scaleColour ? color.b * f : color.b);
     v.a = channel(color.a * f);
     v.premultiply = alphaBlend ? 255 : 0;
-    useState(whiteTexture(), alphaBlend ? kPremultipliedBlend : mBlend);
+    useState(whiteTexture(), alphaBlend ? PREMULTIPLIED_BLEND : mBlend);
     const Vec2 p0 = toPixels(vertices[0]);
     Vec2 previous = toPixels(vertices[1]);
     for (int i = 2; i < count; ++i) {
@@ -231,7 +231,7 @@ void GlesRenderer::drawTexturedQuad(const Texture& texture, const Vec2 corners[4
     v.g = color.g;
     v.b = color.b;
     v.a = static_cast<GLubyte>(std::lround(color.a * std::clamp(getOpacityFactor(), 0.0f, 1.0f)));
-    useState(glesTexture->glName(*mContext), glesTexture->opaque() && v.a == 255 ? kReplace : kPremultipliedBlend);
+    useState(glesTexture->glName(*mContext), glesTexture->opaque() && v.a == 255 ? REPLACE : PREMULTIPLIED_BLEND);
     v.premultiply = 255;
     const float uv[4][2] = {{region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
@@ -308,7 +308,7 @@ void GlesRenderer::flush() {
             boundTexture = batch.texture;
         }
         if (!(batch.blend == boundBlend)) {
-            if (batch.blend == kReplace) {
+            if (batch.blend == REPLACE) {
                 glDisable(GL_BLEND);
             } else {
                 glEnable(GL_BLEND);

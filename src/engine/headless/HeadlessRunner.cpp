@@ -15,8 +15,8 @@
 namespace engine {
 
 namespace {
-constexpr int kMaxDragSteps = 10000;
-constexpr double kMaxWaitSeconds = 24.0 * 3600.0;
+constexpr int MAX_DRAG_STEPS = 10000;
+constexpr double MAX_WAIT_SECONDS = 24.0 * 3600.0;
 
 bool isIntegerText(const std::string& v) {
     if (v.empty()) return false;
@@ -139,8 +139,8 @@ void HeadlessRunner::addBuiltins() {
         Vec2 from, to;
         int steps = 8;
         if (!arity(c, 4, 5, err) || !point(c, 0, from, err) || !point(c, 2, to, err)) return false;
-        if (c.args.size() == 5 && !ScriptParser::parseCount(c.args[4], kMaxDragSteps, steps)) {
-            err = "the number of moves must be a whole number from 1 to " + std::to_string(kMaxDragSteps);
+        if (c.args.size() == 5 && !ScriptParser::parseCount(c.args[4], MAX_DRAG_STEPS, steps)) {
+            err = "the number of moves must be a whole number from 1 to " + std::to_string(MAX_DRAG_STEPS);
             return false;
         }
         mRunner.deliverTouch(Phase::Began, from);
@@ -154,7 +154,7 @@ void HeadlessRunner::addBuiltins() {
     mCommands["wait"] = [this, arity](const ScriptCommand& c, std::string& err) {
         double seconds = 0;
         if (!arity(c, 1, 1, err)) return false;
-        if (!ScriptParser::parseNumber(c.args[0], seconds) || seconds < 0 || seconds > kMaxWaitSeconds) {
+        if (!ScriptParser::parseNumber(c.args[0], seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS) {
             err = "wants a number of seconds from 0 to 86400, not \"" + c.args[0] + "\"";
             return false;
         }

@@ -27,11 +27,11 @@ namespace engine {
 
 namespace {
 WebLauncher* gInstance = nullptr;
-constexpr const char* kCanvas = "#canvas";
+constexpr const char* CANVAS = "#canvas";
 // A frame is due when the interval is up to within a quarter of a 60 Hz refresh, so a 1/30 s
 // interval takes every second animation frame instead of slipping to every third.
-constexpr double kFrameSlackMs = 4.0;
-constexpr double kMaxFrameSeconds = 0.25;
+constexpr double FRAME_SLACK_MS = 4.0;
+constexpr double MAX_FRAME_SECONDS = 0.25;
 
 EM_BOOL animationFrame(double nowMs, void* launcher) {
     return static_cast<WebLauncher*>(launcher)->onAnimationFrameForBrowser(nowMs) ? EM_TRUE : EM_FALSE;
@@ -62,17 +62,17 @@ bool WebLauncher::start(std::string& error) {
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
     if (context <= 0) {
         error = "this browser offers no WebGL on the page's canvas";
         return false;
     }
     emscripten_webgl_make_context_current(context);
-    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, [](int, const void*, void* self) {
+    emscripten_set_webglcontextlost_callback(CANVAS, this, EM_TRUE, [](int, const void*, void* self) {
         static_cast<WebLauncher*>(self)->onContextLost();
         return EM_TRUE;
     });
-    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, [](int, const void*, void* self) {
+    emscripten_set_webglcontextrestored_callback(CANVAS, this, EM_TRUE, [](int, const void*, void* self) {
         static_cast<WebLauncher*>(self)->onContextRestored();
         return EM_TRUE;
     });
@@ -170,11 +170,11 @@ bool WebLauncher::onAnimationFrameForBrowser(double nowMs) {
     if (!mContextLost) runScriptLines(nowMs);
     if (!runner.isMainLoopEnded()) {
         const double elapsedMs = nowMs - mLastFrameMs;
-        if (elapsedMs + kFrameSlackMs < runner.getFrameInterval() * 1000.0) return true;
+        if (elapsedMs + FRAME_SLACK_MS < runner.getFrameInterval() * 1000.0) return true;
         mLastFrameMs = nowMs;
         if (mContextLost || !runner.isFrameLoopRunning()) return true;
         if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
-        runner.frame(std::min(elapsedMs / 1000.0, kMaxFrameSeconds));
+        runner.frame(std::min(elapsedMs / 1000.0, MAX_FRAME_SECONDS));
         if (!mFirstFrameShown) {
             mFirstFrameShown = true;
             vorda_web_first_frame();
@@ -196,9 +196,9 @@ void WebLauncher::onPointer(int phase, float x, float y) {
     View* view = runner.getView();
     const Vec2 point = view != nullptr ? view->frameToDesign({x, y}) : Vec2{x, y};
     using Phase = SceneRunner::TouchPhase;
-    static constexpr Phase kPhases[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
+    static constexpr Phase PHASES[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
     if (phase < 0 || phase > 3) return;
-    runner.queueTouch(kPhases[phase], point);
+    runner.queueTouch(PHASES[phase], point);
 }
 
 void WebLauncher::onBackKey() {

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // Whole pixels, as the desktop's font renderer uses them, so both lay texts out alike.
 int pixelSize(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
-constexpr size_t kMaxCachedWidths = 4096;
+constexpr size_t MAX_CACHED_WIDTHS = 4096;
 }  // namespace
 
 float WebTextRenderer::measureWidth(const std::string& fontName, float fontSize, const std::string& text) {
@@ -22,7 +22,7 @@ float WebTextRenderer::measureWidth(const std::string& fontName, float fontSize,
     auto it = mWidths.find(key);
     if (it != mWidths.end()) return it->second;
     const float width = vorda_web_text_width(fontName.c_str(), static_cast<float>(size), text.c_str());
-    if (mWidths.size() >= kMaxCachedWidths) mWidths.clear();
+    if (mWidths.size() >= MAX_CACHED_WIDTHS) mWidths.clear();
     mWidths.emplace(std::move(key), width);
     return width;
 }
