@@ -15,7 +15,7 @@
 #include "editor/LevelEditorLayer.h"
 #include "engine/Clock.h"
 #include "level/LevelModel.h"
-#include "play_scene/PlayFixture.h"
+#include "play/PlayFixture.h"
 
 class EditorFixture : public PlayFixture {
 protected:

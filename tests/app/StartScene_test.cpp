@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "app/StartScene.h"
 #include "editor/LevelEditorLayer.h"
 #include "engine/Scene.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "app/GameApplication.h"
 #include "engine/Scene.h"
 #include "engine/View.h"

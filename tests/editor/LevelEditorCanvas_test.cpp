@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "Levels.h"
+#include "play/Levels.h"
 
 namespace {
 

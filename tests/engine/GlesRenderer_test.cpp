@@ -19,7 +19,7 @@
 #include "engine/egl/EglOffscreenContext.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/sdl/TtfTextRenderer.h"
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetFixture.h"
+#include "support/AssetFixture.h"
 #include "support/ScopedEngineServices.h"
 #include "app/MyGame.h"
 #include "engine/FixedWidthTextRenderer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "engine/Scene.h"
 #include "play/PlayLayer.h"
 #include "ui/LevelSelectionLayer.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "host/DesktopWindowServices.h"

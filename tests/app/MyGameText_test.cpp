@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "AssetFixture.h"
+#include "support/AssetFixture.h"
 #include "app/MyGame.h"
 
 namespace {

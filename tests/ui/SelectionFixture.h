@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/MyGame.h"
-#include "app_scenes/SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"

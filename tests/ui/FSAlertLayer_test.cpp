@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
