@@ -58,7 +58,10 @@ bool DiskFileSystem::isFileExist(const std::string& name) const {
 std::optional<std::string> DiskFileSystem::readWholeFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    // One sized read: season files are read whole on every level load, so no stream copies.
+    return readPlainFile(path);
+}
+
+std::optional<std::string> FileSystem::readPlainFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const std::streamoff size = in.tellg();

@@ -28,6 +28,9 @@ public:
     // The process-wide file utilities. A plain-filesystem instance rooted at the working directory
     // serves until another one is installed.
     static FileSystem& current();
+    // The bytes of a plain file at `path` in one sized read (season files are read whole on every
+    // level load, so no stream copies); none when it cannot be read.
+    static std::optional<std::string> readPlainFile(const std::string& path);
     static void install(std::unique_ptr<FileSystem> fs);
 };
 

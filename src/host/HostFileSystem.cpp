@@ -80,14 +80,7 @@ std::optional<std::string> HostFileSystem::readWholeFile(const std::string& name
     const std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
     if (!isAbsolute(path)) return asset(path);
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string content(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (size > 0 && !in.read(content.data(), size)) return std::nullopt;
-    return content;
+    return readPlainFile(path);
 }
 
 std::string HostFileSystem::getWritablePath() const { return mWritableDir; }
