@@ -110,15 +110,9 @@ thread_local StampedTable<CompressEntry> tCompressTable;
 thread_local StampedTable<WideCompressEntry> tWideCompressTable;
 thread_local StampedTable<DecompressEntry> tDecompressTable;
 
-// Length of a match whose first four bytes agree: the number of agreeing bytes of p and o, capped
-// at min(255, n - p - 4) (the format's rule of 4 or 5 at the first difference, else growing from 6
-// below that cap, amounts to this). p <= n - 11, so the cap is at least 7.
-inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
-    const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
-    // Bytes 4 to 7 lie inside the input: p + 8 <= n - 3.
-    const uint32_t second = load32(src + p + 4) ^ load32(src + o + 4);
-    if (second != 0) return 4 + static_cast<size_t>(std::countr_zero(second)) / 8;
-    size_t len = 8;
+// Counts on from `len` agreeing bytes at p and o, up to `remaining`, a word or more at a time.
+// `remaining` ends 4 bytes before the input does, so every load lies inside it.
+inline size_t extendMatch(const uint8_t* src, size_t p, size_t o, size_t len, size_t remaining) {
     if (len >= remaining) return remaining;
 #if defined(__SSE2__)
     while (len + 16 <= remaining) {
@@ -139,6 +133,17 @@ inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) 
     return len;
 }
 
+// Length of a match whose first four bytes agree: the number of agreeing bytes of p and o, capped
+// at min(255, n - p - 4) (the format's rule of 4 or 5 at the first difference, else growing from 6
+// below that cap, amounts to this). p <= n - 11, so the cap is at least 7.
+inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
+    const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
+    // Bytes 4 to 7 lie inside the input: p + 8 <= n - 3.
+    const uint32_t second = load32(src + p + 4) ^ load32(src + o + 4);
+    if (second != 0) return 4 + static_cast<size_t>(std::countr_zero(second)) / 8;
+    return extendMatch(src, p, o, 8, remaining);
+}
+
 // Length of the match of the bytes at p against those at o, given `first`, the XOR of the eight
 // bytes at each, whose low three bytes are zero: 3, 4 or 5 at the first differing byte, else it
 // grows from 6 while the bytes agree and the length stays below min(255, n - p - 4). Both amount
@@ -146,25 +151,7 @@ inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) 
 inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o, uint64_t first) {
     const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
     if (first != 0) return std::min(remaining, static_cast<size_t>(std::countr_zero(first)) / 8);
-    size_t len = 8;
-    if (len >= remaining) return remaining;
-#if defined(__SSE2__)
-    while (len + 16 <= remaining) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + len));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + len));
-        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-        if (equal != 0xFFFFu) return len + static_cast<size_t>(std::countr_zero(~equal));
-        len += 16;
-    }
-#endif
-    // Words end below `remaining`, which ends 4 bytes before the input does.
-    while (len + 8 <= remaining) {
-        const uint64_t diff = load64(src + p + len) ^ load64(src + o + len);
-        if (diff != 0) return len + static_cast<size_t>(std::countr_zero(diff)) / 8;
-        len += 8;
-    }
-    while (len < remaining && src[p + len] == src[o + len]) ++len;
-    return len;
+    return extendMatch(src, p, o, 8, remaining);
 }
 
 inline bool sevenEqualBytes(const uint8_t* s) {
@@ -191,10 +178,27 @@ void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize
     }
 }
 
+// What an entry keeps of the bytes at its position, and how a match is measured from that: the
+// narrow entry knows four bytes (three or more agree, and a fourth that differs ends the match at
+// three), the wide one eight.
+inline uint32_t keptDifference(const CompressEntry& entry, uint64_t here) {
+    return entry.bytes ^ static_cast<uint32_t>(here);
+}
+inline uint64_t keptDifference(const WideCompressEntry& entry, uint64_t here) { return entry.cache ^ here; }
+inline void keep(CompressEntry& entry, uint64_t here) { entry.bytes = static_cast<uint32_t>(here); }
+inline void keep(WideCompressEntry& entry, uint64_t here) { entry.cache = here; }
+inline size_t matchLengthFrom(uint32_t diff, const uint8_t* src, size_t n, size_t p, size_t o) {
+    return diff == 0 ? longMatchLength(src, n, p, o) : 3;
+}
+inline size_t matchLengthFrom(uint64_t diff, const uint8_t* src, size_t n, size_t p, size_t o) {
+    return matchLength(src, n, p, o, diff);
+}
+
 // The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
-// when the compressor gives up because the input does not shrink.
+// when the compressor gives up because the input does not shrink. One loop for both tables.
+template <typename Entry>
 CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
-                                          uint8_t* const stream, CompressEntry* const entries,
+                                          uint8_t* const stream, Entry* const entries,
                                           const uint32_t base) {
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
@@ -223,12 +227,12 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
             // p <= n - 11: the eight bytes at p lie inside the input.
             const uint64_t here = load64(ip);
             const uint32_t hash = hashOf(fetch);
-            CompressEntry& entry = entries[hash];
+            Entry& entry = entries[hash];
             const uint32_t previousStamp = entry.stamp;
-            const uint32_t diff = entry.bytes ^ static_cast<uint32_t>(here);
+            const auto diff = keptDifference(entry, here);
             const size_t p = static_cast<size_t>(ip - src);
             entry.stamp = base + static_cast<uint32_t>(p);
-            entry.bytes = static_cast<uint32_t>(here);
+            keep(entry, here);
             const size_t o = static_cast<uint32_t>(previousStamp - base);
             // One test for the usual case: an entry of this call, same three bytes, far enough
             // back. The run case (source one byte back) is rare and tested on its own.
@@ -237,8 +241,7 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
             if ((sameBytes & entered) != 0) {
                 if (p - o > 2 ||
                     (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
-                    size_t len = 3;
-                    if (diff == 0) len = longMatchLength(src, size, p, o);
+                    const size_t len = matchLengthFrom(diff, src, size, p, o);
                     if (len <= 17) {
                         store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
                         dst += 2;
@@ -252,92 +255,6 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                     lastMatchEnd = ip;
                     // The three bytes after a match of up to five are in `here`; the load is
                     // only for longer matches (and is inside the input: p + len + 3 <= n - 1).
-                    if (len <= 5) {
-                        fetch = static_cast<uint32_t>(here >> (8 * len));
-                    } else {
-                        fetch = load32(ip);
-                    }
-                    continue;
-                }
-            }
-            *dst++ = static_cast<uint8_t>(here);
-            ++ip;
-            fetch = static_cast<uint32_t>(here >> 8);
-            control >>= 1;
-        }
-    }
-
-    while (ip < end) {
-        if ((control & 1) != 0) {
-            store32(controlAt, finishedControl(control));
-            controlAt = dst;
-            dst += CONTROL_WORD_SIZE;
-            control = CONTROL_MARKER;
-        }
-        *dst++ = *ip++;
-        control >>= 1;
-    }
-    store32(controlAt, finishedControl(control));
-    while (static_cast<size_t>(dst - stream) < MIN_STREAM_SIZE) *dst++ = 0;
-    return dst;
-}
-
-// The same stream for large inputs, with the wide entries.
-CODEC_OUT_OF_LINE uint8_t* compressStreamWide(const uint8_t* const src, const size_t size,
-                                              uint8_t* const stream, WideCompressEntry* const entries,
-                                              const uint32_t base) {
-    // The control word being filled. Each item shifts it right by one and enters its bit at the
-    // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
-    uint32_t control = CONTROL_MARKER;
-    uint8_t* controlAt = stream;
-    uint8_t* dst = stream + CONTROL_WORD_SIZE;
-    const uint8_t* ip = src;
-    const uint8_t* const end = src + size;
-
-    if (size >= LITERAL_TAIL) {
-        const uint8_t* const lastMatchStart = end - LITERAL_TAIL;
-        const uint8_t* lastMatchEnd = src;
-        // As in the narrow loop: the hash comes from the word loaded at the previous position
-        // when it holds the bytes.
-        uint32_t fetch = load32(ip);
-        while (ip <= lastMatchStart) {
-            if ((control & 1) != 0) {
-                const size_t p = static_cast<size_t>(ip - src);
-                if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
-                store32(controlAt, finishedControl(control));
-                controlAt = dst;
-                dst += CONTROL_WORD_SIZE;
-                control = CONTROL_MARKER;
-            }
-            // p <= n - 11: the eight bytes at p lie inside the input.
-            const uint64_t here = load64(ip);
-            const uint32_t hash = hashOf(fetch);
-            WideCompressEntry& entry = entries[hash];
-            const uint32_t previousStamp = entry.stamp;
-            const uint64_t diff = entry.cache ^ here;
-            const size_t p = static_cast<size_t>(ip - src);
-            entry.stamp = base + static_cast<uint32_t>(p);
-            entry.cache = here;
-            const size_t o = static_cast<uint32_t>(previousStamp - base);
-            // One test for the usual case: an entry of this call, same three bytes, far enough
-            // back. The run case (source one byte back) is rare and tested on its own.
-            const bool sameBytes = (diff & 0xFFFFFFu) == 0;
-            const bool entered = previousStamp > base;
-            if ((sameBytes & entered) != 0) {
-                if (p - o > 2 ||
-                    (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
-                    const size_t len = matchLength(src, size, p, o, diff);
-                    if (len <= 17) {
-                        store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
-                        dst += 2;
-                    } else {
-                        store16(dst, hash << 4);
-                        dst[2] = static_cast<uint8_t>(len);
-                        dst += 3;
-                    }
-                    control = (control >> 1) | CONTROL_MARKER;
-                    ip += len;
-                    lastMatchEnd = ip;
                     if (len <= 5) {
                         fetch = static_cast<uint32_t>(here >> (8 * len));
                     } else {
@@ -383,7 +300,7 @@ size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t 
     } else {
         auto& table = tWideCompressTable;
         const uint32_t base = table.begin(size);
-        streamEnd = compressStreamWide(src, size, out + header, table.entries, base);
+        streamEnd = compressStream(src, size, out + header, table.entries, base);
     }
     if (streamEnd == nullptr) {
         // The input does not shrink: the packet holds it as it is.
