@@ -17,21 +17,29 @@ std::string season(int number) {
     return std::string(VORDA_SOURCE_DIR) + "/assets/res/[level]rseason_" + std::to_string(number) + ".xml";
 }
 
+// Reads, parses and deciphers every built-in level, handing each to `use`; false when a season
+// does not parse.
+template <typename Use>
+bool forEachBuiltInLevel(Use&& use) {
+    for (int number = 1; number <= 3; ++number) {
+        SeasonDocument document;
+        if (document.load(season(number)) != SeasonDocument::State::Parsed) return false;
+        const tSeason header = readSeasonHeader(document.doc());
+        for (int level = 1; level <= header.level_cnt; ++level) {
+            LevelData data;
+            readLevelData(document.doc(), level, data, header.encription);
+            use(data);
+        }
+    }
+    return true;
+}
+
 void BM_CheckAllBuiltInLevels(benchmark::State& state) {
     size_t problems = 0;
     for (auto _ : state) {
-        for (int number = 1; number <= 3; ++number) {
-            SeasonDocument document;
-            if (document.load(season(number)) != SeasonDocument::State::Parsed) {
-                state.SkipWithError("a built-in season does not parse");
-                return;
-            }
-            const tSeason header = readSeasonHeader(document.doc());
-            for (int level = 1; level <= header.level_cnt; ++level) {
-                LevelData data;
-                readLevelData(document.doc(), level, data, header.encription);
-                problems += LevelChecker::check(data).size();
-            }
+        if (!forEachBuiltInLevel([&](const LevelData& data) { problems += LevelChecker::check(data).size(); })) {
+            state.SkipWithError("a built-in season does not parse");
+            return;
         }
     }
     if (problems != 0) state.SkipWithError("a built-in level fails the check");
@@ -44,18 +52,9 @@ BENCHMARK(BM_CheckAllBuiltInLevels)->Unit(benchmark::kMillisecond);
 void BM_ReadAllBuiltInLevels(benchmark::State& state) {
     size_t dots = 0;
     for (auto _ : state) {
-        for (int number = 1; number <= 3; ++number) {
-            SeasonDocument document;
-            if (document.load(season(number)) != SeasonDocument::State::Parsed) {
-                state.SkipWithError("a built-in season does not parse");
-                return;
-            }
-            const tSeason header = readSeasonHeader(document.doc());
-            for (int level = 1; level <= header.level_cnt; ++level) {
-                LevelData data;
-                readLevelData(document.doc(), level, data, header.encription);
-                dots += data.getDots().size();
-            }
+        if (!forEachBuiltInLevel([&](const LevelData& data) { dots += data.getDots().size(); })) {
+            state.SkipWithError("a built-in season does not parse");
+            return;
         }
     }
     benchmark::DoNotOptimize(dots);
@@ -65,15 +64,7 @@ BENCHMARK(BM_ReadAllBuiltInLevels)->Unit(benchmark::kMillisecond);
 // The readability test alone over every built-in level, read once.
 void BM_ReadabilityOfAllBuiltInLevels(benchmark::State& state) {
     std::vector<std::unique_ptr<LevelData>> levels;
-    for (int number = 1; number <= 3; ++number) {
-        SeasonDocument document;
-        document.load(season(number));
-        const tSeason header = readSeasonHeader(document.doc());
-        for (int level = 1; level <= header.level_cnt; ++level) {
-            levels.push_back(std::make_unique<LevelData>());
-            readLevelData(document.doc(), level, *levels.back(), header.encription);
-        }
-    }
+    forEachBuiltInLevel([&](const LevelData& data) { levels.push_back(std::make_unique<LevelData>(data)); });
     size_t problems = 0;
     for (auto _ : state) {
         for (const auto& level : levels) problems += LevelChecker::findReadabilityProblems(*level).size();
