@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,18 +58,21 @@ inline void store32(uint8_t* p, uint32_t v) {
 }
 
 inline void store16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    auto w = static_cast<uint16_t>(v);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap16(w);
+    std::memcpy(p, &w, 2);
 }
 
 // The hash of the three bytes at the start of fetch (the fourth byte does not reach the mask).
 inline uint32_t hashOf(uint32_t fetch) { return ((fetch >> 12) ^ fetch) & (HASH_SIZE - 1); }
 
-// Table positions are stored as base + position. A call moves the base past every stamp of the
-// previous call, so old entries read as "never entered" without wiping the table; the table is
-// wiped only when the 32-bit stamps would run out.
-template <typename Entry>
-struct StampedTable {
+// The decompression table's positions are stored as base + position. A call moves the base past
+// every stamp of the previous call, so old entries read as "never entered" without wiping the
+// table; the table is wiped only when the 32-bit stamps would run out.
+struct DecompressTable {
+    struct Entry {
+        uint32_t stamp;  // base + position; below base means never entered
+    };
     Entry entries[HASH_SIZE];
     uint32_t base = 0;
 
@@ -84,31 +88,55 @@ struct StampedTable {
     }
 };
 
+// The compression tables stamp an entry with its position's address plus an offset chosen per
+// call. Each call takes the stamps just below those of the call before, so every stamp an earlier
+// call left, and 0 (a wiped entry), lies above every stamp of the current call. For the position
+// stamped `now` and an entry stamped `then`, `now - 3 - then` read as a signed number is therefore
+// non-negative exactly when the entry was made in this call three or more bytes back: one test
+// tells a usable source from an old entry and from one too close. Position 0 is never entered, so
+// its bucket keeps an old stamp and can never name it, as the format requires.
+template <typename Entry>
+struct CompressTable {
+    using Stamp = decltype(Entry::stamp);
+    // Stamps handed out since the last wipe, counted down from the top of the range; at most half
+    // the range (less the three of the test), so that an old stamp never reads as a near one.
+    static constexpr uint64_t CAPACITY = (uint64_t{1} << (8 * sizeof(Stamp) - 1)) - 3;
+
+    Entry entries[HASH_SIZE];
+    uint64_t used = 0;
+
+    // Starts a call over `span` positions and returns the stamp of its position 0.
+    Stamp begin(size_t span) {
+        if (used + span + 1 > CAPACITY) {
+            std::memset(static_cast<void*>(entries), 0, sizeof(entries));
+            used = 0;
+        }
+        used += span + 1;
+        return static_cast<Stamp>(Stamp{0} - used);
+    }
+};
+
 // An entry is eight bytes, so the 4096 of them fit the first-level cache beside the input and
 // the output: the stamp, and the four bytes found at the position when it was entered (the format
 // compares three; the fourth tells a match of three from a longer one without touching the input).
 struct CompressEntry {
-    uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
+    uint32_t stamp;
     uint32_t bytes;  // the four bytes at the position, first byte lowest
 };
 static_assert(sizeof(CompressEntry) == 8);
 
 // For large inputs, whose earlier positions lie far back and out of the nearer caches, an entry
 // of sixteen bytes keeps the eight bytes at the position: most matches are shorter than 8 bytes and
-// are then measured from the entry alone, without a load from wherever that position lies.
+// are then measured from the entry alone, without a load from wherever that position lies. Its
+// 64-bit stamps never run out, whatever the input's size.
 struct WideCompressEntry {
     uint64_t cache;  // the eight bytes at the position when it was entered
-    uint32_t stamp;  // base + position; base itself (position 0) and below mean empty
+    uint64_t stamp;
 };
 
-
-struct DecompressEntry {
-    uint32_t stamp;  // base + position; below base means never entered
-};
-
-thread_local StampedTable<CompressEntry> tCompressTable;
-thread_local StampedTable<WideCompressEntry> tWideCompressTable;
-thread_local StampedTable<DecompressEntry> tDecompressTable;
+thread_local CompressTable<CompressEntry> tCompressTable;
+thread_local CompressTable<WideCompressEntry> tWideCompressTable;
+thread_local DecompressTable tDecompressTable;
 
 // Counts on from `len` agreeing bytes at p and o, up to `remaining`, a word or more at a time.
 // `remaining` ends 4 bytes before the input does, so every load lies inside it.
@@ -131,27 +159,6 @@ inline size_t extendMatch(const uint8_t* src, size_t p, size_t o, size_t len, si
     }
     while (len < remaining && src[p + len] == src[o + len]) ++len;
     return len;
-}
-
-// Length of a match whose first four bytes agree: the number of agreeing bytes of p and o, capped
-// at min(255, n - p - 4) (the format's rule of 4 or 5 at the first difference, else growing from 6
-// below that cap, amounts to this). p <= n - 11, so the cap is at least 7.
-inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
-    const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
-    // Bytes 4 to 7 lie inside the input: p + 8 <= n - 3.
-    const uint32_t second = load32(src + p + 4) ^ load32(src + o + 4);
-    if (second != 0) return 4 + static_cast<size_t>(std::countr_zero(second)) / 8;
-    return extendMatch(src, p, o, 8, remaining);
-}
-
-// Length of the match of the bytes at p against those at o, given `first`, the XOR of the eight
-// bytes at each, whose low three bytes are zero: 3, 4 or 5 at the first differing byte, else it
-// grows from 6 while the bytes agree and the length stays below min(255, n - p - 4). Both amount
-// to counting the agreeing bytes, capped.
-inline size_t matchLength(const uint8_t* src, size_t n, size_t p, size_t o, uint64_t first) {
-    const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
-    if (first != 0) return std::min(remaining, static_cast<size_t>(std::countr_zero(first)) / 8);
-    return extendMatch(src, p, o, 8, remaining);
 }
 
 inline bool sevenEqualBytes(const uint8_t* s) {
@@ -178,28 +185,46 @@ void writeHeader(uint8_t* out, bool compressed, size_t header, size_t packetSize
     }
 }
 
-// What an entry keeps of the bytes at its position, and how a match is measured from that: the
-// narrow entry knows four bytes (three or more agree, and a fourth that differs ends the match at
-// three), the wide one eight.
+// What an entry keeps of the bytes at its position: the XOR of them with the bytes here tells
+// whether the first three agree, and whether the fourth (narrow) or the first eight (wide) do.
 inline uint32_t keptDifference(const CompressEntry& entry, uint64_t here) {
     return entry.bytes ^ static_cast<uint32_t>(here);
 }
 inline uint64_t keptDifference(const WideCompressEntry& entry, uint64_t here) { return entry.cache ^ here; }
 inline void keep(CompressEntry& entry, uint64_t here) { entry.bytes = static_cast<uint32_t>(here); }
 inline void keep(WideCompressEntry& entry, uint64_t here) { entry.cache = here; }
-inline size_t matchLengthFrom(uint32_t diff, const uint8_t* src, size_t n, size_t p, size_t o) {
-    return diff == 0 ? longMatchLength(src, n, p, o) : 3;
-}
-inline size_t matchLengthFrom(uint64_t diff, const uint8_t* src, size_t n, size_t p, size_t o) {
-    return matchLength(src, n, p, o, diff);
+
+// The length of a match whose first eight bytes agree, capped at min(255, n - p - 4) (the format's
+// rule of 4 or 5 at the first difference, else growing from 6 below that cap, amounts to counting
+// the agreeing bytes, capped). p <= n - 11, so the cap is at least 7.
+inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
+    const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
+#if defined(__SSE2__)
+    // Most such matches end within the next sixteen bytes: one comparison finds where.
+    if (remaining >= 24) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + 8));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + 8));
+        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        if (equal != 0xFFFFu) return 8 + static_cast<size_t>(std::countr_zero(~equal));
+        return extendMatch(src, p, o, 24, remaining);
+    }
+#endif
+    return extendMatch(src, p, o, 8, remaining);
 }
 
 // The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
 // when the compressor gives up because the input does not shrink. One loop for both tables.
+//
+// Matches of three to seven bytes, most of them, are told apart by a chain of tests that each
+// move on by a constant: the processor predicts them and starts on the next position before the
+// bytes are compared. Computing the length from the bytes instead would make every position wait
+// for the table load and comparison of the one before.
 template <typename Entry>
 CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
                                           uint8_t* const stream, Entry* const entries,
-                                          const uint32_t base) {
+                                          const decltype(Entry::stamp) firstStamp) {
+    using Stamp = decltype(Entry::stamp);
+    using SignedStamp = std::make_signed_t<Stamp>;
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
     uint32_t control = CONTROL_MARKER;
@@ -211,9 +236,14 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
     if (size >= LITERAL_TAIL) {
         const uint8_t* const lastMatchStart = end - LITERAL_TAIL;
         const uint8_t* lastMatchEnd = src;
+        // The stamp of ip is its address plus this.
+        const Stamp toStamp = firstStamp - static_cast<Stamp>(reinterpret_cast<uintptr_t>(src));
+        // Position 0 is a literal and is not entered (see CompressTable).
+        *dst++ = *ip++;
+        control >>= 1;
         // The bytes at ip from which the hash is taken. After a literal or a short match they are
         // already in the word loaded at the previous position, so the next table lookup need not
-        // wait for a load from the input: that wait sits on the path from one item to the next.
+        // wait for a load from the input.
         uint32_t fetch = load32(ip);
         while (ip <= lastMatchStart) {
             if ((control & 1) != 0) {
@@ -228,38 +258,84 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
             const uint64_t here = load64(ip);
             const uint32_t hash = hashOf(fetch);
             Entry& entry = entries[hash];
-            const uint32_t previousStamp = entry.stamp;
-            const auto diff = keptDifference(entry, here);
-            const size_t p = static_cast<size_t>(ip - src);
-            entry.stamp = base + static_cast<uint32_t>(p);
+            const Stamp now = toStamp + static_cast<Stamp>(reinterpret_cast<uintptr_t>(ip));
+            const Stamp then = entry.stamp;
+            const auto kept = keptDifference(entry, here);
+            entry.stamp = now;
             keep(entry, here);
-            const size_t o = static_cast<uint32_t>(previousStamp - base);
-            // One test for the usual case: an entry of this call, same three bytes, far enough
-            // back. The run case (source one byte back) is rare and tested on its own.
-            const bool sameBytes = (diff & 0xFFFFFFu) == 0;
-            const bool entered = previousStamp > base;
-            if ((sameBytes & entered) != 0) {
-                if (p - o > 2 ||
-                    (p == o + 1 && ip - lastMatchEnd >= 3 && p > 3 && sevenEqualBytes(ip - 3))) {
-                    const size_t len = matchLengthFrom(diff, src, size, p, o);
-                    if (len <= 17) {
-                        store16(dst, (hash << 4) | static_cast<uint32_t>(len - 2));
-                        dst += 2;
-                    } else {
-                        store16(dst, hash << 4);
-                        dst[2] = static_cast<uint8_t>(len);
-                        dst += 3;
-                    }
+            const auto beyondMinimum = static_cast<SignedStamp>(now - 3 - then);
+            if ((kept & 0xFFFFFFu) == 0) {
+                // A source three or more bytes back, or the run case: the source one byte back in
+                // a run of seven equal bytes, after at least three literals.
+                if (beyondMinimum >= 0 || (beyondMinimum == -2 && ip - lastMatchEnd >= 3 &&
+                                           ip - src > 3 && sevenEqualBytes(ip - 3))) {
+                    const uint8_t* const from = ip - (beyondMinimum + 3);
+                    const uint32_t code = hash << 4;
                     control = (control >> 1) | CONTROL_MARKER;
-                    ip += len;
-                    lastMatchEnd = ip;
-                    // The three bytes after a match of up to five are in `here`; the load is
-                    // only for longer matches (and is inside the input: p + len + 3 <= n - 1).
-                    if (len <= 5) {
-                        fetch = static_cast<uint32_t>(here >> (8 * len));
+                    if constexpr (std::is_same_v<Entry, CompressEntry>) {
+                        if ((kept & 0xFF000000u) != 0) {
+                            store16(dst, code | 1);
+                            dst += 2;
+                            ip += 3;
+                            fetch = static_cast<uint32_t>(here >> 24);
+                        } else {
+                            const uint64_t differ = load64(from) ^ here;
+                            if ((differ & 0xFF00000000ull) != 0) {
+                                store16(dst, code | 2);
+                                dst += 2;
+                                ip += 4;
+                                fetch = static_cast<uint32_t>(here >> 32);
+                            } else if ((differ & 0xFF0000000000ull) != 0) {
+                                store16(dst, code | 3);
+                                dst += 2;
+                                ip += 5;
+                                fetch = static_cast<uint32_t>(here >> 40);
+                            } else if ((differ & 0xFF000000000000ull) != 0) {
+                                store16(dst, code | 4);
+                                dst += 2;
+                                ip += 6;
+                                fetch = load32(ip);
+                            } else if ((differ & 0xFF00000000000000ull) != 0) {
+                                // p <= n - 11 leaves room for seven bytes under the cap.
+                                store16(dst, code | 5);
+                                dst += 2;
+                                ip += 7;
+                                fetch = load32(ip);
+                            } else {
+                                const size_t len = longMatchLength(src, size, static_cast<size_t>(ip - src),
+                                                                   static_cast<size_t>(from - src));
+                                if (len <= 17) {
+                                    store16(dst, code | static_cast<uint32_t>(len - 2));
+                                    dst += 2;
+                                } else {
+                                    store16(dst, code);
+                                    dst[2] = static_cast<uint8_t>(len);
+                                    dst += 3;
+                                }
+                                ip += len;
+                                // p + len + 3 <= n - 1: inside the input.
+                                fetch = load32(ip);
+                            }
+                        }
                     } else {
-                        fetch = load32(ip);
+                        // Far-back sources: the entry is often out of the first-level cache, and a
+                        // mispredicted test would wait for it, so the length comes from the kept
+                        // bytes directly.
+                        const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
+                                                     : longMatchLength(src, size, static_cast<size_t>(ip - src),
+                                                                       static_cast<size_t>(from - src));
+                        if (len <= 17) {
+                            store16(dst, code | static_cast<uint32_t>(len - 2));
+                            dst += 2;
+                        } else {
+                            store16(dst, code);
+                            dst[2] = static_cast<uint8_t>(len);
+                            dst += 3;
+                        }
+                        ip += len;
+                        fetch = len <= 5 ? static_cast<uint32_t>(here >> (8 * len)) : load32(ip);
                     }
+                    lastMatchEnd = ip;
                     continue;
                 }
             }
@@ -295,12 +371,10 @@ size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t 
     const uint8_t* streamEnd = nullptr;
     if (size <= NARROW_TABLE_INPUT_LIMIT) {
         auto& table = tCompressTable;
-        const uint32_t base = table.begin(size);
-        streamEnd = compressStream(src, size, out + header, table.entries, base);
+        streamEnd = compressStream(src, size, out + header, table.entries, table.begin(size));
     } else {
         auto& table = tWideCompressTable;
-        const uint32_t base = table.begin(size);
-        streamEnd = compressStream(src, size, out + header, table.entries, base);
+        streamEnd = compressStream(src, size, out + header, table.entries, table.begin(size));
     }
     if (streamEnd == nullptr) {
         // The input does not shrink: the packet holds it as it is.
@@ -345,7 +419,7 @@ namespace {
 // Returns size, or 0 when the stream is damaged.
 CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t packetLength,
                                           size_t ip, uint8_t* const out, const size_t size,
-                                          DecompressEntry* const entries, const uint32_t base) {
+                                          DecompressTable::Entry* const entries, const uint32_t base) {
     // Positions [0, next) are in the table. Literals enter every position whose three bytes are
     // known; a match first enters the (at most two) positions still waiting and its own start.
     // The bytes that entering needs come from registers, never from the output just written:
@@ -454,9 +528,9 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
 }
 
 void QuickLzCodec::nearStampLimitForTesting(uint32_t headroom) {
-    // The base only moves up, so every stamp already in the tables stays below it.
-    tCompressTable.base = std::max(tCompressTable.base, 0xFFFFFFFFu - headroom);
-    tWideCompressTable.base = std::max(tWideCompressTable.base, 0xFFFFFFFFu - headroom);
+    // The counts only grow, so every stamp already in the tables stays an old one.
+    tCompressTable.used = std::max(tCompressTable.used, tCompressTable.CAPACITY - headroom);
+    tWideCompressTable.used = std::max(tWideCompressTable.used, tWideCompressTable.CAPACITY - headroom);
     tDecompressTable.base = std::max(tDecompressTable.base, 0xFFFFFFFFu - headroom);
 }
 
@@ -464,8 +538,8 @@ int QuickLzCodec::qlz_get_setting(int setting) {
     switch (setting) {
         case 0: return 1;  // compression level
         case 1:  // both compression tables: the narrow one for short inputs, the wide one for long
-            return static_cast<int>(sizeof(StampedTable<CompressEntry>) + sizeof(StampedTable<WideCompressEntry>));
-        case 2: return static_cast<int>(sizeof(StampedTable<DecompressEntry>));
+            return static_cast<int>(sizeof(tCompressTable) + sizeof(tWideCompressTable));
+        case 2: return static_cast<int>(sizeof(tDecompressTable));
         case 3: return 0;  // streaming buffer
         case 6: return 1;  // memory-safe reading
         case 7: return 1;  // version major
