@@ -194,6 +194,19 @@ inline uint64_t keptDifference(const WideCompressEntry& entry, uint64_t here) { 
 inline void keep(CompressEntry& entry, uint64_t here) { entry.bytes = static_cast<uint32_t>(here); }
 inline void keep(WideCompressEntry& entry, uint64_t here) { entry.cache = here; }
 
+// A mask of the bytes among the sixteen at a and at b that differ, bit i for byte i.
+inline uint64_t differingBytes16(const uint8_t* a, const uint8_t* b) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+#else
+    uint64_t mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= uint64_t{a[i] != b[i]} << i;
+    return mask;
+#endif
+}
+
 // The length of a match whose first eight bytes agree, capped at min(255, n - p - 4) (the format's
 // rule of 4 or 5 at the first difference, else growing from 6 below that cap, amounts to counting
 // the agreeing bytes, capped). p <= n - 11, so the cap is at least 7.
@@ -212,13 +225,51 @@ inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) 
     return extendMatch(src, p, o, 8, remaining);
 }
 
+// Writes the code of a match of `len` bytes: up to 17 the length - 2 in the low four bits of two
+// bytes, longer ones in a third byte.
+inline uint8_t* writeMatch(uint8_t* dst, uint32_t code, size_t len) {
+    if (len <= 17) {
+        store16(dst, code | static_cast<uint32_t>(len - 2));
+        return dst + 2;
+    }
+    store16(dst, code);
+    dst[2] = static_cast<uint8_t>(len);
+    return dst + 3;
+}
+
+// One test per length from LEN to LAST, in order, each for the byte that would end a match of
+// that length: the first that differs ends it, and the match is written and passed over by a
+// constant. In `differ`, byte i's test is its bits 8i to 8i + 7 for i below 8 (the XOR of eight
+// bytes), and bit i - 8 from byte 8 on (a mask of the bytes 8 to 23 that differ).
+template <size_t LEN, size_t LAST>
+[[gnu::always_inline]] inline bool matchEndsWithin(uint64_t differ, uint32_t code, uint64_t here,
+                                                   uint8_t*& dst, const uint8_t*& ip, uint32_t& fetch) {
+    if constexpr (LEN > LAST) {
+        return false;
+    } else {
+        constexpr uint64_t TEST = LEN < 8 ? uint64_t{0xFF} << (8 * LEN) : uint64_t{1} << (LEN - 8);
+        if ((differ & TEST) != 0) {
+            dst = writeMatch(dst, code, LEN);
+            ip += LEN;
+            // The three bytes that the next hash needs are still in `here` after up to five.
+            if constexpr (LEN <= 5) {
+                fetch = static_cast<uint32_t>(here >> (8 * LEN));
+            } else {
+                fetch = load32(ip);
+            }
+            return true;
+        }
+        return matchEndsWithin<LEN + 1, LAST>(differ, code, here, dst, ip, fetch);
+    }
+}
+
 // The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
 // when the compressor gives up because the input does not shrink. One loop for both tables.
 //
-// Matches of three to seven bytes, most of them, are told apart by a chain of tests that each
-// move on by a constant: the processor predicts them and starts on the next position before the
-// bytes are compared. Computing the length from the bytes instead would make every position wait
-// for the table load and comparison of the one before.
+// Matches of up to 23 bytes, nearly all of them, are measured by a chain of tests, one per length,
+// that each move on by a constant: the processor predicts them (texts repeat their lengths) and
+// starts on the next position before the bytes are compared. Computing the length from the bytes
+// instead would make every position wait for the table load and comparison of the one before.
 template <typename Entry>
 CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
                                           uint8_t* const stream, Entry* const entries,
@@ -278,40 +329,15 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                             dst += 2;
                             ip += 3;
                             fetch = static_cast<uint32_t>(here >> 24);
-                        } else {
-                            const uint64_t differ = load64(from) ^ here;
-                            if ((differ & 0xFF00000000ull) != 0) {
-                                store16(dst, code | 2);
-                                dst += 2;
-                                ip += 4;
-                                fetch = static_cast<uint32_t>(here >> 32);
-                            } else if ((differ & 0xFF0000000000ull) != 0) {
-                                store16(dst, code | 3);
-                                dst += 2;
-                                ip += 5;
-                                fetch = static_cast<uint32_t>(here >> 40);
-                            } else if ((differ & 0xFF000000000000ull) != 0) {
-                                store16(dst, code | 4);
-                                dst += 2;
-                                ip += 6;
-                                fetch = load32(ip);
-                            } else if ((differ & 0xFF00000000000000ull) != 0) {
-                                // p <= n - 11 leaves room for seven bytes under the cap.
-                                store16(dst, code | 5);
-                                dst += 2;
-                                ip += 7;
-                                fetch = load32(ip);
-                            } else {
-                                const size_t len = longMatchLength(src, size, static_cast<size_t>(ip - src),
-                                                                   static_cast<size_t>(from - src));
-                                if (len <= 17) {
-                                    store16(dst, code | static_cast<uint32_t>(len - 2));
-                                    dst += 2;
-                                } else {
-                                    store16(dst, code);
-                                    dst[2] = static_cast<uint8_t>(len);
-                                    dst += 3;
-                                }
+                        } else if (!matchEndsWithin<4, 7>(load64(from) ^ here, code, here, dst, ip, fetch)) {
+                            // Eight bytes or more agree; p <= n - 11 leaves room for seven.
+                            const size_t p = static_cast<size_t>(ip - src);
+                            const size_t o = static_cast<size_t>(from - src);
+                            const size_t remaining = std::min(MAX_MATCH_LENGTH, size - p - 4);
+                            if (remaining < 24 || !matchEndsWithin<8, 23>(differingBytes16(ip + 8, from + 8),
+                                                                          code, here, dst, ip, fetch)) {
+                                const size_t len = extendMatch(src, p, o, remaining < 24 ? 8 : 24, remaining);
+                                dst = writeMatch(dst, code, len);
                                 ip += len;
                                 // p + len + 3 <= n - 1: inside the input.
                                 fetch = load32(ip);
@@ -324,14 +350,7 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                         const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
                                                      : longMatchLength(src, size, static_cast<size_t>(ip - src),
                                                                        static_cast<size_t>(from - src));
-                        if (len <= 17) {
-                            store16(dst, code | static_cast<uint32_t>(len - 2));
-                            dst += 2;
-                        } else {
-                            store16(dst, code);
-                            dst[2] = static_cast<uint8_t>(len);
-                            dst += 3;
-                        }
+                        dst = writeMatch(dst, code, len);
                         ip += len;
                         fetch = len <= 5 ? static_cast<uint32_t>(here >> (8 * len)) : load32(ip);
                     }
