@@ -266,10 +266,12 @@ template <size_t LEN, size_t LAST>
 // The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
 // when the compressor gives up because the input does not shrink. One loop for both tables.
 //
-// Matches of up to 23 bytes, nearly all of them, are measured by a chain of tests, one per length,
-// that each move on by a constant: the processor predicts them (texts repeat their lengths) and
-// starts on the next position before the bytes are compared. Computing the length from the bytes
-// instead would make every position wait for the table load and comparison of the one before.
+// With the narrow table, matches of up to 23 bytes, nearly all of them, are measured by a chain of
+// tests, one per length, that each move on by a constant: the processor predicts them (texts repeat
+// their lengths) and starts on the next position before the bytes are compared. Computing the
+// length from the bytes instead would make every position wait for the table load and comparison
+// of the one before. With the wide table, whose entries and sources are mostly out of the
+// first-level cache, a mispredicted test costs more than that wait, and the length is computed.
 template <typename Entry>
 CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
                                           uint8_t* const stream, Entry* const entries,
@@ -344,9 +346,6 @@ CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t
                             }
                         }
                     } else {
-                        // Far-back sources: the entry is often out of the first-level cache, and a
-                        // mispredicted test would wait for it, so the length comes from the kept
-                        // bytes directly.
                         const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
                                                      : longMatchLength(src, size, static_cast<size_t>(ip - src),
                                                                        static_cast<size_t>(from - src));

@@ -9,8 +9,8 @@
 // a damaged packet is rejected (result 0) instead of being read or written out of bounds.
 //
 // Each call behaves as if it started from a freshly zeroed state. The hash tables are kept per
-// thread and invalidated by a moving position base instead of being wiped, so a call on a short
-// text costs nothing for the 4096-entry tables it does not touch.
+// thread and invalidated by position stamps that move on with every call instead of being wiped,
+// so a call on a short text costs nothing for the 4096-entry tables it does not touch.
 class QuickLzCodec {
 public:
     // Bytes beyond the input size that qlz_compress may write.
