@@ -114,6 +114,12 @@ struct CompressTable {
         used += span + 1;
         return static_cast<Stamp>(Stamp{0} - used);
     }
+
+    // For tests: see QuickLzCodec::nearStampLimitForTesting.
+    void age(uint64_t headroom) {
+        used = std::max(used, CAPACITY - std::min(headroom, CAPACITY));
+        for (Entry& entry : entries) entry.stamp = static_cast<Stamp>(Stamp{0} - 1);
+    }
 };
 
 // An entry is eight bytes, so the 4096 of them fit the first-level cache beside the input and
@@ -546,9 +552,11 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
 }
 
 void QuickLzCodec::nearStampLimitForTesting(uint32_t headroom) {
-    // The counts only grow, so every stamp already in the tables stays an old one.
-    tCompressTable.used = std::max(tCompressTable.used, tCompressTable.CAPACITY - headroom);
-    tWideCompressTable.used = std::max(tWideCompressTable.used, tWideCompressTable.CAPACITY - headroom);
+    // The compression tables are put in the worst state they can reach: every entry as old as an
+    // entry can be (made just after a wipe), and nearly all stamps since then used up. A call that
+    // ran past the end of the stamps without wiping would then read old entries as near ones.
+    tCompressTable.age(headroom);
+    tWideCompressTable.age(headroom);
     tDecompressTable.base = std::max(tDecompressTable.base, 0xFFFFFFFFu - headroom);
 }
 

@@ -49,7 +49,8 @@ public:
     // 7, 8 and 9 the version's major, minor and revision numbers. -1 for any other number.
     static int qlz_get_setting(int setting);
 
-    // For tests: moves this thread's table stamps close to the end of their 32-bit range, so that
-    // the next calls run into the wipe that starts them over.
+    // For tests: moves this thread's tables close to the end of their stamps (the compression
+    // tables with every entry as old as it can be), so that the next calls run into the wipe that
+    // starts them over.
     static void nearStampLimitForTesting(uint32_t headroom);
 };

@@ -177,21 +177,23 @@ TEST(QuickLzCodec, DecompressRefusesAnOutputBufferSmallerThanThePacketsSize) {
 
 }  // namespace
 
-// The tables are not wiped per call but invalidated by a moving stamp base, and wiped only when the
-// stamps run out: packets must stay the same on both sides of that wipe.
+// The tables are not wiped per call but invalidated by stamps that move on with every call, and
+// wiped only when the stamps run out: packets must stay the same on both sides of that wipe, for
+// the narrow table of short inputs and for the wide one of inputs above 32 KB.
 TEST(QuickLzCodec, PacketsStayTheSameWhenTheTableStampsRunOut) {
-    const std::string first = levelLikeText(3000);
-    const std::string second = levelLikeText(700) + randomBytes(300, 9, 4) + levelLikeText(2000);
-    const std::string firstPacket = compress(first);
-    const std::string secondPacket = compress(second);
-    for (uint32_t headroom : {1000u, 3500u, 5000u}) {
+    const std::vector<std::string> texts = {
+        levelLikeText(3000), levelLikeText(700) + randomBytes(300, 9, 4) + levelLikeText(2000),
+        levelLikeText(40000)};
+    std::vector<std::string> packets;
+    for (const std::string& text : texts) packets.push_back(compress(text));
+    for (uint32_t headroom : {1000u, 3500u, 5000u, 50000u, 90000u}) {
         SCOPED_TRACE(headroom);
         QuickLzCodec::nearStampLimitForTesting(headroom);
         for (int round = 0; round < 3; ++round) {
-            EXPECT_EQ(compress(first), firstPacket);
-            EXPECT_EQ(uncompress(firstPacket), first);
-            EXPECT_EQ(compress(second), secondPacket);
-            EXPECT_EQ(uncompress(secondPacket), second);
+            for (size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_EQ(compress(texts[i]), packets[i]);
+                EXPECT_EQ(uncompress(packets[i]), texts[i]);
+            }
         }
     }
 }
