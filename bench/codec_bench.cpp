@@ -1,6 +1,6 @@
 // Throughput of the level text codec over the sizes and kinds of text it meets or might meet:
 // level bodies (what the season writer enciphers), whole season files, text over a small
-// alphabet, prose-like words and generic XML, from 100 bytes to 300 KB. Names read
+// alphabet, prose-like words and generic XML, from 100 bytes to 1 MB. Names read
 // Compress/KIND/SIZE; bytes_per_second is the input's size per call. A few extra points name
 // the texts the codec was measured on before (a 28-dot, 60-line level; 10 KB of low-alphabet
 // text; 20 KB of words).
@@ -171,7 +171,7 @@ struct Input {
 std::vector<Input> inputs() {
     const std::pair<const char*, size_t> sizes[] = {{"100B", 100},      {"292B", 292},     {"1KB", 1024},
                                                     {"4KB", 4096},      {"14KB", 14336},   {"64KB", 65536},
-                                                    {"300KB", 307200}};
+                                                    {"300KB", 307200},  {"1MB", 1 << 20}};
     std::vector<Input> list;
     for (const auto& [label, size] : sizes) {
         const std::string suffix = std::string("/") + label;
