@@ -15,7 +15,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Locale.h"
-#include "engine/headless/HeadlessRunner.h"
 #include "engine/sdl/DesktopLauncher.h"
 #include "host/DesktopFontCheck.h"
 #include "host/DesktopHost.h"
@@ -108,16 +107,6 @@ int main(int argc, char** argv) {
     launcher.setQuitHandler(NativeGame::doExit);
     // Ctrl+V in the custom level selection imports the levels a friend shared.
     launcher.setPasteHandler([] { LevelSelectionLayer::pasteIntoRunningScene(DesktopWindowServices::clipboardText()); });
-    launcher.setHeadlessSetup([](engine::HeadlessRunner& script) {
-        script.setCommand("back", [](const engine::ScriptCommand& command, std::string& err) {
-            if (!command.args.empty()) {
-                err = "back takes no arguments";
-                return false;
-            }
-            NativeGame::onBackKey();
-            return true;
-        });
-    });
     const int status = launcher.run();
 
     Host::install(nullptr);

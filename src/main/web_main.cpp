@@ -10,7 +10,6 @@
 #include "engine/FileKeyValueStore.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Locale.h"
-#include "engine/headless/HeadlessRunner.h"
 #include "engine/web/BrowserCalls.h"
 #include "engine/web/WebLauncher.h"
 #include "host/BrowserHostServices.h"
@@ -44,16 +43,6 @@ int main() {
     static GameApplication app;
     static engine::WebLauncher launcher(app, DATA_DIR);
     launcher.setBackKeyHandler(NativeGame::onBackKey);
-    launcher.setScriptSetup([](engine::HeadlessRunner& script) {
-        script.setCommand("back", [](const engine::ScriptCommand& command, std::string& err) {
-            if (!command.args.empty()) {
-                err = "back takes no arguments";
-                return false;
-            }
-            NativeGame::onBackKey();
-            return true;
-        });
-    });
     std::string error;
     if (!launcher.start(error)) {
         vorda_web_show_failure(error.c_str());

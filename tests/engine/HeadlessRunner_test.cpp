@@ -232,6 +232,14 @@ TEST_F(ScriptTest, QuitEndsTheScriptAndGameCommandsCanBeAdded) {
     EXPECT_TRUE(runner->isFinished());
 }
 
+TEST_F(ScriptTest, BackPressesTheGivenBackKey) {
+    int presses = 0;
+    runner->setBackKey([&] { ++presses; });
+    EXPECT_EQ(run("back\nback now\nback\n"), 1);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(output, (std::vector<std::string>{R"({"error":"line 2: back: back takes no arguments"})"}));
+}
+
 TEST_F(ScriptTest, EndingTheMainLoopEndsTheScript) {
     runner->setCommand("exit", [](const ScriptCommand&, std::string&) {
         SceneRunner::current().endMainLoop();

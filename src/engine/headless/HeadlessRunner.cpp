@@ -44,6 +44,17 @@ void HeadlessRunner::setCommand(const std::string& name, CommandHandler handler)
     mCommands[name] = std::move(handler);
 }
 
+void HeadlessRunner::setBackKey(std::function<void()> press) {
+    setCommand("back", [press = std::move(press)](const ScriptCommand& command, std::string& err) {
+        if (!command.args.empty()) {
+            err = "back takes no arguments";
+            return false;
+        }
+        press();
+        return true;
+    });
+}
+
 void HeadlessRunner::error(int line, const std::string& message) const {
     emit(JsonLineWriter().field("error", "line " + std::to_string(line) + ": " + message).str());
 }

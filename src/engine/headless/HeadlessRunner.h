@@ -12,8 +12,8 @@ namespace engine {
 class SceneRunner;
 
 // Runs headless scripts against the scene runner: down, move, up, tap, drag, wait, background,
-// foreground, dump, settings, screenshot and quit, plus whatever commands the game adds (back, or
-// its own versions of these). Output goes, one JSON object a line, to the output sink; a line
+// foreground, dump, settings, screenshot and quit, back once a back key is given, plus whatever
+// commands the game adds (or its own versions of these). Output goes, one JSON object a line, to the output sink; a line
 // that cannot be run prints {"error":"line N: ..."} and the script goes on.
 class HeadlessRunner {
 public:
@@ -27,6 +27,8 @@ public:
 
     // Adds a command, or replaces a built-in one of the same name.
     void setCommand(const std::string& name, CommandHandler handler);
+    // Adds `back`, a press of the back key: it takes no arguments and calls `press`.
+    void setBackKey(std::function<void()> press);
     bool hasCommand(const std::string& name) const { return mCommands.count(name) != 0; }
     // The handler of a command, or an empty one when there is no such command.
     CommandHandler command(const std::string& name) const {

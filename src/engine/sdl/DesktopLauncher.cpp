@@ -156,6 +156,7 @@ void DesktopLauncher::prepareScript(HeadlessRunner& script) {
         }
         return PictureDecoder::writePng(image, path, &err);
     });
+    if (mBackKeyHandler) script.setBackKey(mBackKeyHandler);
     if (mHeadlessSetup) mHeadlessSetup(script);
 }
 

@@ -137,6 +137,7 @@ void WebLauncher::prepareScript() {
                           .str());
         return true;
     });
+    if (mBackKeyHandler) mScript->setBackKey(mBackKeyHandler);
     if (mScriptSetup) mScriptSetup(*mScript);
 }
 
