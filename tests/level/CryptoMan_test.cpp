@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "level/CryptoMan.h"
 #include "level/LevelKey.h"
+#include "support/LevelKeyFixture.h"
 
 namespace {
 
@@ -57,19 +57,7 @@ TEST(CryptoManHex, ConvertsPairsOfDigitsInEitherCase) {
     EXPECT_EQ(untouched[0], 7);
 }
 
-class CryptoManCipher : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* key = std::getenv(LevelKey::ENVIRONMENT_VARIABLE)) saved_ = key;
-        unsetenv(LevelKey::ENVIRONMENT_VARIABLE);
-        LevelKey::resetForTesting();
-    }
-    void TearDown() override {
-        if (saved_) setenv(LevelKey::ENVIRONMENT_VARIABLE, saved_->c_str(), 1);
-        LevelKey::resetForTesting();
-    }
-    std::optional<std::string> saved_;
-};
+class CryptoManCipher : public LevelKeyFixture {};
 
 TEST_F(CryptoManCipher, EmptyInEmptyOut) {
     EXPECT_EQ(CryptoMan::getCipherString(""), "");

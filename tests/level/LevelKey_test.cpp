@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "level/CryptoMan.h"
 #include "level/LevelKey.h"
+#include "support/LevelKeyFixture.h"
 
 namespace {
 
@@ -22,26 +22,7 @@ std::vector<unsigned char> currentKey() {
     return {key, key + LevelKey::SIZE};
 }
 
-class LevelKeyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* key = std::getenv(LevelKey::ENVIRONMENT_VARIABLE)) saved_ = key;
-        unsetenv(LevelKey::ENVIRONMENT_VARIABLE);
-        LevelKey::resetForTesting();
-    }
-    void TearDown() override {
-        if (saved_)
-            setenv(LevelKey::ENVIRONMENT_VARIABLE, saved_->c_str(), 1);
-        else
-            unsetenv(LevelKey::ENVIRONMENT_VARIABLE);
-        LevelKey::resetForTesting();
-    }
-    static void useOverride(const char* value) {
-        setenv(LevelKey::ENVIRONMENT_VARIABLE, value, 1);
-        LevelKey::resetForTesting();
-    }
-    std::optional<std::string> saved_;
-};
+class LevelKeyTest : public LevelKeyFixture {};
 
 TEST_F(LevelKeyTest, WithoutOverrideTheBuildDefaultIsUsed) {
     ::testing::internal::CaptureStderr();
