@@ -26,14 +26,6 @@ protected:
         MyGame::resetStateForTests();
         SceneFixture::TearDown();
     }
-    static engine::Node* runningLayer() {
-        engine::Scene* scene = runner().getRunningScene();
-        return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
-    }
-    template <class T>
-    static T* runningAs() {
-        return dynamic_cast<T*>(runningLayer());
-    }
 };
 
 TEST_F(PopSceneTest, OnAnEmptyStackWithoutExitNothingChanges) {

@@ -14,6 +14,7 @@
 #include "app/MyGame.h"
 #include "engine/FixedWidthTextRenderer.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/SceneRunner.h"
 #include "engine/SilentAudioEngine.h"
 #include "engine/sdl/PictureDecoder.h"
@@ -54,6 +55,15 @@ protected:
     static void tap(float x, float y) {
         runner().deliverTouch(engine::SceneRunner::TouchPhase::Began, {x, y});
         runner().deliverTouch(engine::SceneRunner::TouchPhase::Ended, {x, y});
+    }
+    // The running scene's first layer, and it as a T (null when it is not one).
+    static engine::Node* runningLayer() {
+        engine::Scene* scene = runner().getRunningScene();
+        return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
+    }
+    template <class T>
+    static T* runningAs() {
+        return dynamic_cast<T*>(runningLayer());
     }
     // Advances the game by `seconds` in frames of `dt`.
     static void wait(double seconds, double dt = 1.0 / 30.0) {

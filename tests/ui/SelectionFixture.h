@@ -75,14 +75,6 @@ protected:
         mAudio->clear();
         mHostCalls.clear();
     }
-    static engine::Node* runningLayer() {
-        engine::Scene* scene = runner().getRunningScene();
-        return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
-    }
-    template <class T>
-    static T* runningAs() {
-        return dynamic_cast<T*>(runningLayer());
-    }
     template <class T>
     static std::vector<T*> childrenOf(const engine::Node* node) {
         std::vector<T*> found;
