@@ -218,17 +218,11 @@ inline uint64_t differingBytes16(const uint8_t* a, const uint8_t* b) {
 // the agreeing bytes, capped). p <= n - 11, so the cap is at least 7.
 inline size_t longMatchLength(const uint8_t* src, size_t n, size_t p, size_t o) {
     const size_t remaining = std::min(MAX_MATCH_LENGTH, n - p - 4);
-#if defined(__SSE2__)
+    if (remaining < 24) return extendMatch(src, p, o, 8, remaining);
     // Most such matches end within the next sixteen bytes: one comparison finds where.
-    if (remaining >= 24) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p + 8));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + 8));
-        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-        if (equal != 0xFFFFu) return 8 + static_cast<size_t>(std::countr_zero(~equal));
-        return extendMatch(src, p, o, 24, remaining);
-    }
-#endif
-    return extendMatch(src, p, o, 8, remaining);
+    const uint64_t differs = differingBytes16(src + p + 8, src + o + 8);
+    if (differs != 0) return 8 + static_cast<size_t>(std::countr_zero(differs));
+    return extendMatch(src, p, o, 24, remaining);
 }
 
 // Writes the code of a match of `len` bytes: up to 17 the length - 2 in the low four bits of two
