@@ -13,15 +13,24 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libdbus-1.so\n"
            "leak:swrast_dri.so\n";
 }
-// A headless run's standard error stays quiet: the list of used suppressions is not printed.
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// - print_suppressions=0: a headless run's standard error stays quiet, the list of used
+//   suppressions is not printed.
+// - intercept_tls_get_addr=0: the runtime's __tls_get_addr hook takes a dynamic TLS block that starts
+//   16 bytes into a page for one with the header of a C library older than 2.25, and records the two
+//   words before it (the allocator's chunk header) as the block's address and size. At exit the leak
+//   checker's tracer scans that range and crashes ("Tracer caught signal 11", exit status 134). Mesa's
+//   driver has such a block, and where it lands depends on everything allocated before it, so a run
+//   failed or passed with the length of a path. Without the hook the blocks are still scanned: they
+//   are heap chunks that the thread's TLS points to. tests/sanitizer shows the crash and the cure.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0:intercept_tls_get_addr=0";
+}
 
 extern "C" int dlclose(void*) { return 0; }
 
-// Mesa's software rasteriser (llvmpipe) draws on threads of its own. The leak checker stops every
-// thread at exit to look at their stacks, and its tracer has been seen to crash on those threads
-// ("Tracer caught signal 11", a headless run's exit status 134, depending on memory layout). In
-// these programs llvmpipe draws on the calling thread instead; a value set from outside stays.
+// Mesa's software rasteriser (llvmpipe) starts a drawing thread per processor in every program,
+// and the tests run many programs at once. In these programs it draws on the calling thread, and the
+// leak checker has fewer threads to stop at exit; a value set from outside stays.
 #include <cstdlib>
 namespace {
 [[maybe_unused]] const bool SINGLE_THREADED_RASTERISER = setenv("LP_NUM_THREADS", "0", 0) == 0;
