@@ -1,6 +1,6 @@
 // The host's view of progress (NativeGame.getClearedLevelCnt): the shipped seasons' level counts
-// summed. With the counts kept, a call costs a look at each season file's stamp; the anchor is a
-// read of the three season files, which every call cost before.
+// summed. With the seasons the store keeps, a call costs a look at each season file's identity; the
+// anchor is a plain read of the three season files (a call that parsed them would cost more).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,17 +30,17 @@ void BM_ClearedLevelCount(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearedLevelCount);
 
-void BM_ReadThreeSeasonCounts(benchmark::State& state) {
+void BM_ReadThreeSeasonFiles(benchmark::State& state) {
     installShippedAssets();
     for (auto _ : state) {
-        int total = 0;
+        size_t bytes = 0;
         for (int season = 1; season <= 3; ++season) {
-            total += LevelModel::getLevelCntOfFile(LevelModel::getSeasonFileName(season, false));
+            bytes += engine::FileSystem::current().readWholeFile(LevelModel::getSeasonFileName(season, false))->size();
         }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(bytes);
     }
     engine::FileSystem::install(nullptr);
 }
-BENCHMARK(BM_ReadThreeSeasonCounts);
+BENCHMARK(BM_ReadThreeSeasonFiles);
 
 }  // namespace

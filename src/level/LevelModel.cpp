@@ -15,7 +15,6 @@
 #include "level/CryptoMan.h"
 #include "level/SeasonCache.h"
 #include "level/SeasonDocument.h"
-#include "level/SeasonCountCache.h"
 #include "util/AtomicFile.h"
 #include "util/Utils.h"
 
@@ -517,8 +516,7 @@ void LevelModel::removeStaleTemporaryFiles() {
 }
 
 int LevelModel::getLevelCnt(int season, bool custom) {
-    const std::string name = getSeasonFileName(season, custom);
-    return SeasonCountCache::count(name, [&name] { return getLevelCntOfFile(name); });
+    return getLevelCntOfFile(getSeasonFileName(season, custom));
 }
 
 bool LevelModel::loadLevelData(int season, int level, bool custom, LevelData& out) {
@@ -591,7 +589,6 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
             season.addOldLevel(old, i, i);
         }
     }
-    SeasonCountCache::forget();
     return season.write(inPath, outPath, old);
 }
 
@@ -615,7 +612,6 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
         if (j == level) continue;
         season.addOldLevel(old, j, ++newNumber);
     }
-    SeasonCountCache::forget();
     return season.write(path, path, old);
 }
 

@@ -5,7 +5,6 @@
 #include "level/LevelModel.h"
 #include "level/Season1.h"
 #include "level/Season11.h"
-#include "level/SeasonCountCache.h"
 #include "util/AtomicFile.h"
 
 // The table-related part of LevelModel: one table level received through the loader interface,
@@ -367,7 +366,6 @@ bool LevelModel::cvtSeason1ToFile(const std::string& path, int first, int last, 
                                   const RowLoader& rowLoader) {
     std::string text;
     if (!cvtSeason1ToText(first, last, text, rejectedRows, rowLoader)) return false;
-    SeasonCountCache::forget();
     return AtomicFile::replace(path, text);
 }
 

@@ -44,6 +44,9 @@ struct Entry {
     // The file utilities that read it (another installed instance may see other content).
     const engine::FileSystem* files = nullptr;
     std::string path;
+    // A file packaged with the game (no file on disk): it has no identity, and its bytes are
+    // compared with what the file utilities give at every read.
+    bool packaged = false;
     FileIdentity identity;
     // When the content was last known to match the identity (taken before that read).
     long long verifiedAt = 0;
@@ -69,7 +72,7 @@ Entry* find(const std::string& path) {
     return nullptr;
 }
 
-void store(const std::string& path, const FileIdentity& identity, long long verifiedAt,
+void store(const std::string& path, bool packaged, const FileIdentity& identity, long long verifiedAt,
            std::shared_ptr<SeasonSnapshot> snapshot) {
     Entry* entry = find(path);
     if (entry == nullptr) {
@@ -85,6 +88,7 @@ void store(const std::string& path, const FileIdentity& identity, long long veri
         entry->path = path;
         entry->files = currentFiles();
     }
+    entry->packaged = packaged;
     entry->identity = identity;
     entry->verifiedAt = verifiedAt;
     entry->snapshot = std::move(snapshot);
@@ -118,12 +122,28 @@ std::shared_ptr<SeasonSnapshot> snapshotOf(std::optional<std::string> content, b
     return snapshot;
 }
 
-// The file utilities' read of a name, telling a file that is there but unreadable from a missing one.
-std::shared_ptr<SeasonSnapshot> readThroughFileSystem(const std::string& name) {
+// A name that is no regular file on disk: a packaged file (a phone's asset), or one that is missing
+// or unreadable. The host keeps a packaged file's bytes, so reading it is a copy; parsing it is what
+// a kept snapshot saves, and it is kept as long as the bytes are the same.
+std::shared_ptr<SeasonSnapshot> readPackaged(const std::string& name, const std::string& path) {
     const engine::FileSystem& files = engine::FileSystem::current();
     std::optional<std::string> content = files.readWholeFile(name);
-    const bool exists = !content && files.isFileExist(name);
-    return snapshotOf(std::move(content), exists);
+    if (!content) {
+        forget(path);
+        return snapshotOf(std::nullopt, files.isFileExist(name));
+    }
+    Entry* entry = find(path);
+    if (entry != nullptr && entry->packaged && entry->snapshot->text == *content) {
+        entry->lastUse = ++gUseCounter;
+        return entry->snapshot;
+    }
+    std::shared_ptr<SeasonSnapshot> snapshot = snapshotOf(std::move(content));
+    if (snapshot->state == SeasonDocument::State::Parsed) {
+        store(path, true, FileIdentity{}, 0, snapshot);
+    } else {
+        forget(path);
+    }
+    return snapshot;
 }
 
 // The file a name stands for. An absolute name is the file itself (the file utilities would only
@@ -155,12 +175,9 @@ std::shared_ptr<SeasonSnapshot> SeasonCache::read(const std::string& name) {
     if (path.empty()) return snapshotOf(std::nullopt);
     std::lock_guard<std::mutex> lock(gMutex);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        forget(path);
-        return readThroughFileSystem(name);
-    }
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return readPackaged(name, path);
     Entry* entry = find(path);
-    if (entry != nullptr && entry->identity == identityOf(info)) {
+    if (entry != nullptr && !entry->packaged && entry->identity == identityOf(info)) {
         entry->lastUse = ++gUseCounter;
         if (entry->trusted()) return entry->snapshot;
     }
@@ -179,13 +196,13 @@ std::shared_ptr<SeasonSnapshot> SeasonCache::read(const std::string& name) {
         return snapshotOf(std::move(content));
     }
     const FileIdentity identity = before;
-    if (entry != nullptr && entry->identity == identity && entry->snapshot->text == content) {
+    if (entry != nullptr && !entry->packaged && entry->identity == identity && entry->snapshot->text == content) {
         entry->verifiedAt = startedAt;
         return entry->snapshot;
     }
     std::shared_ptr<SeasonSnapshot> snapshot = snapshotOf(std::move(content));
     if (snapshot->state == SeasonDocument::State::Parsed) {
-        store(path, identity, startedAt, snapshot);
+        store(path, false, identity, startedAt, snapshot);
     } else {
         forget(path);
     }
@@ -205,7 +222,7 @@ void SeasonCache::wrote(const std::string& name, std::shared_ptr<SeasonSnapshot>
         forget(path);
         return;
     }
-    store(path, identityOf(info), writtenBy, std::move(snapshot));
+    store(path, false, identityOf(info), writtenBy, std::move(snapshot));
 }
 
 void SeasonCache::clear() {

@@ -47,8 +47,9 @@ struct SeasonSnapshot {
 // identity is unchanged: device, inode, size, modification and status-change times to the
 // nanosecond. Because file times advance in clock ticks, a file that another writer could have
 // replaced within the tick of our last look (same size, same times) is compared byte for byte
-// with what we hold before it is trusted. Files that cannot be examined that way (not a regular
-// file on disk) are read afresh every time.
+// with what we hold before it is trusted. A file that is no regular file on disk (a phone's
+// packaged season) is read through the file utilities every time and parsed again only when its
+// bytes differ from what we hold.
 class SeasonCache {
 public:
     SeasonCache() = delete;

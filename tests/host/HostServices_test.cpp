@@ -9,6 +9,8 @@
 #include "host/HostAudioEngine.h"
 #include "host/HostFileSystem.h"
 #include "host/HostTextRenderer.h"
+#include "level/LevelModel.h"
+#include "level/SeasonCache.h"
 
 using HostServices = PhoneFixture;
 
@@ -53,6 +55,30 @@ TEST_F(HostServices, AbsoluteNamesAreFilesOfTheWritableDirectory) {
     std::ofstream(season) << "<season version=\"2\"/>";
     EXPECT_EQ(files.readWholeFile(season).value_or(""), "<season version=\"2\"/>") << "never cached";
     for (const std::string& read : mPlatform.assetReads) EXPECT_NE(read.front(), '/') << read;
+}
+
+// A built-in season on the phone is an asset, no file on disk: it is parsed once, and its counts and
+// levels are those of the same file read from disk.
+TEST_F(HostServices, PackagedSeasonsAreParsedOnce) {
+    SeasonCache::clear();
+    const std::string name = "[level]rseason_1.xml";
+    const std::string onDisk = std::string(VORDA_SOURCE_DIR) + "/assets/res/" + name;
+    auto files = std::make_unique<HostFileSystem>(mPlatform, mFilesDir);
+    files->addSearchPath("res");
+    engine::FileSystem::install(std::move(files));
+
+    const std::shared_ptr<SeasonSnapshot> first = SeasonCache::read(name);
+    ASSERT_EQ(first->state, SeasonDocument::State::Parsed);
+    EXPECT_EQ(SeasonCache::read(name), first) << "parsed again";
+    EXPECT_EQ(LevelModel::getLevelCnt(1, false), LevelModel::getLevelCntOfFile(onDisk));
+    LevelData packaged;
+    LevelData fromDisk;
+    ASSERT_TRUE(LevelModel::loadLevelData(1, 7, false, packaged));
+    ASSERT_TRUE(LevelModel::loadLevelDataFromFile(onDisk, 7, fromDisk));
+    EXPECT_EQ(LevelModel::getLevelDataString(7, packaged), LevelModel::getLevelDataString(7, fromDisk));
+
+    engine::FileSystem::install(nullptr);
+    SeasonCache::clear();
 }
 
 TEST_F(HostServices, TextIsTheHostsLineWhiteOnTransparentAndEachLineIsDrawnOnce) {

@@ -12,11 +12,15 @@
 #include "SeasonFiles.h"
 #include "app/MyGame.h"
 #include "level/LevelModel.h"
+#include "level/SeasonCache.h"
 
 namespace {
 
 class SeasonCacheTest : public SeasonFilesTest {
 protected:
+    // The name of built-in season 1.
+    static constexpr const char* NAME = "[level]rseason_1.xml";
+
     void SetUp() override {
         SeasonFilesTest::SetUp();
         MyGame::setSaveLevelEncriptionOn(false);
@@ -138,6 +142,42 @@ TEST_F(SeasonCacheTest, AFileChangedBehindTheStoresBackIsReadAgainAndKeptBySaves
         EXPECT_EQ(firstDotType(path, 1), DOT_TRIGGER_DIR);
         std::filesystem::remove(path);
     }
+}
+
+// A season packaged with the game (a phone's asset) is no file on disk and has no identity to look
+// at: the store keeps what it parsed for as long as the file utilities give the same bytes.
+TEST_F(SeasonCacheTest, APackagedSeasonIsParsedOnceAndAgainWhenItsBytesChange) {
+    class PackagedFiles : public engine::FileSystem {
+    public:
+        std::optional<std::string> season;
+        void addSearchPath(const std::string&) override {}
+        std::vector<std::string> getSearchPaths() const override { return {}; }
+        std::string fullPathForFilename(const std::string& name) const override {
+            return name == NAME && season ? "packaged/" + name : std::string();
+        }
+        bool isFileExist(const std::string& name) const override { return !fullPathForFilename(name).empty(); }
+        std::optional<std::string> readWholeFile(const std::string& name) const override {
+            return isFileExist(name) ? season : std::nullopt;
+        }
+        std::string getWritablePath() const override { return "."; }
+    };
+    PackagedFiles* files = mServices.setFiles(std::make_unique<PackagedFiles>());
+    SeasonCache::clear();
+
+    files->season = seasonText(DOT_NORMAL);
+    const std::shared_ptr<SeasonSnapshot> first = SeasonCache::read(NAME);
+    ASSERT_EQ(first->state, SeasonDocument::State::Parsed);
+    EXPECT_EQ(SeasonCache::read(NAME), first) << "parsed again";
+    EXPECT_EQ(LevelModel::getLevelCnt(1, false), 3);
+    EXPECT_EQ(firstDotType(NAME, 2), DOT_NORMAL);
+
+    files->season = seasonText(DOT_WARP);  // the same size, one digit changed
+    EXPECT_NE(SeasonCache::read(NAME), first);
+    EXPECT_EQ(firstDotType(NAME, 2), DOT_WARP);
+
+    files->season.reset();
+    EXPECT_EQ(LevelModel::getLevelCnt(1, false), 0);
+    SeasonCache::clear();
 }
 
 // Saves that follow one another reuse what the store knows, and must still write exactly what the
