@@ -46,6 +46,12 @@ for data in zero-data fifo-data; do
 done
 node_is "the FIFO settings file is left alone" fifo-data/settings.kv p
 node_is "the link to /dev/zero is left alone" zero-data/settings.kv l
+# A settings file beyond its 4 MiB is not read, and kept aside as a damaged one is.
+mkdir large-data
+truncate -s 5M large-data/settings.kv
+printf 'settings\nquit\n' | game large-data --data-dir large-data --script -
+has "a settings file beyond the limit reads as empty" large-data.out '{"settings":{}}'
+[[ -n $(find large-data -name 'settings.kv.damaged*' -size 5M) ]] || fail "the large settings file is kept aside"
 
 # --- Scripts: devices, FIFOs, endless lines, too large files ------------------------------------
 mkfifo script.fifo
