@@ -2,16 +2,14 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <fstream>
-#include <iterator>
-
+#include "util/BoundedFile.h"
 #include "util/Utils.h"
 
 bool StringTable::read(const std::string& path, std::vector<Entry>& entries) {
     entries.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BoundedFile::Result read = BoundedFile::read(path, BoundedFile::MAX_STRING_TABLE_BYTES);
+    if (!read.ok()) return false;
+    std::string& text = read.content;
     rapidxml::xml_document<> document;
     try {
         document.parse<0>(text.data());

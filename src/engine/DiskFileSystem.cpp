@@ -1,8 +1,9 @@
 #include "engine/DiskFileSystem.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "util/BoundedFile.h"
 
 namespace engine {
 
@@ -62,14 +63,9 @@ std::optional<std::string> DiskFileSystem::readWholeFile(const std::string& name
 }
 
 std::optional<std::string> FileSystem::readPlainFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string content(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (size > 0 && !in.read(content.data(), size)) return std::nullopt;
-    return content;
+    BoundedFile::Result read = BoundedFile::read(path, BoundedFile::MAX_WHOLE_FILE_BYTES);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.content);
 }
 
 std::string DiskFileSystem::getWritablePath() const {

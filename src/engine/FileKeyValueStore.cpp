@@ -15,6 +15,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/ReplacementFiles.h"
+#include "util/BoundedFile.h"
 
 namespace engine {
 
@@ -184,14 +185,14 @@ void FileKeyValueStore::load() {
         mLoadState = LOAD_MISSING;
         return;
     }
-    std::ifstream in(mPath, std::ios::binary);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in || in.bad() || !fs::is_regular_file(status)) {
+    // Only a regular file of a plausible size is read: a FIFO, a device or a directory there (or a
+    // link to one) is left alone and reads as damaged; so does a file beyond the limit.
+    const BoundedFile::Result read = BoundedFile::read(mPath, BoundedFile::MAX_SETTINGS_BYTES);
+    if (read.status != BoundedFile::Status::Ok && read.status != BoundedFile::Status::TooLarge) {
         mLoadState = LOAD_DAMAGED;
         return;
     }
-    if (parseStore(content.str(), mValues.values())) {
+    if (read.ok() && parseStore(read.content, mValues.values())) {
         mLoadState = LOAD_OK;
         return;
     }

@@ -29,7 +29,8 @@ public:
     // serves until another one is installed.
     static FileSystem& current();
     // The bytes of a plain file at `path` in one sized read (season files are read whole on every
-    // level load, so no stream copies); none when it cannot be read.
+    // level load, so no stream copies); none when it cannot be read, is no regular file or is
+    // larger than BoundedFile::MAX_WHOLE_FILE_BYTES.
     static std::optional<std::string> readPlainFile(const std::string& path);
     static void install(std::unique_ptr<FileSystem> fs);
 };

@@ -6,14 +6,14 @@
 namespace engine {
 
 namespace {
-bool parsePositive(const std::string& text, int& out) {
+bool parseSide(const std::string& text, int& out) {
     if (text.empty() || text.size() > 5) return false;
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value <= 0 || value > 16384) return false;
+    if (value <= 0 || value > LaunchOptions::MAX_FRAME_SIDE) return false;
     out = value;
     return true;
 }
@@ -48,8 +48,9 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& out,
             if (!value(text)) return false;
             const size_t x = text.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !parsePositive(text.substr(0, x), w) || !parsePositive(text.substr(x + 1), h)) {
-                error = "--frame wants WIDTHxHEIGHT in pixels, such as 720x1280, not \"" + text + "\"";
+            if (x == std::string::npos || !parseSide(text.substr(0, x), w) || !parseSide(text.substr(x + 1), h)) {
+                error = "--frame wants WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(MAX_FRAME_SIDE) +
+                        ", such as 720x1280, not \"" + text + "\"";
                 return false;
             }
             options.frame = Size(static_cast<float>(w), static_cast<float>(h));

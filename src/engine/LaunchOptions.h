@@ -11,10 +11,13 @@ namespace engine {
 //   --data-dir DIR        the writable directory
 //   --assets DIR          the asset root holding res/
 //   --lang CODE           the platform language
-//   --frame WxH           the device frame in pixels (480x800)
+//   --frame WxH           the device frame in pixels (480x800), each side at most MAX_FRAME_SIDE
 //   --scene SCENE          the scene to start in (see SceneRequest)
 //   --script FILE         script commands, "-" for standard input
 struct LaunchOptions {
+    // The widest or tallest frame: 4096 x 4096 pixels take 64 MB for one picture.
+    static constexpr int MAX_FRAME_SIDE = 4096;
+
     bool headless = false;
     std::string dataDir;
     std::string assetsDir;

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace engine {
@@ -38,6 +42,31 @@ bool digitsBetween(const std::string& text, size_t at, size_t end, long long& ou
     return true;
 }
 
+// 64 bits from the system's random source, as 16 hex digits. Should the source fail, the clock
+// and an address still make a name that differs from run to run.
+std::string randomHex() {
+    unsigned long long bits = 0;
+    try {
+        std::random_device source;
+        bits = (static_cast<unsigned long long>(source()) << 32) ^ source();
+    } catch (const std::exception&) {
+        bits = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               reinterpret_cast<uintptr_t>(&bits);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", bits);
+    return text;
+}
+
+bool isHexDigits(const std::string& text, size_t at, size_t count) {
+    if (text.size() - at != count) return false;
+    for (size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
 bool isRunning(long long pid) {
     if (pid == static_cast<long long>(::getpid())) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -50,7 +79,7 @@ std::string ReplacementFiles::damagedPath(const std::string& path) { return path
 std::string ReplacementFiles::temporaryPath(const std::string& path, unsigned serial) {
     const std::string dir = directoryOf(path);
     return (dir == "/" ? std::string("/") : dir + "/") + "." + fileNameOf(path) + TEMPORARY_MARK +
-           std::to_string(::getpid()) + "-" + std::to_string(serial);
+           std::to_string(::getpid()) + "-" + std::to_string(serial) + "-" + randomHex();
 }
 
 bool ReplacementFiles::isStaleTemporary(const std::string& fileName, const std::string& targetName) {
@@ -63,9 +92,11 @@ bool ReplacementFiles::isStaleTemporary(const std::string& fileName, const std::
     const size_t dash = fileName.find('-', pidStart);
     long long pid = 0;
     long long serial = 0;
-    if (dash == std::string::npos || !digitsBetween(fileName, pidStart, dash, pid) ||
-        !digitsBetween(fileName, dash + 1, fileName.size(), serial) || pid <= 0)
-        return false;
+    if (dash == std::string::npos || !digitsBetween(fileName, pidStart, dash, pid) || pid <= 0) return false;
+    const size_t randomDash = fileName.find('-', dash + 1);
+    const size_t serialEnd = randomDash == std::string::npos ? fileName.size() : randomDash;
+    if (!digitsBetween(fileName, dash + 1, serialEnd, serial)) return false;
+    if (randomDash != std::string::npos && !isHexDigits(fileName, randomDash + 1, 16)) return false;
     return !isRunning(pid);
 }
 

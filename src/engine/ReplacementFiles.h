@@ -16,10 +16,13 @@ public:
     static std::string damagedPath(const std::string& path);
 
     // A temporary name for replacing `path`, in the same directory:
-    // ".<file name>.tmp-<process id>-<serial>".
+    // ".<file name>.tmp-<process id>-<serial>-<16 random hex digits>". The random part makes the
+    // name one that nobody can plant a file or a link at beforehand; the process id lets a later
+    // start-up tell the temporaries of dead processes.
     static std::string temporaryPath(const std::string& path, unsigned serial);
 
-    // True when `fileName` is one of our temporary names for the target file named `targetName`
+    // True when `fileName` is one of our temporary names (also of the form without the random part,
+    // which earlier versions wrote) for the target file named `targetName`
     // (for any target when that is empty) and its process is no longer running, or is this one
     // (which has no replacement under way whenever it looks).
     static bool isStaleTemporary(const std::string& fileName, const std::string& targetName = {});

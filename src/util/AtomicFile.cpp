@@ -34,6 +34,13 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a directory";
+    return "a socket";
+}
+
 void setError(std::string* error, const std::string& what) {
     if (error != nullptr) *error = what + ": " + std::strerror(errno);
 }
@@ -74,10 +81,21 @@ bool AtomicFile::replace(const std::string& path, const std::string& content, st
         return false;
     }
 
+    // Only a regular file (or nothing) is replaced: a device, a FIFO or a directory at the path
+    // (also behind a link) stays as it is, and the caller hears why.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (error != nullptr) *error = std::string(kindOf(existing.st_mode)) + ", not a regular file; not replaced";
+        errno = EINVAL;
+        return false;
+    }
+
     // Temporary files that interrupted replacements of this file left behind go first.
     engine::ReplacementFiles::removeStaleTemporaries(path);
 
-    // A hidden, unique name in the target's directory, so the rename never crosses filesystems.
+    // A hidden name in the target's directory, so the rename never crosses filesystems; its random
+    // part and O_EXCL make sure that the file is a new one of ours, never a file or a link that
+    // someone put there.
     static unsigned counter = 0;
     std::string tempPath;
     int fd = -1;

@@ -3,8 +3,10 @@
 #include <string>
 
 // Replaces a file's content as one step: the new content goes to a fresh file beside the target
-// (same directory), is flushed to disk, and is renamed over the target. A failure at any step
-// leaves the target exactly as it was and removes the fresh file. Fresh files that an interrupted
+// (same directory, a name with a random part, created with O_EXCL), is flushed to disk, and is
+// renamed over the target. A failure at any step leaves the target exactly as it was and removes
+// the fresh file. A target that exists and is no regular file (a device, a FIFO, a directory) is
+// refused: it is never renamed over. Fresh files that an interrupted
 // replacement of the same target left behind (engine::ReplacementFiles names them) are removed
 // first.
 class AtomicFile {

@@ -205,8 +205,8 @@ TEST_F(ScriptTest, BadLinesPrintAnErrorAndTheScriptGoesOn) {
         R"({"error":"line 1: unknown command \"jump\""})",
         R"({"error":"line 2: tap: wants 2 arguments"})",
         R"({"error":"line 3: tap: coordinates must be numbers, not \"one 2\""})",
-        R"({"error":"line 4: wait: wants a number of seconds from 0 to 86400, not \"-1\""})",
-        R"({"error":"line 5: drag: the number of moves must be a whole number from 1 to 10000"})",
+        R"({"error":"line 4: wait: wants a number of seconds from 0 to 600, not \"-1\""})",
+        R"({"error":"line 5: drag: the number of moves must be a whole number from 1 to 1000"})",
         R"({"error":"line 6: screenshot: this run has no renderer that draws pixels"})",
     };
     EXPECT_EQ(output, expected);
@@ -295,7 +295,7 @@ TEST_F(ScriptTest, InRealTimeAWaitHoldsTheNextLineBackWithoutRunningFrames) {
     EXPECT_EQ(layer->events.size(), 6u);
     EXPECT_EQ(player.failures(), 1);
     ASSERT_EQ(output.size(), 1u);
-    EXPECT_NE(output[0].find("86400"), std::string::npos) << output[0];
+    EXPECT_NE(output[0].find("from 0 to 600"), std::string::npos) << output[0];
     EXPECT_TRUE(player.isFinished());
     EXPECT_FALSE(runner->isFinished());  // the end of the lines is no `quit`
 }

@@ -42,6 +42,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
 TEST(LaunchOptions, RefusesWhatItCannotUse) {
     for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
              {"--frame", "720"}, {"--frame", "0x800"}, {"--frame", "720x-1"}, {"--frame", "99999x2"},
+             {"--frame", "16384x16384"}, {"--frame", "4097x800"}, {"--frame", "480x4097"},
              {"--script"}, {"--fullscreen"}}) {
         LaunchOptions o;
         std::string error;

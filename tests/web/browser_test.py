@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """The web build played in headless Chromium over its DevTools protocol, from a local server: the
 main menu looks like the desktop's headless screenshot, season 1 level 1 is cleared by touches
-from the main menu, the progress and a level drawn in the editor survive a reload, the back key
-(Escape) goes back and asks before quitting, and the console shows no error.
+from the main menu, the progress and a level drawn in the editor survive a reload, two tabs never
+lose each other's saves (one plays, the other offers to play there instead), the back key (Escape)
+goes back and asks before quitting, ?script= runs only with the token of web/serve.py
+--automation, and the console shows no error.
 
 Environment: VORDA_WEB_DIR (the web build), VORDA_BIN and VORDA_LEVELS_BIN (the desktop game and
 the level tool), VORDA_SOURCE_DIR. Exits 77 (skipped) when there is no browser or no Emscripten
 to build the page with."""
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -19,11 +19,15 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.error
 import urllib.parse
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 import devtools  # noqa: E402
+import serve  # noqa: E402
 
 WIDTH, HEIGHT = 480, 800
 SKIPPED = 77
@@ -44,6 +48,8 @@ MESSAGE_OK = (240, 315)
 CLOUD = (240, 72)
 FEEDBACK = (320, 72)
 OVERLAY_SHARE = (240, 340)
+SPEAKER = (80, 72)
+VIBRATOR = (160, 72)
 # A name for this machine that is not a loopback address, as the browser is told to resolve it.
 ELSEWHERE = "vorda.test"
 
@@ -124,11 +130,50 @@ def compare(a, b):
     return total / (pixels * 3), differing / pixels
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+class SecondTab(devtools.Browser):
+    """Another tab of the same browser, driven over a DevTools connection of its own."""
 
-    def log_message(self, *args):
-        pass
+    def __init__(self, browser):
+        with open(os.path.join(browser.profile, "DevToolsActivePort")) as f:
+            self.port = int(f.readline())
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        with urllib.request.urlopen(request, timeout=30) as reply:
+            target = json.load(reply)
+        self.target_id = target["id"]
+        self.events = []
+        self.next_id = 1
+        self.ws = devtools.WebSocket(target["webSocketDebuggerUrl"], 30)
+
+    def close(self):
+        self.ws.close()
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{self.target_id}", timeout=30) as reply:
+            reply.read()
+
+
+def wait_until(tab, expression, seconds):
+    """Pumps the tab's events until the expression is true (or the time is up); its last value."""
+    deadline = time.monotonic() + seconds
+    value = tab.evaluate(expression)
+    while not value and time.monotonic() < deadline:
+        tab.pump(0.1)
+        value = tab.evaluate(expression)
+    return value
+
+
+def start_server(directory, automation):
+    server = serve.make_server(directory, 0, automation=automation, quiet=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def answer(url, host=None):
+    """The status and headers of a GET of the URL, sent under another Host name when given."""
+    request = urllib.request.Request(url, headers={"Host": host} if host else {})
+    try:
+        with urllib.request.urlopen(request, timeout=30) as reply:
+            return reply.status, reply.headers, reply.read()
+    except urllib.error.HTTPError as e:
+        return e.code, e.headers, b""
 
 
 class Page:
@@ -266,8 +311,10 @@ def main():
         return 1
 
     work = tempfile.mkdtemp(prefix="vorda-web-test-")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=web_dir))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    # Served as web/serve.py --automation serves it, with the token that lets ?script= run.
+    server = start_server(web_dir, automation=True)
+    token = server.automation_token
+    hosted = None
     browser = devtools.Browser(chromium, WIDTH, HEIGHT, extra_args=[f"--host-resolver-rules=MAP {ELSEWHERE} 127.0.0.1"])
     try:
         for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
@@ -403,24 +450,82 @@ def main():
         check(nodes_with(page.dump(), tag=901), "and its stroke clears it")
         problems += page.problems()
 
-        # --- A script from the page's address; other window shapes ---------------------------------
-        page.url += "&script=" + urllib.parse.quote("wait 0.2\nsettings")
+        # --- Two tabs of one origin: one plays, the other offers to play there instead -------------
+        # Each tab writes its whole copy of the stored files back after a save, so two playing at
+        # once would undo each other's saves. The second tab waits, in the player's language;
+        # "play here" makes the first write its files back and stop, and the second reads them afresh.
+        page.load(reload=True)
+        alone = page.settings()
+        page.tap(SPEAKER, 0.3)
+        page.wait_for_storage()
+        first_saved = page.settings()
+        check(first_saved.get("gSpeakerOn") is (not alone.get("gSpeakerOn", True)), "the first tab switches the sound")
+        tab = SecondTab(browser)
+        try:
+            for domain in ("Runtime.enable", "Page.enable"):
+                tab.call(domain)
+            tab.call("Page.navigate", {"url": origin + "/index.html?lang=ko"})
+            waiting = "document.getElementById('vorda-elsewhere').hidden ? null" \
+                      " : document.querySelector('#vorda-elsewhere p').textContent"
+            said = wait_until(tab, waiting, 10)
+            check(said == "게임이 다른 탭에서 열려 있습니다." and tab.evaluate("typeof window.vorda") == "undefined",
+                  f"a second tab does not start the game and says, in Korean, that it is open elsewhere ({said!r})")
+            tab.evaluate("document.querySelector('#vorda-elsewhere button').click()")
+            started = wait_until(tab, "window.vorda ? vorda.firstFrameMs() > 0 : false", 30)
+            check(started, "its button plays the game there")
+            said = wait_until(browser, waiting, 10)
+            check(said == "The game is open in another tab.", f"and the first tab now says so, in English ({said!r})")
+            second = Page(tab, "")
+            check(second.settings() == first_saved, "the second tab starts from the first tab's saves")
+            second.run(f"tap {VIBRATOR[0]} {VIBRATOR[1]}\nwait 0.3")
+            second.wait_for_storage()
+            # The first tab's game is stopped; a change made in it anyway is never stored.
+            page.run(f"tap {SPEAKER[0]} {SPEAKER[1]}")
+            check(page.settings().get("gSpeakerOn") is alone.get("gSpeakerOn", True),
+                  "the stopped tab's game takes a change in its memory")
+            page.wait(1.0)
+            tab.call("Page.reload", {"ignoreCache": False})
+            wait_until(tab, "window.vorda ? vorda.firstFrameMs() > 0 : false", 30)
+            stored = second.settings()
+            check(stored == {**first_saved, "gVibratorOn": not first_saved.get("gVibratorOn", True)},
+                  f"after a reload both tabs' saves are kept, and nothing from the stopped tab ({stored})")
+            problems += second.problems()
+        finally:
+            tab.close()
+        page.load(reload=True)
+        check(page.settings() == stored, "with the second tab closed, the first plays again from the same saves")
+        problems += page.problems()
+
+        # --- A script from the page's address, only with the server's token ---------------------------
+        status, headers, body = answer(origin + "/index.html")
+        check(status == 200 and headers.get("X-Frame-Options") == "DENY" and
+              headers.get("Content-Security-Policy") == "frame-ancestors 'none'",
+              f"the server forbids framing the page ({headers.get('X-Frame-Options')}, "
+              f"{headers.get('Content-Security-Policy')})")
+        check(f'content="{token}"'.encode() in body, "and puts its token into the page")
+        status, _, _ = answer(origin + "/index.html", host=f"{ELSEWHERE}:{server.server_port}")
+        check(status == 403, f"it answers no request for another name, as a rebound address would make ({status})")
+        query = "&script=" + urllib.parse.quote("wait 0.2\nsettings")
+        base = page.url
+        hosted = start_server(web_dir, automation=False)
+        hosted_url = f"http://127.0.0.1:{hosted.server_port}/index.html?lang=en"
+        for url, what in ((base + query, "without the token"), (base + query + "&automation=x" + token, "with a wrong token"),
+                          (hosted_url + query + "&automation=" + token, "on a page served without --automation")):
+            page.url = url
+            page.load()
+            page.wait(0.5)
+            lines = page.console_lines()
+            check(not any(l.startswith('{"settings"') for l in lines) and
+                  any("runs only with the token of web/serve.py --automation" in l for l in lines),
+                  f"?script= {what} runs nothing and says so")
+        problems += page.problems()
+        page.url = base + query + "&automation=" + token
         page.load()
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline and not any(l.startswith('{"settings"') for l in page.console_lines()):
             page.wait(0.1)
         check(any(l.startswith('{"settings":{') and '"gLevelCleared":1' in l for l in page.console_lines()),
-              "?script= runs its commands, the JSON lines go to the console")
-        # The same page under another name (the browser maps it to this machine): a link from
-        # elsewhere does not play the game.
-        problems += page.problems()
-        page.url = page.url.replace("127.0.0.1", ELSEWHERE)
-        page.load()
-        page.wait(0.5)
-        lines = page.console_lines()
-        check(not any(l.startswith('{"settings"') for l in lines) and
-              any("runs only on a page served from this machine" in l for l in lines),
-              "?script= on a page from elsewhere runs nothing and says so")
+              "?script= with the token runs its commands, the JSON lines go to the console")
         problems += page.problems()
         geometry = "(c => [c.clientWidth, c.clientHeight, c.getBoundingClientRect().left, c.width, c.height])" \
                    "(document.getElementById('canvas'))"
@@ -466,6 +571,8 @@ def main():
     finally:
         browser.close()
         server.shutdown()
+        if hosted is not None:
+            hosted.shutdown()
         shutil.rmtree(work, ignore_errors=True)
     print(f"{len(failures)} failed" if failures else "all passed")
     return 1 if failures else 0

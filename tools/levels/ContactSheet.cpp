@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/sdl/PictureDecoder.h"
 #include "level/LevelGrid.h"
 
 namespace {
@@ -298,17 +299,10 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
     }
     SDL_RenderPresent(r);
 
-    // Written beside the target and renamed over it, so a failed write keeps the old sheet.
-    const std::string temporary = path + ".part";
-    if (IMG_SavePNG(surface.get(), temporary.c_str()) != 0) {
-        error = std::string("cannot write the picture: ") + IMG_GetError();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path;
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Through AtomicFile: a failed write keeps the old sheet, and a device or a FIFO at the path is
+    // refused rather than replaced.
+    std::string why;
+    if (engine::PictureDecoder::writePng(surface.get(), path, &why)) return true;
+    error = why;
+    return false;
 }

@@ -1,31 +1,24 @@
 #include "ImportCommand.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "ToolSupport.h"
 #include "app/MyGame.h"
 #include "level/LevelImport.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
+#include "util/BoundedFile.h"
 
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) {
         err << "import: needs TEXT_FILE and SEASON_FILE\n";
         return EXIT_STATUS_USAGE;
     }
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        err << args[0] << ": cannot be read\n";
+    // Only a regular file, of at most the size an import takes.
+    BoundedFile::Result read = BoundedFile::read(args[0], LevelImport::MAX_TEXT_BYTES);
+    if (!read.ok()) {
+        err << "import: " << read.error << "\n";
         return EXIT_STATUS_FAILURE;
     }
-    std::string text;
-    text.reserve(4096);
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > LevelImport::MAX_TEXT_BYTES) break;
-    }
+    const std::string text = std::move(read.content);
     const std::string season = absolutePath(args[1]);
 
     // The season keeps the form its levels are stored in; a new one is enciphered, as shipped.

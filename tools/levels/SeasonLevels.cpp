@@ -10,7 +10,7 @@ bool SeasonLevels::load(const std::string& path, std::vector<std::unique_ptr<Lev
     switch (document.load(absolutePath(path))) {
         case SeasonDocument::State::Missing:
         case SeasonDocument::State::Unreadable:
-            error = path + ": cannot be read";
+            error = path + ": cannot be read" + fileProblem(absolutePath(path));
             return false;
         case SeasonDocument::State::Malformed:
             error = path + ": not well-formed XML (" + document.error() + ")";

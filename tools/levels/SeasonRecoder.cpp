@@ -21,7 +21,7 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
     switch (document.load(in)) {
         case SeasonDocument::State::Missing:
         case SeasonDocument::State::Unreadable:
-            err << args[0] << ": cannot be read\n";
+            err << args[0] << ": cannot be read" << fileProblem(in) << "\n";
             return EXIT_STATUS_FAILURE;
         case SeasonDocument::State::Malformed:
             err << args[0] << ": not well-formed XML (" << document.error() << ")\n";
@@ -40,7 +40,7 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
     const bool written = LevelModel::saveLevelDataToFile(in, outPath, 0, none);
     MyGame::setSaveLevelEncriptionOn(before);
     if (!written) {
-        err << args[1] << ": cannot be written\n";
+        err << args[1] << ": cannot be written" << fileProblem(outPath) << "\n";
         return EXIT_STATUS_FAILURE;
     }
     return EXIT_STATUS_OK;

@@ -30,7 +30,7 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     switch (document.load(absolutePath(file))) {
         case SeasonDocument::State::Missing:
         case SeasonDocument::State::Unreadable:
-            err << file << ": cannot be read\n";
+            err << file << ": cannot be read" << fileProblem(absolutePath(file)) << "\n";
             return EXIT_STATUS_FAILURE;
         case SeasonDocument::State::Malformed:
             err << file << ": not well-formed XML (" << document.error() << ")\n";

@@ -1,5 +1,7 @@
 #include "ToolSupport.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,11 +11,26 @@
 #include "engine/headless/JsonLineWriter.h"
 #include "level/LevelData.h"
 #include "level/LevelModel.h"
+#include "util/BoundedFile.h"
 
 std::string absolutePath(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return ec ? path : absolute.lexically_normal().string();
+}
+
+std::string fileProblem(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        // A regular file that is too large says so; other reasons are the caller's to give.
+        const BoundedFile::Result read = BoundedFile::read(path, BoundedFile::MAX_WHOLE_FILE_BYTES);
+        return read.status == BoundedFile::Status::TooLarge ? " (" + read.error.substr(path.size() + 2) + ")" : "";
+    }
+    const char* kind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISDIR(info.st_mode)                          ? "a directory"
+                                                                        : "a socket";
+    return std::string(" (") + kind + ", not a regular file)";
 }
 
 std::optional<int> parseInt(const std::string& text) {

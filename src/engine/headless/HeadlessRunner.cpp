@@ -11,13 +11,11 @@
 #include "engine/SceneRunner.h"
 #include "engine/headless/JsonLineWriter.h"
 #include "engine/headless/NodeDumper.h"
+#include "engine/headless/ScriptSource.h"
 
 namespace engine {
 
 namespace {
-constexpr int MAX_DRAG_STEPS = 10000;
-constexpr double MAX_WAIT_SECONDS = 24.0 * 3600.0;
-
 bool isIntegerText(const std::string& v) {
     if (v.empty()) return false;
     size_t i = v[0] == '-' ? 1 : 0;
@@ -79,11 +77,17 @@ bool HeadlessRunner::runLine(const std::string& text, int lineNumber) {
 
 int HeadlessRunner::runScript(std::istream& in) {
     int failures = 0;
+    ScriptSource source;
+    source.openStream(in);
     std::string line;
     int number = 0;
-    while (!mFinished && std::getline(in, line)) {
+    while (!mFinished && source.next(line)) {
         ++number;
         if (!runLine(line, number)) ++failures;
+    }
+    if (!source.error().empty()) {
+        emit(JsonLineWriter().field("error", source.error()).str());
+        ++failures;
     }
     return failures;
 }
@@ -150,8 +154,8 @@ void HeadlessRunner::addBuiltins() {
         Vec2 from, to;
         int steps = 8;
         if (!arity(c, 4, 5, err) || !point(c, 0, from, err) || !point(c, 2, to, err)) return false;
-        if (c.args.size() == 5 && !ScriptParser::parseCount(c.args[4], MAX_DRAG_STEPS, steps)) {
-            err = "the number of moves must be a whole number from 1 to " + std::to_string(MAX_DRAG_STEPS);
+        if (c.args.size() == 5 && !ScriptParser::parseCount(c.args[4], ScriptParser::MAX_DRAG_MOVES, steps)) {
+            err = "the number of moves must be a whole number from 1 to " + std::to_string(ScriptParser::MAX_DRAG_MOVES);
             return false;
         }
         mRunner.deliverTouch(Phase::Began, from);
@@ -165,8 +169,9 @@ void HeadlessRunner::addBuiltins() {
     mCommands["wait"] = [this, arity](const ScriptCommand& c, std::string& err) {
         double seconds = 0;
         if (!arity(c, 1, 1, err)) return false;
-        if (!ScriptParser::parseNumber(c.args[0], seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS) {
-            err = "wants a number of seconds from 0 to 86400, not \"" + c.args[0] + "\"";
+        if (!ScriptParser::parseNumber(c.args[0], seconds) || seconds < 0 || seconds > ScriptParser::MAX_WAIT_SECONDS) {
+            err = "wants a number of seconds from 0 to " + std::to_string(static_cast<int>(ScriptParser::MAX_WAIT_SECONDS)) +
+                  ", not \"" + c.args[0] + "\"";
             return false;
         }
         if (mWaitHandler) {

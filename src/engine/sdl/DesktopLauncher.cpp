@@ -25,8 +25,10 @@
 #include "engine/egl/EglOffscreenContext.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/headless/JsonLineWriter.h"
 #include "engine/headless/ScriptParser.h"
 #include "engine/headless/ScriptPlayer.h"
+#include "engine/headless/ScriptSource.h"
 #include "engine/sdl/MixerAudioEngine.h"
 #include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/SdlInputTranslator.h"
@@ -160,18 +162,24 @@ void DesktopLauncher::prepareScript(HeadlessRunner& script) {
     if (mHeadlessSetup) mHeadlessSetup(script);
 }
 
-bool DesktopLauncher::readScriptLines(std::vector<std::string>& lines) const {
-    std::ifstream file;
-    if (mOptions.scriptPath != "-") {
-        file.open(mOptions.scriptPath);
-        if (!file) {
-            complain("cannot read the script " + mOptions.scriptPath);
-            return false;
-        }
+bool DesktopLauncher::openScript(ScriptSource& source) const {
+    if (mOptions.scriptPath == "-") {
+        source.openStream(std::cin);
+        return true;
     }
-    std::istream& in = mOptions.scriptPath == "-" ? std::cin : file;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return true;
+    std::string error;
+    if (source.openFile(mOptions.scriptPath, error)) return true;
+    complain(error);
+    return false;
+}
+
+bool DesktopLauncher::readScriptLines(std::vector<std::string>& lines) const {
+    ScriptSource source;
+    if (!openScript(source)) return false;
+    for (std::string line; source.next(line);) lines.push_back(line);
+    if (source.error().empty()) return true;
+    complain("the script " + mOptions.scriptPath + ": " + source.error());
+    return false;
 }
 
 int DesktopLauncher::runHeadless() {
@@ -180,18 +188,17 @@ int DesktopLauncher::runHeadless() {
     prepareScript(script);
     if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
     if (mOptions.scriptPath.empty()) return 0;
-    std::ifstream file;
-    if (mOptions.scriptPath != "-") {
-        file.open(mOptions.scriptPath);
-        if (!file) {
-            complain("cannot read the script " + mOptions.scriptPath);
-            return 2;
-        }
-    }
-    // Line by line as it comes, so that a program feeding standard input sees each answer first.
-    std::istream& in = mOptions.scriptPath == "-" ? std::cin : file;
-    ScriptPlayer player(script, [&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); },
-                        ScriptPlayer::Timing::Virtual);
+    // Standard input line by line as it comes, so that a program feeding it sees each answer first.
+    ScriptSource source;
+    if (!openScript(source)) return 2;
+    ScriptPlayer player(
+        script,
+        [&](std::string& line) {
+            if (source.next(line)) return true;
+            if (!source.error().empty()) script.emit(JsonLineWriter().field("error", source.error()).str());
+            return false;
+        },
+        ScriptPlayer::Timing::Virtual);
     player.play(0.0);
     return 0;
 }
@@ -276,9 +283,10 @@ void DesktopLauncher::placePicture() {
 void DesktopLauncher::addWindowCommands(HeadlessRunner& script) {
     script.setCommand("resize", [this](const ScriptCommand& c, std::string& err) {
         int w = 0, h = 0;
-        if (c.args.size() != 2 || !ScriptParser::parseCount(c.args[0], 10000, w) ||
-            !ScriptParser::parseCount(c.args[1], 10000, h)) {
-            err = "wants a width and a height in window units";
+        if (c.args.size() != 2 || !ScriptParser::parseCount(c.args[0], ScriptParser::MAX_WINDOW_SIDE, w) ||
+            !ScriptParser::parseCount(c.args[1], ScriptParser::MAX_WINDOW_SIDE, h)) {
+            err = "wants a width and a height in window units, each from 1 to " +
+                  std::to_string(ScriptParser::MAX_WINDOW_SIDE);
             return false;
         }
         SDL_SetWindowSize(mWindow->handle(), w, h);

@@ -18,6 +18,7 @@ class FramePacer;
 class SdlInputTranslator;
 class GlesRenderer;
 class Scene;
+class ScriptSource;
 class SdlWindow;
 
 // Brings the desktop platform up for an application and runs it: a window with a GL ES 2 context
@@ -76,6 +77,9 @@ private:
     // The screenshot writer and the game's own commands, for a script of either kind of run.
     void prepareScript(HeadlessRunner& script);
     // The lines of the --script file (or standard input); false, with a message, when unreadable.
+    // The script of --script: standard input, or a regular file of a bounded size; false, said on
+    // standard error, when it cannot be read.
+    bool openScript(ScriptSource& source) const;
     bool readScriptLines(std::vector<std::string>& lines) const;
     void shutDown();
     // The drawable in pixels, told to the renderer.

@@ -109,7 +109,7 @@ void WebLauncher::prepareScript() {
         // only pauses until it has.
         double seconds = 0.0;
         if (c.args.size() != 1 || !ScriptParser::parseNumber(c.args[0], seconds)) return checkWait(c, err);
-        if (seconds < 0.0 || seconds > 24.0 * 3600.0) return checkWait(c, err);
+        if (seconds < 0.0 || seconds > ScriptParser::MAX_WAIT_SECONDS) return checkWait(c, err);
         mPendingWait = seconds;
         return true;
     });

@@ -127,6 +127,8 @@ mergeInto(LibraryManager.library, {
     // The writable directory lives in IndexedDB: every file replaced or removed there is written
     // back at once, one write-back at a time (a change during one runs another afterwards).
     flush: function() {
+      // A tab that handed the game to another one must not write its older copy over theirs.
+      if (VordaPage.handedOver()) return;
       if (VordaPage.flushBusy) {
         VordaPage.flushAgain = true;
         return;
@@ -142,6 +144,7 @@ mergeInto(LibraryManager.library, {
         }
       });
     },
+    handedOver: function() { return typeof VordaTabs !== 'undefined' && VordaTabs.handedOver; },
     watchStorage: function(dir) {
       var inside = function(path) {
         return typeof path === 'string' && (path === dir || path.indexOf(dir + '/') === 0);
@@ -203,17 +206,18 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointercancel', end(3));
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('keydown', function(e) {
-        if (e.key !== 'Escape' || document.querySelector('dialog[open]')) return;
+        if (e.key !== 'Escape' || document.querySelector('dialog[open]') || VordaPage.handedOver()) return;
         VordaPage.onGesture();
         e.preventDefault();
         _vorda_web_back_key();
       });
       window.addEventListener('popstate', function() {
-        if (!VordaPage.historyGuarded) return;
+        if (!VordaPage.historyGuarded || VordaPage.handedOver()) return;
         _vorda_web_back_key();
         history.pushState({vorda: 'game'}, '');
       });
       document.addEventListener('visibilitychange', function() {
+        if (VordaPage.handedOver()) return;
         if (document.hidden) {
           VordaPage.flush();
           if (VordaPage.audio) VordaPage.audio.suspend();
@@ -281,11 +285,14 @@ mergeInto(LibraryManager.library, {
       });
     };
     // A link must not play a stranger's page (it could delete the player's own levels): script
-    // lines from the address run only on a page served from this machine, for tests and trials.
-    var script = new URLSearchParams(location.search).get('script');
-    var local = /^(localhost|127\.\d+\.\d+\.\d+|\[::1\])$/.test(location.hostname);
-    if (script && local) api.run(script);
-    else if (script) console.warn('vorda: ?script= runs only on a page served from this machine');
+    // lines from the address run only when our own server (web/serve.py --automation) put its
+    // token into the page and the address carries the same token. A hosted page has none.
+    var params = new URLSearchParams(location.search);
+    var script = params.get('script');
+    var meta = document.querySelector('meta[name="vorda-automation"]');
+    var token = meta ? meta.getAttribute('content') : '';
+    if (script && token && params.get('automation') === token) api.run(script);
+    else if (script) console.warn('vorda: ?script= runs only with the token of web/serve.py --automation');
   },
 
   vorda_web_canvas_width__deps: ['$VordaPage'],
@@ -321,6 +328,7 @@ mergeInto(LibraryManager.library, {
     var el = document.getElementById('vorda-ended');
     if (el) el.hidden = false;
     document.getElementById('canvas').hidden = true;
+    if (typeof VordaTabs !== 'undefined') VordaTabs.ended();
   },
 
   // The game cannot run in this page (no WebGL, or its start failed): the page says why.
