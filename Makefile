@@ -14,7 +14,7 @@ CONFIGURE = cmake -S . --log-level=WARNING
 RELEASE_CONFIG = -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 ASAN_CONFIG = -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
 
-.PHONY: all deps build run test test-release test-asan web web-deps web-deps-optional web-build web-serve bench assets clean fuzz monkey soak
+.PHONY: all deps build run test test-release test-asan web web-deps web-deps-optional web-build web-serve bench assets clean fuzz monkey soak deb
 
 all: build
 
@@ -64,12 +64,19 @@ web-serve: web
 bench: build
 	for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# The desktop game as a Debian package, vorda_VERSION_ARCH.deb at the top of the checkout.
+DEB_BUILD ?= build-deb
+
+deb:
+	./scripts/install-deps.sh --deb
+	./scripts/build-deb.sh $(DEB_BUILD)
+
 assets:
 	./scripts/install-deps.sh --assets
 	./tools/assets/generate.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD)
 
 # Fuzzing (clang and libFuzzer): every target for FUZZ_SECONDS, all at once, after their
 # regression inputs and seeds.

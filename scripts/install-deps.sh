@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh --assets   and the asset generator's tools (tools/assets/generate.sh)
 #   scripts/install-deps.sh --fuzz     and clang with libFuzzer (make fuzz)
 #   scripts/install-deps.sh --web      and Emscripten and Chromium (make web, the browser test)
+#   scripts/install-deps.sh --deb      and Debian's packaging tools (make deb)
 #
 # Every `--NAME` option adds the group NAME_packages below; a new group is one more array.
 # apt's output goes to a log file; the terminal shows one line per step, and the log's path when
@@ -37,6 +38,9 @@ assets_packages=(
 # --web: the web build's compiler (Emscripten runs its tools on node with Debian's acorn) and
 # the browser its test plays in.
 web_packages=(emscripten node-acorn chromium python3)
+
+# --deb: Debian's packaging tools for `make deb`, and the checks of the files it installs.
+deb_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream)
 
 # --fuzz: libFuzzer and its sanitizers come with clang's runtime libraries.
 fuzz_packages=(clang libclang-rt-14-dev)

@@ -2,6 +2,7 @@
 # Regenerates every asset of the game from its sources and the contact sheet:
 #   assets/src/pictures.toml + assets/src/icons/*.svg -> assets/res/*.png   (rsvg-convert)
 #   assets/src/sounds.toml                            -> assets/res/*.wav, *.mp3 (lame)
+#   assets/src/pictures.toml (its palette)            -> assets/icons/ (the application icon)
 #   assets/manifest.txt + assets/res/*.png            -> docs/assets.png     (ImageMagick)
 # The string tables (assets/res/*strings.xml) are edited by hand and only checked here: a warning
 # names a text that would overflow its dialog, toast or guide.
@@ -21,6 +22,7 @@ done
 
 python3 "$here/draw_pictures.py" --source "$root/assets/src" --output "$root/assets/res" --jobs "${JOBS:-6}"
 python3 "$here/synth.py" --source "$root/assets/src" --output "$root/assets/res"
+python3 "$here/draw_app_icon.py" --source "$root/assets/src" --output "$root/assets/icons"
 python3 "$here/check_text_fit.py" --res "$root/assets/res"
 mkdir -p "$root/docs"
 python3 "$here/contact_sheet.py" --manifest "$root/assets/manifest.txt" --res "$root/assets/res" \

@@ -48,8 +48,11 @@ DesktopLauncher::DesktopLauncher(Application& app, LaunchOptions options)
 DesktopLauncher::~DesktopLauncher() { shutDown(); }
 
 std::string DesktopLauncher::defaultAssetsDir() {
+    // A build run from its tree takes the tree's assets; an installed game (built without a
+    // source tree to look at) takes only the installed ones.
+    const std::string sourceTree = VORDA_SOURCE_ASSETS_DIR;
     std::error_code ec;
-    if (std::filesystem::is_directory(std::string(VORDA_SOURCE_ASSETS_DIR) + "/res", ec)) return VORDA_SOURCE_ASSETS_DIR;
+    if (!sourceTree.empty() && std::filesystem::is_directory(sourceTree + "/res", ec)) return sourceTree;
     return VORDA_INSTALLED_ASSETS_DIR;
 }
 
