@@ -151,12 +151,19 @@ class SecondTab(devtools.Browser):
 
 
 def wait_until(tab, expression, seconds):
-    """Pumps the tab's events until the expression is true (or the time is up); its last value."""
+    """Pumps the tab's events until the expression is true (or the time is up); its last value.
+    While the page is still loading the expression may not run yet: that counts as not yet true."""
     deadline = time.monotonic() + seconds
-    value = tab.evaluate(expression)
+
+    def value_now():
+        try:
+            return tab.evaluate(expression)
+        except devtools.DevToolsError:
+            return None
+    value = value_now()
     while not value and time.monotonic() < deadline:
         tab.pump(0.1)
-        value = tab.evaluate(expression)
+        value = value_now()
     return value
 
 
