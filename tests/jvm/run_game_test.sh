@@ -32,7 +32,7 @@ fail=0
 run() {
     local mode=$1; shift
     local status=0
-    env "${run_env[@]}" "$JAVA" -Xcheck:jni -Djava.awt.headless=true \
+    env "${run_env[@]}" "$JAVA" -Xcheck:jni -XX:ErrorFile="$work/hs_err_%p.log" -Djava.awt.headless=true \
         -Dvorda.jni.library="$VORDA_JNI_LIBRARY" -Dvorda.jvm.gl="$VORDA_JVM_GL" -Dvorda.version="$VORDA_VERSION" \
         -cp "$work/classes" com.pelmora.game.vorda1.GameTest "$mode" "$work/files" "$work/assets.zip" "$work" "$@" \
         >"$work/$mode.out" 2>"$work/$mode.err" || status=$?
@@ -66,4 +66,5 @@ run() {
 }
 run first "$work/desktop-menu.png"
 [[ $fail -eq 0 ]] && run second
+[[ $fail -eq 0 ]] && run editor
 exit $fail

@@ -11,9 +11,10 @@ import javax.imageio.ImageIO;
  * the UI thread). "first": launch, compare the main menu with the desktop's picture of it, clear
  * season 1 level 1 by touch, go back, pause, lose and regain the context, and leave through the
  * exit dialog until finishGame arrives. "second" (a new JVM on the same files directory): the
- * progress is kept and the level selection shows it as the first run left it.
+ * progress is kept and the level selection shows it as the first run left it. "editor": open the
+ * level editor and let the process end there.
  *
- * Arguments: first|second FILES_DIR ASSETS_ZIP WORK_DIR [DESKTOP_MENU_PNG]. Prints one line on
+ * Arguments: first|second|editor FILES_DIR ASSETS_ZIP WORK_DIR [DESKTOP_MENU_PNG]. Prints one line on
  * success; one line per failed check otherwise, and exits with status 1.
  */
 public final class GameTest {
@@ -42,10 +43,13 @@ public final class GameTest {
             check(view.failure() == null, "the GL thread runs: " + view.failure());
             if (mode.equals("first")) {
                 firstRun(work, args.length > 4 ? new File(args[4]) : null);
-            } else {
+                exitThroughTheDialog();
+            } else if (mode.equals("second")) {
                 secondRun(work);
+                exitThroughTheDialog();
+            } else {
+                openTheEditor();
             }
-            exitThroughTheDialog();
             view.stop();
             for (String call : MainActivity.takeCalls()) check(!call.startsWith("off-thread"), call);
         } catch (Throwable thrown) {
@@ -126,6 +130,15 @@ public final class GameTest {
         view.waitFrames(20);
         GameSurface.nativeBackKey();
         view.waitFrames(20);
+    }
+
+    // Custom mode's "+" cell opens the editor on a new level; the process then ends with the editor
+    // on screen, as a phone may end it at any time: the exit status must still be 0.
+    private static void openTheEditor() throws Exception {
+        tap(240, 267);  // custom mode
+        tap(50, 660);  // the "+" cell
+        check(!onGl(NativeGame::isMainScene), "the editor was pushed");
+        check(!GamePlatform.isFinished(), "the game has not ended before the process does");
     }
 
     // The back key on the main menu asks for the exit dialog; the host confirms, doExit runs on the
