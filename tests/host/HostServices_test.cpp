@@ -44,6 +44,43 @@ TEST_F(HostServices, AssetsAreFoundThroughTheSearchPathsAndReadOnce) {
     EXPECT_EQ(mPlatform.assetReads.size(), reads) << "packaged files are read once, misses too";
 }
 
+// On a phone every read of a missing asset is an exception inside the host's asset manager. The
+// only misses allowed are the language variants "res/[xx]NAME" probed before "res/NAME".
+TEST_F(HostServices, TheGameAsksTheHostOnlyForAssetsThatCanExist) {
+    for (const std::string language : {"en", "ko", "ja"}) {
+        SCOPED_TRACE(language);
+        TearDown();
+        SetUp();
+        mSurface.reset();
+        mPlatform.assetReads.clear();
+        mPlatform.assetMisses.clear();
+        launch(language);
+        drawFor(0.5);
+        tapAt(240, 399);  // normal mode
+        tapAt(84, 550);   // season 1
+        tapAt(50, 660);   // level 1
+        surface().backKey();
+        drawFor(0.5);
+        surface().backKey();
+        drawFor(0.5);
+        surface().backKey();
+        drawFor(0.5);
+        tapAt(240, 267);  // custom mode
+        tapAt(50, 660);   // the "+" cell: the editor
+        EXPECT_EQ(runningClass(), "LevelEditorLayer");
+        ASSERT_GT(mPlatform.assetReads.size(), 50u);
+        for (const std::string& miss : mPlatform.assetMisses) {
+            const size_t close = miss.find(']');
+            const bool probe = miss.rfind("res/[", 0) == 0 && close == 7 &&
+                               std::filesystem::exists(std::string(VORDA_SOURCE_DIR) + "/assets/res/" + miss.substr(8));
+            EXPECT_TRUE(probe) << "a read of an asset that cannot exist: " << miss;
+        }
+        std::vector<std::string> reads = mPlatform.assetReads;
+        std::sort(reads.begin(), reads.end());
+        EXPECT_EQ(std::adjacent_find(reads.begin(), reads.end()), reads.end()) << "an asset read twice";
+    }
+}
+
 TEST_F(HostServices, AbsoluteNamesAreFilesOfTheWritableDirectory) {
     HostFileSystem files(mPlatform, mFilesDir);
     files.addSearchPath("res");

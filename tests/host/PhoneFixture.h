@@ -34,9 +34,12 @@ class RecordingPlatform : public HostPlatform {
 public:
     std::optional<std::string> readAsset(const std::string& path) override {
         assetReads.push_back(path);
-        if (path.rfind("res/", 0) != 0) return std::nullopt;
-        std::ifstream in(std::string(VORDA_SOURCE_DIR) + "/assets/" + path, std::ios::binary);
-        if (!in) return std::nullopt;
+        std::ifstream in;
+        if (path.rfind("res/", 0) == 0) in.open(std::string(VORDA_SOURCE_DIR) + "/assets/" + path, std::ios::binary);
+        if (!in) {
+            assetMisses.push_back(path);
+            return std::nullopt;
+        }
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();
@@ -70,6 +73,7 @@ public:
 
     bool drawsText = true;
     std::vector<std::string> assetReads;
+    std::vector<std::string> assetMisses;
     std::vector<std::string> texts;
     std::vector<std::string> calls;
 };
