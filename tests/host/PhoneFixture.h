@@ -44,9 +44,10 @@ public:
         out << in.rdbuf();
         return out.str();
     }
-    std::optional<TextImage> renderText(const std::string& text, const std::string&, float size, int, int, int,
-                                        int) override {
+    std::optional<TextImage> renderText(const std::string& text, const std::string&, float size, int width,
+                                        int height, int, int) override {
         texts.push_back(text);
+        textRequests.push_back({text, size, width, height});
         if (!drawsText) return std::nullopt;
         // Every character a cell of half the size, the line as high as the size.
         TextImage image;
@@ -75,6 +76,13 @@ public:
     std::vector<std::string> assetReads;
     std::vector<std::string> assetMisses;
     std::vector<std::string> texts;
+    struct TextRequest {
+        std::string text;
+        float size;
+        int width;
+        int height;
+    };
+    std::vector<TextRequest> textRequests;
     std::vector<std::string> calls;
 };
 

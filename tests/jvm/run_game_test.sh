@@ -11,7 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 work="$VORDA_JVM_WORK_DIR"
 rm -rf "$work"
-mkdir -p "$work/classes" "$work/files" "$work/desktop-data"
+mkdir -p "$work/classes" "$work/desktop-data"
 "$JAVAC" -encoding UTF-8 -Xlint:all -Werror -d "$work/classes" "$here"/game/com/pelmora/game/vorda1/*.java
 "$JAR" cf "$work/assets.zip" -C "$VORDA_SOURCE_DIR/assets" res
 
@@ -19,8 +19,10 @@ mkdir -p "$work/classes" "$work/files" "$work/desktop-data"
 # picture (the scenarios check the headless runs for leaks): in the sanitizer build the leak
 # check at exit is off here, because this sanitizer runtime's thread walk can crash on the
 # dynamic TLS of Mesa's libraries ("Tracer caught signal 11"), depending on the heap's layout.
-printf 'wait 0.5\nscreenshot %s\n' "$work/desktop-menu.png" |
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$VORDA_BIN" --headless --frame 480x800 --lang en --data-dir "$work/desktop-data" --script - >/dev/null
+for frame in 480x800 1080x1920; do
+    printf 'wait 0.5\nscreenshot %s\n' "$work/desktop-menu-$frame.png" |
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$VORDA_BIN" --headless --frame "$frame" --lang en --data-dir "$work/desktop-data" --script - >/dev/null
+done
 
 run_env=(LC_ALL=C.UTF-8)
 if [[ -n "${VORDA_JVM_PRELOAD:-}" ]]; then
@@ -29,12 +31,12 @@ if [[ -n "${VORDA_JVM_PRELOAD:-}" ]]; then
 fi
 
 fail=0
-run() {
-    local mode=$1; shift
+run() {  # run MODE FILES [DESKTOP_PNG]: the runs with the same FILES share a files directory
+    local mode=$1 files=$2; shift 2
     local status=0
     env "${run_env[@]}" "$JAVA" -Xcheck:jni -XX:ErrorFile="$work/hs_err_%p.log" -Djava.awt.headless=true \
         -Dvorda.jni.library="$VORDA_JNI_LIBRARY" -Dvorda.jvm.gl="$VORDA_JVM_GL" -Dvorda.version="$VORDA_VERSION" \
-        -cp "$work/classes" com.pelmora.game.vorda1.GameTest "$mode" "$work/files" "$work/assets.zip" "$work" "$@" \
+        -cp "$work/classes" com.pelmora.game.vorda1.GameTest "$mode" "$work/files-$files" "$work/assets.zip" "$work" "$@" \
         >"$work/$mode.out" 2>"$work/$mode.err" || status=$?
     if [[ $status -ne 0 ]] || ! grep -qx "jvm game $mode run: all checks passed" "$work/$mode.out"; then
         echo "the $mode run failed (status $status)"
@@ -64,7 +66,8 @@ run() {
     grep -v -E '^WARNING in native method|^[[:space:]]+(at |- locked)' "$work/$mode.out"
     if [[ $fail -ne 0 ]]; then echo "--- stderr"; cat "$work/$mode.err"; fi
 }
-run first "$work/desktop-menu.png"
-[[ $fail -eq 0 ]] && run second
-[[ $fail -eq 0 ]] && run editor
+run first progress "$work/desktop-menu-480x800.png"
+[[ $fail -eq 0 ]] && run second progress
+[[ $fail -eq 0 ]] && run large large "$work/desktop-menu-1080x1920.png"
+[[ $fail -eq 0 ]] && run editor editor
 exit $fail

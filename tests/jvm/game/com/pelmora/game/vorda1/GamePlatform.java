@@ -24,6 +24,25 @@ public final class GamePlatform {
     private static int nextSoundId = 1;
     private static volatile boolean finished;
     private static volatile int renderedTexts;
+    private static final List<String> assetMisses = new ArrayList<>();
+    private static final List<TextRequest> textRequests = new ArrayList<>();
+
+    /** One renderText call: what was asked for, and the pixels given back. */
+    static final class TextRequest {
+        final String text;
+        final float size;
+        final int width;
+        final int height;
+        final int[] result;
+
+        TextRequest(String text, float size, int width, int height, int[] result) {
+            this.text = text;
+            this.size = size;
+            this.width = width;
+            this.height = height;
+            this.result = result;
+        }
+    }
 
     private GamePlatform() {}
 
@@ -35,6 +54,16 @@ public final class GamePlatform {
         return taken;
     }
 
+    static synchronized List<String> assetMisses() { return new ArrayList<>(assetMisses); }
+
+    static synchronized List<TextRequest> takeTextRequests() {
+        List<TextRequest> taken = new ArrayList<>(textRequests);
+        textRequests.clear();
+        return taken;
+    }
+
+    private static synchronized void recordText(TextRequest request) { textRequests.add(request); }
+
     static boolean isFinished() { return finished; }
     static int renderedTexts() { return renderedTexts; }
 
@@ -42,7 +71,12 @@ public final class GamePlatform {
 
     public static byte[] readAsset(String path) {
         ZipEntry entry = assets == null ? null : assets.getEntry(path);
-        if (entry == null || entry.isDirectory()) return null;
+        if (entry == null || entry.isDirectory()) {
+            synchronized (GamePlatform.class) {
+                assetMisses.add(path);
+            }
+            return null;
+        }
         try (InputStream in = assets.getInputStream(entry)) {
             return in.readAllBytes();
         } catch (IOException e) {
@@ -85,6 +119,7 @@ public final class GamePlatform {
         result[0] = w;
         result[1] = h;
         image.getRGB(0, 0, w, h, result, 2, w);
+        recordText(new TextRequest(text, size, width, height, result));
         return result;
     }
 
