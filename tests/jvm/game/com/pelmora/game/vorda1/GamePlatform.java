@@ -92,8 +92,8 @@ public final class GamePlatform {
         Graphics2D pg = probe.createGraphics();
         pg.setFont(awtFont);
         FontMetrics metrics = pg.getFontMetrics();
-        List<String> lines = new ArrayList<>();
-        for (String paragraph : text.split("\n", -1)) wrap(paragraph, metrics, width, lines);
+        // The phone host's own line breaker (android/), measured by java.awt here.
+        List<String> lines = LineBreaker.wrap(text, width, metrics::stringWidth);
         pg.dispose();
         int textWidth = 0;
         for (String line : lines) textWidth = Math.max(textWidth, metrics.stringWidth(line));
@@ -121,24 +121,6 @@ public final class GamePlatform {
         image.getRGB(0, 0, w, h, result, 2, w);
         recordText(new TextRequest(text, size, width, height, result));
         return result;
-    }
-
-    private static void wrap(String paragraph, FontMetrics metrics, int width, List<String> out) {
-        if (width <= 0 || metrics.stringWidth(paragraph) <= width) {
-            out.add(paragraph);
-            return;
-        }
-        StringBuilder line = new StringBuilder();
-        for (String word : paragraph.split(" ")) {
-            String candidate = line.length() == 0 ? word : line + " " + word;
-            if (line.length() > 0 && metrics.stringWidth(candidate) > width) {
-                out.add(line.toString());
-                line = new StringBuilder(word);
-            } else {
-                line = new StringBuilder(candidate);
-            }
-        }
-        out.add(line.toString());
     }
 
     public static void preloadEffect(String path) { recordSound("preload " + path); }
