@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole game in a real JVM, hosted as the phone hosts it (see game/.../GameTest.java): the
 # assets served from a zip of assets/res as an APK holds them, the main menu compared with the
-# desktop's headless screenshot, then a second JVM on the same files directory. The native
-# interface's checks are on (-Xcheck:jni); any warning of theirs, or any sanitizer report, fails.
+# desktop's headless screenshot, then a second JVM on the same files directory, a third on a
+# 1080 x 1920 surface (compared with the desktop's screenshot at that size), and a fourth that ends
+# in the level editor, whose exit status must be 0 like every other's. The native interface's
+# checks are on (-Xcheck:jni); any warning of theirs, or any sanitizer report, fails.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
