@@ -227,7 +227,8 @@ public final class GameTest {
                 failures.add("an asset that cannot exist was asked for: " + miss);
             }
         }
-        System.out.printf("asset misses: %d, all of them language variants: %b%n", misses.size(), probes == misses.size());
+        System.out.printf("asset misses: %d %s, all of them language variants: %b%n", misses.size(), misses,
+                          probes == misses.size());
     }
 
     // The ink of a host's line: where its alpha is at least half (x0, y0, x1, y1), or null.
