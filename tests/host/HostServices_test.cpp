@@ -224,6 +224,13 @@ TEST_F(HostServices, TheHostIsAskedForTextAtTheSizeItIsShownOnTheSurface) {
         }
         EXPECT_TRUE(version) << "the version label was drawn";
     }
+    // The last surface (1920 x 1080) becomes 480 x 800: the labels are laid out and drawn again
+    // at the new size.
+    mPlatform.textRequests.clear();
+    surface().surfaceChanged(480, 800);
+    drawFor(0.2);
+    ASSERT_FALSE(mPlatform.textRequests.empty());
+    for (const auto& request : mPlatform.textRequests) EXPECT_FLOAT_EQ(request.size, 23.0f) << request.text;
 }
 
 TEST_F(HostServices, WithoutTheHostsTextEngineLabelsAreEmptyButLaidOut) {
