@@ -6,8 +6,10 @@ namespace engine {
 
 namespace {
 std::unique_ptr<Clock>& installed() {
-    static std::unique_ptr<Clock> instance;
-    return instance;
+    // Never destroyed, like the scene runner (SceneRunner::current): at exit the service stays
+    // installed, and nothing of it runs during static destruction.
+    static auto* const instance = new std::unique_ptr<Clock>();
+    return *instance;
 }
 }  // namespace
 

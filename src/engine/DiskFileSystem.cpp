@@ -11,8 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 std::unique_ptr<FileSystem>& installed() {
-    static std::unique_ptr<FileSystem> instance;
-    return instance;
+    // Never destroyed, like the scene runner (SceneRunner::current): at exit the service stays
+    // installed, and nothing of it runs during static destruction.
+    static auto* const instance = new std::unique_ptr<FileSystem>();
+    return *instance;
 }
 
 bool isRegularFile(const std::string& path) {

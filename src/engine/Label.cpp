@@ -68,6 +68,7 @@ float Label::wrapAt(float fontSize) {
 }
 
 void Label::layOut() {
+    mLayoutScale = TextRenderer::current().pixelScale();
     mShownFontSize = mFontSize;
     float natural = wrapAt(mShownFontSize);
     if (mShrinkToFit && mArea.height > 0.0f) {
@@ -101,21 +102,32 @@ Vec2 Label::getLineOffset(size_t index) const {
 
 void Label::draw(RenderPass& pass, const Mat4& transform) {
     Renderer& renderer = pass.renderer();
+    TextRenderer& text = TextRenderer::current();
+    // A surface of another size: the lines are measured again at the new scale, so that breaks and
+    // widths are those of the pixels drawn.
+    const float scale = text.pixelScale();
+    if (scale != mLayoutScale) layOut();
     if (mTextureStale || mTextureOwner != &renderer) {
         mTexture.reset();
         mTextureOwner = &renderer;
         mTextureStale = false;
-        const int w = static_cast<int>(std::ceil(getContentSize().width));
-        const int h = static_cast<int>(std::ceil(getContentSize().height));
+        // The texture holds the label's area at the renderer's pixels; it is drawn over the area
+        // in design units. A scaled size that is a whole number but for rounding is not one more.
+        auto pixels = [scale](float units) {
+            if (scale == 1.0f) return static_cast<int>(std::ceil(units));
+            const float p = units * scale;
+            return static_cast<int>(std::ceil(p - p * 1e-5f));
+        };
+        const int w = pixels(getContentSize().width);
+        const int h = pixels(getContentSize().height);
         if (w > 0 && h > 0 && !mText.empty()) {
             Image image(w, h);
-            TextRenderer& text = TextRenderer::current();
             for (size_t i = 0; i < mLines.size(); ++i) {
                 if (mLines[i].empty()) continue;
                 const Image line = text.renderLine(mFontName, mShownFontSize, mLines[i]);
                 const Vec2 offset = getLineOffset(i);
-                const int ox = static_cast<int>(std::lround(offset.x));
-                const int oy = static_cast<int>(std::lround(offset.y));
+                const int ox = static_cast<int>(std::lround(offset.x * scale));
+                const int oy = static_cast<int>(std::lround(offset.y * scale));
                 for (int y = 0; y < line.height; ++y) {
                     const int ty = oy + y;
                     if (ty < 0 || ty >= h) continue;

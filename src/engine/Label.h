@@ -71,6 +71,8 @@ private:
     std::vector<std::string> mLines;
     std::vector<float> mLineWidths;
     float mLineHeight = 0.0f;
+    // The text renderer's pixel scale the lines were measured at.
+    float mLayoutScale = 1.0f;
     std::shared_ptr<Texture> mTexture;
     const Renderer* mTextureOwner = nullptr;
     bool mTextureStale = true;

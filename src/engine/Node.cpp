@@ -10,8 +10,10 @@ namespace engine {
 
 namespace {
 std::vector<std::shared_ptr<Node>>& releaseQueue() {
-    static std::vector<std::shared_ptr<Node>> queue;
-    return queue;
+    // Never destroyed, like the scene runner (SceneRunner::current): a node still queued at exit is
+    // not torn down during static destruction.
+    static auto* const queue = new std::vector<std::shared_ptr<Node>>();
+    return *queue;
 }
 
 // Timer periods are compared with a little slack, so that a period made of whole frames (0.2 s of

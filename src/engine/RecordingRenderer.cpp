@@ -6,8 +6,10 @@ namespace engine {
 
 namespace {
 std::unique_ptr<Renderer>& installed() {
-    static std::unique_ptr<Renderer> instance;
-    return instance;
+    // Never destroyed, like the scene runner (SceneRunner::current): at exit the service stays
+    // installed, and nothing of it runs during static destruction.
+    static auto* const instance = new std::unique_ptr<Renderer>();
+    return *instance;
 }
 }  // namespace
 

@@ -11,8 +11,13 @@
 namespace engine {
 
 SceneRunner& SceneRunner::current() {
-    static SceneRunner runner;
-    return runner;
+    // Never destroyed. At exit C++ destroys statics in an order no one chose: a runner destroyed
+    // then would tear down its scenes (their destructors read the clock, release textures, call
+    // the host) after those services are gone. The platforms tear down in their own order when
+    // the game ends (DesktopLauncher::shutDown, JNI_OnUnload); a process ended in any other way
+    // (a phone killing it, a VM exiting) leaves everything to the system.
+    static auto* const runner = new SceneRunner();
+    return *runner;
 }
 
 void SceneRunner::reset() {

@@ -1,5 +1,6 @@
 #include "host/GameSurface.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -87,7 +88,13 @@ void GameSurface::launch(int widthPx, int heightPx) {
     } else {
         engine::KeyValueStore::install(std::make_unique<engine::FileKeyValueStore>(mFilesDir));
     }
-    engine::TextRenderer::install(std::make_unique<HostTextRenderer>(mPlatform));
+    // Text at the size it is shown: the design space is stretched over the surface, and a line
+    // is drawn at the smaller of the two stretches (it never loses pixels; along the longer one
+    // the view stretches it the rest of the way).
+    engine::TextRenderer::install(std::make_unique<HostTextRenderer>(mPlatform, [] {
+        const engine::View* view = engine::SceneRunner::current().getView();
+        return view != nullptr ? std::min(view->getScaleX(), view->getScaleY()) : 1.0f;
+    }));
     engine::AudioEngine::install(std::make_unique<HostAudioEngine>(mPlatform));
     runner.setView(std::make_unique<engine::View>(
         "vorda", engine::Size{static_cast<float>(widthPx), static_cast<float>(heightPx)}));

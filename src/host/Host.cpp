@@ -12,8 +12,10 @@ public:
 };
 
 std::unique_ptr<Host>& installed() {
-    static std::unique_ptr<Host> instance;
-    return instance;
+    // Never destroyed, like the scene runner (SceneRunner::current): at exit the service stays
+    // installed, and nothing of it runs during static destruction.
+    static auto* const instance = new std::unique_ptr<Host>();
+    return *instance;
 }
 
 }  // namespace

@@ -57,20 +57,32 @@ const std::optional<std::string>& HostFileSystem::asset(const std::string& path)
 std::string HostFileSystem::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     if (isAbsolute(name)) return isRegularFile(name) ? name : std::string();
-    std::vector<std::string> candidates;
+    const auto normal = normalAssetPath(name);
+    if (!normal) return {};
+    // A name that already starts with a search path is an asset path (what an earlier look-up
+    // gave, or the caller's own): it is looked up as it is, never below a search path again.
+    for (const auto& dir : mSearchPaths) {
+        if (isAbsolute(dir)) continue;
+        const auto prefix = normalAssetPath(dir);
+        if (prefix && normal->size() > prefix->size() && normal->compare(0, prefix->size(), *prefix) == 0 &&
+            (*normal)[prefix->size()] == '/') {
+            return asset(*normal) ? *normal : std::string();
+        }
+    }
+    // Every packaged file lives below a search path, so the package's top level is asked only when
+    // there is no relative search path at all: a miss here is a file that does not exist.
+    bool anyRelative = false;
     for (const auto& dir : mSearchPaths) {
         if (isAbsolute(dir)) {
             const std::string path = dir + "/" + name;
             if (isRegularFile(path)) return path;
             continue;
         }
-        candidates.push_back(dir + "/" + name);
-    }
-    candidates.push_back(name);
-    for (const auto& candidate : candidates) {
-        const auto path = normalAssetPath(candidate);
+        anyRelative = true;
+        const auto path = normalAssetPath(dir + "/" + name);
         if (path && asset(*path)) return *path;
     }
+    if (!anyRelative && asset(*normal)) return *normal;
     return {};
 }
 

@@ -11,7 +11,9 @@ class HostPlatform;
 
 // The phone's file utilities. Assets are the host's packaged files, read through
 // HostPlatform::readAsset: a relative name is looked up as "<search path>/<name>" for each search
-// path in order, then as the name itself. Packaged files never change while the game runs, so each
+// path in order; a name that already starts with a search path (an asset path such as
+// "res/main_bg.png") is looked up as it is, and the package's top level only when no search path
+// is set, so that the host is asked only for paths that can exist. Packaged files never change while the game runs, so each
 // asset is read once and kept (missing ones too). Absolute names are plain files, which is how the
 // game reaches its writable directory (custom seasons, the settings store).
 class HostFileSystem : public engine::FileSystem {

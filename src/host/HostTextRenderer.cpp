@@ -1,6 +1,7 @@
 #include "host/HostTextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/HostPlatform.h"
 
@@ -26,10 +27,17 @@ engine::Image toImage(const HostPlatform::TextImage& text) {
 
 }  // namespace
 
-HostTextRenderer::HostTextRenderer(HostPlatform& platform) : mPlatform(platform) {}
+HostTextRenderer::HostTextRenderer(HostPlatform& platform, ScaleSource scale)
+    : mPlatform(platform), mScale(std::move(scale)) {}
 
-const engine::Image& HostTextRenderer::line(const std::string& fontName, float fontSize, const std::string& text) {
-    Key key{fontName, fontSize, text};
+float HostTextRenderer::pixelScale() const {
+    if (!mScale) return 1.0f;
+    const float scale = mScale();
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
+const engine::Image& HostTextRenderer::line(const std::string& fontName, float pixelSize, const std::string& text) {
+    Key key{fontName, pixelSize, text};
     auto it = mLines.find(key);
     if (it == mLines.end()) {
         if (mLines.size() >= MAX_KEPT_LINES) {
@@ -45,7 +53,8 @@ const engine::Image& HostTextRenderer::line(const std::string& fontName, float f
         }
         engine::Image image;
         if (!text.empty()) {
-            if (auto drawn = mPlatform.renderText(text, fontName, fontSize, 0, 0, 0, 0)) image = toImage(*drawn);
+            // One line, as wide and as high as it is: the label lays its lines out itself.
+            if (auto drawn = mPlatform.renderText(text, fontName, pixelSize, 0, 0, 0, 0)) image = toImage(*drawn);
         }
         it = mLines.emplace(key, std::move(image)).first;
     }
@@ -55,21 +64,25 @@ const engine::Image& HostTextRenderer::line(const std::string& fontName, float f
 
 float HostTextRenderer::measureWidth(const std::string& fontName, float fontSize, const std::string& text) {
     if (text.empty()) return 0.0f;
-    return static_cast<float>(line(fontName, fontSize, text).width);
+    const float scale = pixelScale();
+    return static_cast<float>(line(fontName, fontSize * scale, text).width) / scale;
 }
 
 float HostTextRenderer::lineHeight(const std::string& fontName, float fontSize) {
-    const engine::Image& probe = line(fontName, fontSize, LINE_HEIGHT_PROBE);
+    const float scale = pixelScale();
+    const engine::Image& probe = line(fontName, fontSize * scale, LINE_HEIGHT_PROBE);
     // A host without a text engine draws nothing; the size keeps the layout sensible.
-    return probe.empty() ? fontSize : static_cast<float>(probe.height);
+    return probe.empty() ? fontSize : static_cast<float>(probe.height) / scale;
 }
 
 engine::Image HostTextRenderer::renderLine(const std::string& fontName, float fontSize, const std::string& text) {
     if (text.empty()) return {};
-    const engine::Image& image = line(fontName, fontSize, text);
+    const float pixelSize = fontSize * pixelScale();
+    const engine::Image& image = line(fontName, pixelSize, text);
     if (image.empty()) return {};
     // The engine's lines are lineHeight high, whatever the characters of this one reach.
-    const int height = static_cast<int>(lineHeight(fontName, fontSize));
+    const engine::Image& probe = line(fontName, pixelSize, LINE_HEIGHT_PROBE);
+    const int height = probe.empty() ? static_cast<int>(std::lround(pixelSize)) : probe.height;
     if (height <= 0 || height == image.height) return image;
     engine::Image fitted(image.width, height);
     const int rows = std::min(height, image.height);

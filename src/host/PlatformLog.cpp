@@ -4,8 +4,10 @@
 
 namespace {
 std::unique_ptr<PlatformLog>& installed() {
-    static std::unique_ptr<PlatformLog> instance;
-    return instance;
+    // Never destroyed, like the scene runner (SceneRunner::current): at exit the service stays
+    // installed, and nothing of it runs during static destruction.
+    static auto* const instance = new std::unique_ptr<PlatformLog>();
+    return *instance;
 }
 }  // namespace
 

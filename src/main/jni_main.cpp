@@ -43,8 +43,10 @@ struct PhoneGame {
 };
 
 std::unique_ptr<PhoneGame>& phoneGame() {
-    static std::unique_ptr<PhoneGame> instance;
-    return instance;
+    // Never destroyed, like the scene runner (SceneRunner::current): when the VM exits without
+    // unloading the library, the game, its Java references and its GL objects go with the process.
+    static auto* const instance = new std::unique_ptr<PhoneGame>();
+    return *instance;
 }
 
 GameSurface& surface() { return phoneGame()->surface; }

@@ -34,16 +34,20 @@ class RecordingPlatform : public HostPlatform {
 public:
     std::optional<std::string> readAsset(const std::string& path) override {
         assetReads.push_back(path);
-        if (path.rfind("res/", 0) != 0) return std::nullopt;
-        std::ifstream in(std::string(VORDA_SOURCE_DIR) + "/assets/" + path, std::ios::binary);
-        if (!in) return std::nullopt;
+        std::ifstream in;
+        if (path.rfind("res/", 0) == 0) in.open(std::string(VORDA_SOURCE_DIR) + "/assets/" + path, std::ios::binary);
+        if (!in) {
+            assetMisses.push_back(path);
+            return std::nullopt;
+        }
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();
     }
-    std::optional<TextImage> renderText(const std::string& text, const std::string&, float size, int, int, int,
-                                        int) override {
+    std::optional<TextImage> renderText(const std::string& text, const std::string&, float size, int width,
+                                        int height, int, int) override {
         texts.push_back(text);
+        textRequests.push_back({text, size, width, height});
         if (!drawsText) return std::nullopt;
         // Every character a cell of half the size, the line as high as the size.
         TextImage image;
@@ -70,7 +74,15 @@ public:
 
     bool drawsText = true;
     std::vector<std::string> assetReads;
+    std::vector<std::string> assetMisses;
     std::vector<std::string> texts;
+    struct TextRequest {
+        std::string text;
+        float size;
+        int width;
+        int height;
+    };
+    std::vector<TextRequest> textRequests;
     std::vector<std::string> calls;
 };
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/MyGame.h"
+#include "engine/FixedWidthTextRenderer.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SceneRunner.h"
+#include "engine/TextLayout.h"
 #include "host/Host.h"
 #include "host/JavaText.h"
 #include "host/JniHost.h"
@@ -133,6 +135,25 @@ JNIEXPORT jint JNICALL Java_com_pelmora_game_vorda1_HostCallProbe_storedInt(JNIE
 
 JNIEXPORT jboolean JNICALL Java_com_pelmora_game_vorda1_HostCallProbe_mainLoopEnded(JNIEnv*, jclass) {
     return engine::SceneRunner::current().isMainLoopEnded() ? JNI_TRUE : JNI_FALSE;
+}
+
+// The lines the game's layout makes of the text, measured by the fixed-width renderer (every
+// character half the font size wide), for comparing the phone host's line breaker with it.
+JNIEXPORT jobjectArray JNICALL Java_com_pelmora_game_vorda1_HostCallProbe_wrapLines(JNIEnv* env, jclass, jstring text,
+                                                                                   jfloat fontSize, jfloat width) {
+    engine::FixedWidthTextRenderer measure;
+    const std::vector<std::string> lines =
+        engine::TextLayout::wrapLines(measure, "DroidSans", fontSize, readText(env, text), width);
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    if (out == nullptr) return nullptr;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        jstring line = JavaText::newString(env, lines[i]);
+        env->SetObjectArrayElement(out, static_cast<jsize>(i), line);
+        env->DeleteLocalRef(line);
+    }
+    return out;
 }
 
 }  // extern "C"

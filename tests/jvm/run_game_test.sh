@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole game in a real JVM, hosted as the phone hosts it (see game/.../GameTest.java): the
 # assets served from a zip of assets/res as an APK holds them, the main menu compared with the
-# desktop's headless screenshot, then a second JVM on the same files directory. The native
-# interface's checks are on (-Xcheck:jni); any warning of theirs, or any sanitizer report, fails.
+# desktop's headless screenshot, then a second JVM on the same files directory, a third on a
+# 1080 x 1920 surface (compared with the desktop's screenshot at that size), and a fourth that ends
+# in the level editor, whose exit status must be 0 like every other's. The native interface's
+# checks are on (-Xcheck:jni); any warning of theirs, or any sanitizer report, fails.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -11,16 +13,19 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 work="$VORDA_JVM_WORK_DIR"
 rm -rf "$work"
-mkdir -p "$work/classes" "$work/files" "$work/desktop-data"
-"$JAVAC" -encoding UTF-8 -Xlint:all -Werror -d "$work/classes" "$here"/game/com/pelmora/game/vorda1/*.java
+mkdir -p "$work/classes" "$work/desktop-data"
+"$JAVAC" -encoding UTF-8 -Xlint:all -Werror -d "$work/classes" "$here"/game/com/pelmora/game/vorda1/*.java \
+    "$VORDA_SOURCE_DIR"/android/app/src/main/java/com/pelmora/game/vorda1/LineBreaker.java
 "$JAR" cf "$work/assets.zip" -C "$VORDA_SOURCE_DIR/assets" res
 
 # The desktop's picture of the same scene at the same size. This run only makes the reference
 # picture (the scenarios check the headless runs for leaks): in the sanitizer build the leak
 # check at exit is off here, because this sanitizer runtime's thread walk can crash on the
 # dynamic TLS of Mesa's libraries ("Tracer caught signal 11"), depending on the heap's layout.
-printf 'wait 0.5\nscreenshot %s\n' "$work/desktop-menu.png" |
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$VORDA_BIN" --headless --frame 480x800 --lang en --data-dir "$work/desktop-data" --script - >/dev/null
+for frame in 480x800 1080x1920; do
+    printf 'wait 0.5\nscreenshot %s\n' "$work/desktop-menu-$frame.png" |
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$VORDA_BIN" --headless --frame "$frame" --lang en --data-dir "$work/desktop-data" --script - >/dev/null
+done
 
 run_env=(LC_ALL=C.UTF-8)
 if [[ -n "${VORDA_JVM_PRELOAD:-}" ]]; then
@@ -29,12 +34,12 @@ if [[ -n "${VORDA_JVM_PRELOAD:-}" ]]; then
 fi
 
 fail=0
-run() {
-    local mode=$1; shift
+run() {  # run MODE FILES [DESKTOP_PNG]: the runs with the same FILES share a files directory
+    local mode=$1 files=$2; shift 2
     local status=0
-    env "${run_env[@]}" "$JAVA" -Xcheck:jni -Djava.awt.headless=true \
+    env "${run_env[@]}" "$JAVA" -Xcheck:jni -XX:ErrorFile="$work/hs_err_%p.log" -Djava.awt.headless=true \
         -Dvorda.jni.library="$VORDA_JNI_LIBRARY" -Dvorda.jvm.gl="$VORDA_JVM_GL" -Dvorda.version="$VORDA_VERSION" \
-        -cp "$work/classes" com.pelmora.game.vorda1.GameTest "$mode" "$work/files" "$work/assets.zip" "$work" "$@" \
+        -cp "$work/classes" com.pelmora.game.vorda1.GameTest "$mode" "$work/files-$files" "$work/assets.zip" "$work" "$@" \
         >"$work/$mode.out" 2>"$work/$mode.err" || status=$?
     if [[ $status -ne 0 ]] || ! grep -qx "jvm game $mode run: all checks passed" "$work/$mode.out"; then
         echo "the $mode run failed (status $status)"
@@ -64,6 +69,8 @@ run() {
     grep -v -E '^WARNING in native method|^[[:space:]]+(at |- locked)' "$work/$mode.out"
     if [[ $fail -ne 0 ]]; then echo "--- stderr"; cat "$work/$mode.err"; fi
 }
-run first "$work/desktop-menu.png"
-[[ $fail -eq 0 ]] && run second
+run first progress "$work/desktop-menu-480x800.png"
+[[ $fail -eq 0 ]] && run second progress
+[[ $fail -eq 0 ]] && run large large "$work/desktop-menu-1080x1920.png"
+[[ $fail -eq 0 ]] && run editor editor
 exit $fail

@@ -11,7 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$VORDA_JVM_WORK_DIR"
 mkdir -p "$VORDA_JVM_WORK_DIR/classes" "$VORDA_JVM_WORK_DIR/run"
 "$JAVAC" -encoding UTF-8 -Xlint:all -Werror -d "$VORDA_JVM_WORK_DIR/classes" \
-    "$here"/java/com/pelmora/game/vorda1/*.java
+    "$here"/java/com/pelmora/game/vorda1/*.java "$here"/../../android/app/src/main/java/com/pelmora/game/vorda1/LineBreaker.java
 cp "$here"/data/strings.xml "$VORDA_JVM_WORK_DIR/run/"
 
 run_env=(LC_ALL=C.UTF-8)
@@ -26,7 +26,7 @@ cd "$VORDA_JVM_WORK_DIR/run"
 status=0
 env "${run_env[@]}" "$JAVA" -Xcheck:jni \
     -Dvorda.jni.library="$VORDA_JNI_LIBRARY" -Dvorda.jni.probe="$VORDA_JNI_PROBE" \
-    -Dvorda.version="$VORDA_VERSION" \
+    -Dvorda.version="$VORDA_VERSION" -Dvorda.source.dir="$here/../.." \
     -cp "$VORDA_JVM_WORK_DIR/classes" com.pelmora.game.vorda1.BridgeTest >stdout.txt 2>stderr.txt || status=$?
 
 fail=0

@@ -24,6 +24,25 @@ public final class GamePlatform {
     private static int nextSoundId = 1;
     private static volatile boolean finished;
     private static volatile int renderedTexts;
+    private static final List<String> assetMisses = new ArrayList<>();
+    private static final List<TextRequest> textRequests = new ArrayList<>();
+
+    /** One renderText call: what was asked for, and the pixels given back. */
+    static final class TextRequest {
+        final String text;
+        final float size;
+        final int width;
+        final int height;
+        final int[] result;
+
+        TextRequest(String text, float size, int width, int height, int[] result) {
+            this.text = text;
+            this.size = size;
+            this.width = width;
+            this.height = height;
+            this.result = result;
+        }
+    }
 
     private GamePlatform() {}
 
@@ -35,6 +54,16 @@ public final class GamePlatform {
         return taken;
     }
 
+    static synchronized List<String> assetMisses() { return new ArrayList<>(assetMisses); }
+
+    static synchronized List<TextRequest> takeTextRequests() {
+        List<TextRequest> taken = new ArrayList<>(textRequests);
+        textRequests.clear();
+        return taken;
+    }
+
+    private static synchronized void recordText(TextRequest request) { textRequests.add(request); }
+
     static boolean isFinished() { return finished; }
     static int renderedTexts() { return renderedTexts; }
 
@@ -42,7 +71,12 @@ public final class GamePlatform {
 
     public static byte[] readAsset(String path) {
         ZipEntry entry = assets == null ? null : assets.getEntry(path);
-        if (entry == null || entry.isDirectory()) return null;
+        if (entry == null || entry.isDirectory()) {
+            synchronized (GamePlatform.class) {
+                assetMisses.add(path);
+            }
+            return null;
+        }
         try (InputStream in = assets.getInputStream(entry)) {
             return in.readAllBytes();
         } catch (IOException e) {
@@ -58,8 +92,8 @@ public final class GamePlatform {
         Graphics2D pg = probe.createGraphics();
         pg.setFont(awtFont);
         FontMetrics metrics = pg.getFontMetrics();
-        List<String> lines = new ArrayList<>();
-        for (String paragraph : text.split("\n", -1)) wrap(paragraph, metrics, width, lines);
+        // The phone host's own line breaker (android/), measured by java.awt here.
+        List<String> lines = LineBreaker.wrap(text, width, metrics::stringWidth);
         pg.dispose();
         int textWidth = 0;
         for (String line : lines) textWidth = Math.max(textWidth, metrics.stringWidth(line));
@@ -85,25 +119,8 @@ public final class GamePlatform {
         result[0] = w;
         result[1] = h;
         image.getRGB(0, 0, w, h, result, 2, w);
+        recordText(new TextRequest(text, size, width, height, result));
         return result;
-    }
-
-    private static void wrap(String paragraph, FontMetrics metrics, int width, List<String> out) {
-        if (width <= 0 || metrics.stringWidth(paragraph) <= width) {
-            out.add(paragraph);
-            return;
-        }
-        StringBuilder line = new StringBuilder();
-        for (String word : paragraph.split(" ")) {
-            String candidate = line.length() == 0 ? word : line + " " + word;
-            if (line.length() > 0 && metrics.stringWidth(candidate) > width) {
-                out.add(line.toString());
-                line = new StringBuilder(word);
-            } else {
-                line = new StringBuilder(candidate);
-            }
-        }
-        out.add(line.toString());
     }
 
     public static void preloadEffect(String path) { recordSound("preload " + path); }

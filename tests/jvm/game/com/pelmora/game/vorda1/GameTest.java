@@ -11,17 +11,23 @@ import javax.imageio.ImageIO;
  * the UI thread). "first": launch, compare the main menu with the desktop's picture of it, clear
  * season 1 level 1 by touch, go back, pause, lose and regain the context, and leave through the
  * exit dialog until finishGame arrives. "second" (a new JVM on the same files directory): the
- * progress is kept and the level selection shows it as the first run left it.
+ * progress is kept and the level selection shows it as the first run left it. "large": the main
+ * menu on a 1080 x 1920 surface, its text at that size, against the desktop's picture at that
+ * size. "editor": open the level editor and let the process end there. Every run: the host was
+ * asked only for assets that can exist.
  *
- * Arguments: first|second FILES_DIR ASSETS_ZIP WORK_DIR [DESKTOP_MENU_PNG]. Prints one line on
+ * Arguments: first|second|large|editor FILES_DIR ASSETS_ZIP WORK_DIR [DESKTOP_MENU_PNG]. Prints one line on
  * success; one line per failed check otherwise, and exits with status 1.
  */
 public final class GameTest {
-    private static final int WIDTH = 480;
-    private static final int HEIGHT = 800;
+    // The surface: the phone's 480 x 800 frame, or in the "large" run a 1080 x 1920 one.
+    private static int width = 480;
+    private static int height = 800;
     // The main menu's only text, the version label, drawn here by java.awt and on the desktop by
-    // SDL2_ttf in another font: left out of the comparison (x0, y0, x1, y1 in pixels, y down).
+    // SDL2_ttf in another font: left out of the pixel comparison (x0, y0, x1, y1 in pixels of the
+    // 480 x 800 frame, y down) and compared by where its ink lies.
     private static final int[] VERSION_LABEL = {120, 290, 360, 350};
+    private static final float VERSION_LABEL_SIZE = 23.0f;
     private static final List<String> failures = new ArrayList<>();
     private static GlView view;
 
@@ -32,8 +38,12 @@ public final class GameTest {
         String filesDir = args[1];
         GamePlatform.openAssets(args[2]);
         File work = new File(args[3]);
+        if (mode.equals("large")) {
+            width = 1080;
+            height = 1920;
+        }
         try {
-            view = new GlView(WIDTH, HEIGHT);
+            view = new GlView(width, height);
             MainActivity.attach(view);
             MainActivity.setConfirmExit(true);
             view.queueEvent(() -> GameSurface.nativeInit(filesDir, "en", System.getProperty("vorda.version")));
@@ -42,10 +52,17 @@ public final class GameTest {
             check(view.failure() == null, "the GL thread runs: " + view.failure());
             if (mode.equals("first")) {
                 firstRun(work, args.length > 4 ? new File(args[4]) : null);
-            } else {
+                exitThroughTheDialog();
+            } else if (mode.equals("second")) {
                 secondRun(work);
+                exitThroughTheDialog();
+            } else if (mode.equals("large")) {
+                largeRun(work, new File(args[4]));
+                exitThroughTheDialog();
+            } else {
+                openTheEditor();
             }
-            exitThroughTheDialog();
+            checkAssetMisses();
             view.stop();
             for (String call : MainActivity.takeCalls()) check(!call.startsWith("off-thread"), call);
         } catch (Throwable thrown) {
@@ -63,6 +80,7 @@ public final class GameTest {
         BufferedImage menu = frame();
         ImageIO.write(menu, "png", new File(work, "phone-menu.png"));
         check(GamePlatform.renderedTexts() > 0, "labels are drawn by the host's text engine");
+        checkTextSizes(VERSION_LABEL_SIZE);
         List<String> sounds = GamePlatform.takeSounds();
         check(sounds.contains("preload res/click.wav") && sounds.contains("preload res/game_over.mp3"),
               "sounds preloaded through the host: " + sounds);
@@ -128,6 +146,151 @@ public final class GameTest {
         view.waitFrames(20);
     }
 
+    // The main menu on a 1080 x 1920 surface: its text is asked for at the size it is shown (the
+    // design size times 2.25, the smaller stretch of the 480 x 800 design space), drawn at that
+    // scale, and the picture is the desktop's at the same size, but for the text's glyphs.
+    private static void largeRun(File work, File desktopMenu) throws Exception {
+        BufferedImage menu = frame();
+        ImageIO.write(menu, "png", new File(work, "phone-menu-1080x1920.png"));
+        List<GamePlatform.TextRequest> requests = checkTextSizes(VERSION_LABEL_SIZE * 2.25f);
+        int[] mask = scaledVersionLabel();
+        BufferedImage desktop = ImageIO.read(desktopMenu);
+        compare(menu, desktop, mask, 0.005, "the 1080 x 1920 main menu against the desktop's");
+
+        // Where the text's ink lies: in the frame it is as wide as in the host's line (drawn one
+        // pixel to a pixel across; down the view stretches it by 2.4 / 2.25), and it sits where
+        // the desktop's does, about as large.
+        int[] lineInk = null;
+        for (GamePlatform.TextRequest request : requests) {
+            if (request.text.startsWith("v")) lineInk = inkOfLine(request.result);
+        }
+        int[] phoneInk = inkInFrame(menu, mask);
+        int[] desktopInk = inkInFrame(desktop, mask);
+        System.out.printf("version label ink (x0 y0 x1 y1): host's line %s, phone frame %s, desktop frame %s%n",
+                          java.util.Arrays.toString(lineInk), java.util.Arrays.toString(phoneInk),
+                          java.util.Arrays.toString(desktopInk));
+        System.out.printf("version label edge pixels per inked pixel: phone %.3f, desktop %.3f%n",
+                          edgeShare(menu, mask), edgeShare(desktop, mask));
+        if (lineInk == null || phoneInk == null || desktopInk == null) {
+            failures.add("the version label's ink was not found");
+            return;
+        }
+        int lineWidth = lineInk[2] - lineInk[0] + 1;
+        int lineHeight = lineInk[3] - lineInk[1] + 1;
+        int phoneWidth = phoneInk[2] - phoneInk[0] + 1;
+        int phoneHeight = phoneInk[3] - phoneInk[1] + 1;
+        int desktopWidth = desktopInk[2] - desktopInk[0] + 1;
+        int desktopHeight = desktopInk[3] - desktopInk[1] + 1;
+        check(Math.abs(phoneWidth - lineWidth) <= 2,
+              "the label is drawn at the host's pixels across: " + phoneWidth + " wide, the host's line " + lineWidth);
+        check(Math.abs(phoneHeight - lineHeight * 2.4 / 2.25) <= 2,
+              "the label is stretched down only by the view: " + phoneHeight + " high, the host's line " + lineHeight);
+        check(Math.abs((phoneInk[0] + phoneInk[2]) - (desktopInk[0] + desktopInk[2])) <= 2 * 8
+                  && Math.abs((phoneInk[1] + phoneInk[3]) - (desktopInk[1] + desktopInk[3])) <= 2 * 8,
+              "the label is centred where the desktop's is");
+        check(Math.abs(phoneWidth - desktopWidth) <= desktopWidth / 5 && Math.abs(phoneHeight - desktopHeight) <= desktopHeight / 5,
+              "the label is about as large as the desktop's: " + phoneWidth + "x" + phoneHeight + " against "
+                  + desktopWidth + "x" + desktopHeight);
+    }
+
+    private static int[] scaledVersionLabel() {
+        return new int[] {VERSION_LABEL[0] * width / 480, VERSION_LABEL[1] * height / 800,
+                          VERSION_LABEL[2] * width / 480, VERSION_LABEL[3] * height / 800};
+    }
+
+    // The main menu's texts are the version label and the probe of its line height, one line each,
+    // asked for at the expected size in pixels.
+    private static List<GamePlatform.TextRequest> checkTextSizes(float expected) {
+        List<GamePlatform.TextRequest> requests = GamePlatform.takeTextRequests();
+        check(!requests.isEmpty(), "the main menu asks the host for text");
+        boolean version = false;
+        for (GamePlatform.TextRequest request : requests) {
+            System.out.printf("renderText(\"%s\", %s, %d, %d) on %dx%d%n", request.text, request.size, request.width,
+                              request.height, width, height);
+            check(request.size == expected, "\"" + request.text + "\" asked for at " + request.size + ", not " + expected);
+            check(request.width == 0 && request.height == 0, "one line as large as it is: " + request.text);
+            version |= request.text.equals("v" + System.getProperty("vorda.version"));
+        }
+        check(version, "the version label is drawn by the host");
+        return requests;
+    }
+
+    // Misses are exceptions inside the phone's asset manager: the only ones allowed are the language
+    // variants ("res/[xx]NAME") looked for before the plain file.
+    private static void checkAssetMisses() {
+        List<String> misses = GamePlatform.assetMisses();
+        int probes = 0;
+        for (String miss : misses) {
+            if (miss.matches("res/\\[[a-z]{2}\\][^/]+") && GamePlatform.readAsset("res/" + miss.substring(8)) != null) {
+                probes++;
+            } else {
+                failures.add("an asset that cannot exist was asked for: " + miss);
+            }
+        }
+        System.out.printf("asset misses: %d %s, all of them language variants: %b%n", misses.size(), misses,
+                          probes == misses.size());
+    }
+
+    // The ink of a host's line: where its alpha is at least half (x0, y0, x1, y1), or null.
+    private static int[] inkOfLine(int[] line) {
+        int w = line[0];
+        int h = line[1];
+        int[] box = null;
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                if ((line[2 + y * w + x] >>> 24) >= 128) box = grow(box, x, y);
+            }
+        }
+        return box;
+    }
+
+    // White text over the menu's dark blue: ink is where red is more than half lit.
+    private static int[] inkInFrame(BufferedImage image, int[] mask) {
+        int[] box = null;
+        for (int y = mask[1]; y < mask[3]; y++) {
+            for (int x = mask[0]; x < mask[2]; x++) {
+                if (((image.getRGB(x, y) >> 16) & 255) >= 150) box = grow(box, x, y);
+            }
+        }
+        return box;
+    }
+
+    // Half-lit pixels (the glyphs' edges) per fully lit one: the blurrier the text, the more.
+    private static double edgeShare(BufferedImage image, int[] mask) {
+        int edge = 0;
+        int full = 0;
+        for (int y = mask[1]; y < mask[3]; y++) {
+            for (int x = mask[0]; x < mask[2]; x++) {
+                int red = (image.getRGB(x, y) >> 16) & 255;
+                if (red >= 220) full++;
+                else if (red >= 90) edge++;
+            }
+        }
+        return full == 0 ? Double.NaN : (double) edge / full;
+    }
+
+    private static int[] grow(int[] box, int x, int y) {
+        if (box == null) return new int[] {x, y, x, y};
+        box[0] = Math.min(box[0], x);
+        box[1] = Math.min(box[1], y);
+        box[2] = Math.max(box[2], x);
+        box[3] = Math.max(box[3], y);
+        return box;
+    }
+
+    // Custom mode's "+" cell opens the editor on a new level; the process then ends with the editor
+    // on screen, as a phone may end it at any time: the exit status must still be 0.
+    private static void openTheEditor() throws Exception {
+        tap(240, 267);  // custom mode
+        GamePlatform.takeTextRequests();
+        tap(50, 660);  // the "+" cell
+        check(!onGl(NativeGame::isMainScene), "the editor was pushed");
+        boolean title = false;
+        for (GamePlatform.TextRequest request : GamePlatform.takeTextRequests()) title |= request.text.equals("C1-1");
+        check(title, "the editor shows its level, C1-1");
+        check(!GamePlatform.isFinished(), "the game has not ended before the process does");
+    }
+
     // The back key on the main menu asks for the exit dialog; the host confirms, doExit runs on the
     // GL thread, and the game tells the host that it has finished.
     private static void exitThroughTheDialog() throws Exception {
@@ -145,21 +308,21 @@ public final class GameTest {
         view.waitFrames(30);
     }
 
-    // A touch at a design point; the surface is 480 x 800 pixels with y down.
+    // A touch at a design point, in the surface's pixels with y down.
     private static void touch(int action, float[] design) {
-        GameSurface.nativeTouch(action, 0, design[0], HEIGHT - design[1]);
+        GameSurface.nativeTouch(action, 0, design[0] * width / 480f, (800 - design[1]) * height / 800f);
     }
 
     private static <T> T onGl(java.util.function.Supplier<T> f) throws Exception { return view.onGlThread(f); }
 
     private static BufferedImage frame() throws Exception {
         int[] argb = view.onGlThread(TestContext::readPixels);
-        BufferedImage image = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_RGB);
-        if (argb == null || argb.length != WIDTH * HEIGHT) {
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+        if (argb == null || argb.length != width * height) {
             failures.add("no frame could be read back");
             return image;
         }
-        image.setRGB(0, 0, WIDTH, HEIGHT, argb, 0, WIDTH);
+        image.setRGB(0, 0, width, height, argb, 0, width);
         return image;
     }
 

@@ -1,8 +1,11 @@
 package com.pelmora.game.vorda1;
 
+import java.io.File;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import javax.xml.parsers.DocumentBuilderFactory;
+import org.w3c.dom.NodeList;
 
 /**
  * Loads the phone library into this JVM and drives every native entry point, then makes the game
@@ -22,6 +25,7 @@ public final class BridgeTest {
             callsTheActivityCannotTakeAreDropped();
             versionName();
             exitThroughTheNavigationStack();
+            hostLineBreaksAreTheGames();
         } catch (Throwable thrown) {
             failures.add("unexpected " + thrown);
         }
@@ -125,6 +129,37 @@ public final class BridgeTest {
         NativeGame.doExit();
         checkEquals(99, HostCallProbe.storedInt("gHighScore", -1), "high score stored after doExit");
         checkEquals(List.of(), MainActivity.takeCalls(), "host calls made by the exit paths");
+    }
+
+    // The phone host wraps text as the game's layout does: every text of the three string tables,
+    // and a few made to meet each rule, at several widths, give the same lines from the host's
+    // LineBreaker (android/) as from the game's layout.
+    private static void hostLineBreaksAreTheGames() throws Exception {
+        List<String> texts = new ArrayList<>(Arrays.asList(
+            "「かっこ」の中、そして。句読点！", "ａｂｃ（全角）ｘｙｚ", "https://example.org/a-very-long/path_name?x=1&y=2",
+            "한국어 문장은 띄어쓰기로 나뉩니다", "first line\r\nsecond\n\nfourth", "", "\ud842\udfb7\ud842\udfb7 wide"));
+        File res = new File(System.getProperty("vorda.source.dir"), "assets/res");
+        for (String table : new String[] {"strings.xml", "[ko]strings.xml", "[ja]strings.xml"}) {
+            NodeList entries = DocumentBuilderFactory.newInstance().newDocumentBuilder()
+                .parse(new File(res, table)).getElementsByTagName("string");
+            check(entries.getLength() > 20, table + " was read: " + entries.getLength() + " texts");
+            for (int i = 0; i < entries.getLength(); i++) texts.add(entries.item(i).getTextContent());
+        }
+        float size = 20;
+        LineBreaker.Measure fixedWidth = text -> text.codePointCount(0, text.length()) * size * 0.5f;
+        int compared = 0;
+        for (String text : texts) {
+            for (float width : new float[] {0, 35, 60, 100, 150, 220, 300}) {
+                List<String> game = Arrays.asList(HostCallProbe.wrapLines(text, size, width));
+                List<String> host = LineBreaker.wrap(text, width, fixedWidth);
+                if (!game.equals(host)) {
+                    failures.add("LineBreaker breaks " + visible(text) + " at width " + width + " as " + host
+                                 + ", the game as " + game);
+                }
+                compared++;
+            }
+        }
+        check(compared == texts.size() * 7, "every text at every width compared");
     }
 
     private static void check(boolean ok, String what) {

@@ -19,4 +19,6 @@ final class HostCallProbe {
     static native boolean shareFromNativeThread(String text);
     static native int storedInt(String key, int fallback);
     static native boolean mainLoopEnded();
+    /** The game's own lines of the text, every character half the font size wide. */
+    static native String[] wrapLines(String text, float fontSize, float width);
 }

@@ -11,7 +11,6 @@ import android.media.AudioAttributes;
 import android.media.SoundPool;
 import java.io.IOException;
 import java.io.InputStream;
-import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
@@ -60,8 +59,8 @@ public final class GamePlatform {
         paint.setColor(Color.WHITE);
         Paint.FontMetricsInt metrics = paint.getFontMetricsInt();
         int lineHeight = metrics.descent - metrics.ascent;
-        List<String> lines = new ArrayList<>();
-        for (String paragraph : text.split("\n", -1)) wrap(paragraph, paint, width, lines);
+        // Wrapped where the game's own layout wraps: Japanese has no spaces to break at.
+        List<String> lines = LineBreaker.wrap(text, width, paint::measureText);
         float textWidth = 0;
         for (String line : lines) textWidth = Math.max(textWidth, paint.measureText(line));
         int w = width > 0 ? width : Math.max(1, (int) Math.ceil(textWidth));
@@ -83,24 +82,6 @@ public final class GamePlatform {
         bitmap.getPixels(result, 2, w, 0, 0, w, h);
         bitmap.recycle();
         return result;
-    }
-
-    private static void wrap(String paragraph, Paint paint, int width, List<String> out) {
-        if (width <= 0 || paint.measureText(paragraph) <= width) {
-            out.add(paragraph);
-            return;
-        }
-        StringBuilder line = new StringBuilder();
-        for (String word : paragraph.split(" ")) {
-            String candidate = line.length() == 0 ? word : line + " " + word;
-            if (line.length() > 0 && paint.measureText(candidate) > width) {
-                out.add(line.toString());
-                line = new StringBuilder(word);
-            } else {
-                line = new StringBuilder(candidate);
-            }
-        }
-        out.add(line.toString());
     }
 
     public static void preloadEffect(String path) { load(path); }
