@@ -184,6 +184,8 @@ public:
     void markLevelChanged() { mSolvabilityStale = true; }
     // One frame's share: starts the check when the level changed, runs one slice, shows the status.
     void updateSolvability();
+    // The check of the level as it is now, run to its end at once (for the save report).
+    SolvabilityCheck::Status finishSolvability();
     const SolvabilityCheck* getSolvability() const { return mSolvability.get(); }
     const engine::Label* getStatusLabel() const { return mStatusLabel; }
     // ---- end of solvability ----

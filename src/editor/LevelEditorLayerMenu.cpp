@@ -181,9 +181,14 @@ void LevelEditorLayer::onMenu_level_save(engine::MenuItem*) {
         mCopyItem->setEnabled(true);
         mDeleteItem->setEnabled(true);
     }
-    // A level that breaks a rule is stored all the same; the report names the first broken rule.
-    const std::string report = MyGame::getResString(saved ? "msg_level_save_ok" : "msg_level_save_err", "") +
-                               "\n\n" + LevelValidator::validate(aligned);
+    // A level that breaks a rule is stored all the same; the report names the first broken rule,
+    // and says, as the status above the grid does, when no stroke is known to clear the level.
+    std::string report = MyGame::getResString(saved ? "msg_level_save_ok" : "msg_level_save_err", "") + "\n\n" +
+                         LevelValidator::validate(aligned);
+    if (finishSolvability() == SolvabilityCheck::STATUS_NO_SOLUTION) {
+        if (report.back() != '\n') report += '\n';
+        report += "\n" + MyGame::getResString("msg_level_save_no_solution", "");
+    }
     FSAlertLayer::showDlgMsg(report, this, &LevelEditorLayer::cbEmpty);
 }
 

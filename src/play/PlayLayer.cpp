@@ -21,6 +21,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "level/LevelModel.h"
+#include "level/LevelShareText.h"
 #include "ui/FSAlertLayer.h"
 #include "ui/HelpManager.h"
 #include "util/Utils.h"
@@ -847,7 +848,15 @@ void PlayLayer::onMenu_back_btn(engine::MenuItem*) {
 
 void PlayLayer::onMenu_share_btn(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    MyGame::showShareSolvedLevelDlg(mSeason, mLevel);
+    if (!MyGame::isCustomMode()) {
+        MyGame::showShareSolvedLevelDlg(mSeason, mLevel);
+        return;
+    }
+    // A custom level is no built-in one: the text names it as a custom level, in the player's
+    // language, and carries the level itself, which a friend imports by pasting the whole text.
+    const std::string name = Utils::string_format("C%d-%d", mSeason, mLevel);
+    MyGame::shareCustomLevels(Utils::fillText(MyGame::getResString("msg_share_custom_clear", ""), name) + "\n" +
+                              LevelShareText::levelElements(mSeason, mLevel, mLevel));
 }
 
 void PlayLayer::onMenu_level_edit(engine::MenuItem*) {

@@ -207,7 +207,7 @@ TEST_F(MenuTest, AFailedSaveSaysSoAndChangesNothing) {
     elapse(0.4);
     tap(cell(28));
     pressEditor("level_save");
-    EXPECT_EQ(editorDialogText(), "Could not save the level.\n\nValidation is ok");
+    EXPECT_EQ(editorDialogText(), "Could not save the level.\n\nEvery dot should have one or more lines\n");
     EXPECT_EQ(seasonText(), before);
     EXPECT_FALSE(editorItem("level_copy")->isEnabled());
     EXPECT_FALSE(editorItem("level_delete")->isEnabled());
