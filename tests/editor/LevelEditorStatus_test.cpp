@@ -51,7 +51,7 @@ TEST_F(StatusTest, TheStatusFollowsEveryEdit) {
     // The save's report agrees with the status: the level breaks no rule, but no stroke clears it.
     pressEditor("level_save");
     EXPECT_EQ(editorDialogText(),
-              "Level saved.\n\nValidation is ok\n\nNo solution was found: nobody can clear this level yet.");
+              "Level saved.\n\nValidation is ok\n\nNo solution was found:\nnobody can clear this level yet.");
     // The stored solution is the loaded one, only renumbered with the dots: cells 28, 32, 80, 28.
     const LevelData saved = stored(1);
     std::vector<int> cells;
