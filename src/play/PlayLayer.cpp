@@ -31,7 +31,8 @@ namespace {
 constexpr int Z_BACKGROUND = -1;
 constexpr int Z_HUD = 1;
 constexpr int Z_DOT_LABEL = 6;
-constexpr int Z_TOUCH_MARKER = 7;
+// Over the dots but under the "S", "H" and step labels, which must stay readable under the finger.
+constexpr int Z_TOUCH_MARKER = 5;
 constexpr int Z_OVERLAY = 10;
 constexpr float SCENE_FADE = 0.2f;
 constexpr float HUD_Y = 90.0f;

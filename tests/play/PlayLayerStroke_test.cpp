@@ -400,6 +400,28 @@ TEST_F(StrokeTest, FastSwipeCatchesEveryDotItCrosses) {
     up({240, y});
 }
 
+// The finger's marker lies over the dots but under the "S" of the start dot, which it would
+// otherwise cover while the finger rests there.
+TEST_F(StrokeTest, TheMarkerLeavesTheStartLabelReadable) {
+    PlayLayer* layer = openNormal(levels::triangle());
+    ASSERT_NE(layer, nullptr);
+    down(cell(28));
+    move({cell(28).x + 3.0f, cell(28).y});
+    const engine::Node* marker = nullptr;
+    const engine::Node* start = nullptr;
+    for (const auto& child : layer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (sprite != nullptr && sprite->getColor() == engine::Color3B{168, 200, 249}) marker = sprite;
+        auto* label = dynamic_cast<engine::Label*>(child.get());
+        if (label != nullptr && label->getString() == "S") start = label;
+    }
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(marker->isVisible() && start->isVisible());
+    EXPECT_LT(marker->getLocalZOrder(), start->getLocalZOrder());
+    EXPECT_GT(marker->getLocalZOrder(), LevelEditorLayer::Z_DOT);
+}
+
 class RefusalTest : public StrokeTest {
 protected:
     // Dots 0 (cell 28) and 1 (cell 30) joined by a one-side line that runs only from 1 to 0, and
