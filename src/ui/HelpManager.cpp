@@ -19,9 +19,11 @@ constexpr tHelpGuide GUIDES[] = {
     {1, 2, "HELP_GUIDE2"},
     {1, 41, "HELP_DOUBLE_LINE"},
     {1, 61, "HELP_ONE_SIDE_LINE"},
+    {1, 62, "HELP_ONE_WAY_DOUBLE_LINE"},
     {1, 81, "HELP_WARP_DOT"},
     {1, 91, "HELP_TRIGGER_DIR_DOT"},
     {2, 1, "HELP_TRIGGER_PATH_DOT"},
+    {3, 1, "HELP_ONE_WAY_WARP"},
 };
 
 // The guide's area: 92 % of the design width, 16 % of its height.

@@ -136,7 +136,9 @@ TEST_F(LevelImportTest, ALevelAlreadyThereIsCountedAndNotAddedAgain) {
         EXPECT_EQ(result.alreadyThere, c.alreadyThere);
         EXPECT_EQ(LevelImport::describe(result), c.description);
         EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2 + c.imported);
-        if (c.imported == 0) EXPECT_EQ(readFile(customPath(1)), before) << "nothing to add: the file is untouched";
+        if (c.imported == 0) {
+            EXPECT_EQ(readFile(customPath(1)), before) << "nothing to add: the file is untouched";
+        }
     }
 }
 

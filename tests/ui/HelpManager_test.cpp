@@ -39,7 +39,9 @@ TEST_F(HelpManagerTest, ALastLineOfOneWordGetsCompanyWithoutMoreLines) {
         for (const std::string& paragraph : paragraphs) expectedLines += wrap(paragraph).size();
         EXPECT_EQ(shown.size(), expectedLines) << "no line more than the text needs";
         for (const std::string& line : shown) {
-            if (line != "short") EXPECT_NE(line.find(' '), std::string::npos) << "a word alone: " << line;
+            if (line != "short") {
+                EXPECT_NE(line.find(' '), std::string::npos) << "a word alone: " << line;
+            }
         }
     }
     // A paragraph of one line, or one word, stays as it is.
