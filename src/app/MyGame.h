@@ -115,6 +115,10 @@ public:
     static void pushScene(const std::string& name, int season, int level);
     static void popScene(bool exitIfEmpty);
     static void throwScene(const std::string& name);
+    // The back key (the phone's, Escape, the browser's): closes the frontmost dialog first, then
+    // lets the scene's layer answer (see BackKeyHandler); else the exit confirmation on the main
+    // scene and one step back everywhere else.
+    static void pressBackKey();
     static bool isMainScene() { return gSceneStack.empty(); }
     static const std::vector<std::unique_ptr<tSceneData>>& getSceneStack() { return gSceneStack; }
     static void clearSceneStack() { gSceneStack.clear(); }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/BackKeyHandler.h"
 #include "app/SceneNames.h"
 #include "engine/Color.h"
 #include "engine/Layer.h"
@@ -30,7 +31,7 @@ struct Touch;
 //
 // The editing gestures, validation on save and the editor's own menu are added through the
 // virtual operations below, in this slot order.
-class LevelEditorLayer : public engine::Layer {
+class LevelEditorLayer : public engine::Layer, public BackKeyHandler {
 public:
     // The grid (see LevelGrid): 13 columns by 17 rows, cell = row * 13 + column, row 0 at the top.
     static constexpr int GRID_CELL_SIZE = LevelGrid::CELL_SIZE;
@@ -146,8 +147,8 @@ public:
     static constexpr float TITLE_Y = 90.0f;
     static constexpr float HELP_DELAY = 0.5f;
     static constexpr float AFTER_DELETED_DELAY = 1.2f;
-    // The help opens by itself while it has been seen fewer times than this.
-    static constexpr int HELP_VISITS = 2;
+    // The help opens by itself only on the first visit; the help button shows it any time.
+    static constexpr int HELP_VISITS = 1;
 
     // A new layer, not yet set up; null when it cannot be made.
     static std::shared_ptr<LevelEditorLayer> create();
@@ -165,6 +166,13 @@ public:
     void cbLevelDelete();
     void cbAfterDeleted(float elapsed);
     void cbShowHelp(float elapsed);
+
+    // Whether the canvas differs from the level as last loaded or saved (only the editor keeps
+    // track; the play scene never has changes to lose).
+    bool hasUnsavedChanges() const;
+    // The back key, as the back button: with unsaved changes the editor asks before it leaves.
+    bool onBackKey() override;
+    void cbLeaveEditor();
     // ---- end of the menu and life cycle ----
 
     // ---- Solvability (LevelEditorLayerStatus.cpp) ----
@@ -176,6 +184,8 @@ public:
     void markLevelChanged() { mSolvabilityStale = true; }
     // One frame's share: starts the check when the level changed, runs one slice, shows the status.
     void updateSolvability();
+    // The check of the level as it is now, run to its end at once (for the save report).
+    SolvabilityCheck::Status finishSolvability();
     const SolvabilityCheck* getSolvability() const { return mSolvability.get(); }
     const engine::Label* getStatusLabel() const { return mStatusLabel; }
     // ---- end of solvability ----
@@ -209,4 +219,6 @@ protected:
     std::unique_ptr<SolvabilityCheck> mSolvability;
     bool mSolvabilityStale = false;
     engine::Label* mStatusLabel = nullptr;
+    // The figure (LevelFigure::key) of the level as last loaded or saved.
+    std::string mSavedFigure;
 };

@@ -7,6 +7,7 @@
 #include "app/MyGame.h"
 #include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
+#include "level/LevelFigure.h"
 #include "level/LevelValidator.h"
 #include "engine/ColorLayer.h"
 #include "engine/ImageMenuItem.h"
@@ -88,6 +89,8 @@ bool LevelEditorLayer::initLevel(int season, int level, bool copyAsNew) {
         mStatusLabel = status.get();
         addChild(status, Z_MENU);
     }
+    // A copy is not stored yet: it counts as a change from the empty level it will become.
+    mSavedFigure = LevelFigure::key(copyAsNew ? LevelData() : mLevelData);
     markLevelChanged();
     schedule(SOLVABILITY_TIMER, [this](float) { updateSolvability(); }, 0.0f);
 
@@ -126,7 +129,23 @@ std::shared_ptr<engine::Menu> LevelEditorLayer::createBottomMenu(int level) {
 
 void LevelEditorLayer::onMenu_back_btn(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    // Unsaved changes go without a question.
+    if (onBackKey()) return;
+    MyGame::popScene(false);
+}
+
+bool LevelEditorLayer::hasUnsavedChanges() const {
+    return mIsEditMode && LevelFigure::key(mLevelData) != mSavedFigure;
+}
+
+bool LevelEditorLayer::onBackKey() {
+    if (!hasUnsavedChanges()) return false;
+    FSAlertLayer::showDlgConfirm(MyGame::getResString("msg_confirm_leave_unsaved", ""), this,
+                                 &LevelEditorLayer::cbLeaveEditor, &LevelEditorLayer::cbEmpty);
+    return true;
+}
+
+void LevelEditorLayer::cbLeaveEditor() {
+    MyGame::playEffectForButton();
     MyGame::popScene(false);
 }
 
@@ -156,14 +175,20 @@ void LevelEditorLayer::onMenu_level_save(engine::MenuItem*) {
     // until the level is opened again.
     LevelData aligned = LevelModel::getAlignLevelData(mLevelData);
     const bool saved = LevelModel::saveLevelData(mSeason, mLevel, true, aligned);
+    if (saved) mSavedFigure = LevelFigure::key(mLevelData);
     if (saved && mCopyItem != nullptr && mDeleteItem != nullptr) {
         // The season now holds the level.
         mCopyItem->setEnabled(true);
         mDeleteItem->setEnabled(true);
     }
-    // A level that breaks a rule is stored all the same; the report names the first broken rule.
-    const std::string report = MyGame::getResString(saved ? "msg_level_save_ok" : "msg_level_save_err", "") +
-                               "\n\n" + LevelValidator::validate(aligned);
+    // A level that breaks a rule is stored all the same; the report names the first broken rule,
+    // and says, as the status above the grid does, when no stroke is known to clear the level.
+    std::string report = MyGame::getResString(saved ? "msg_level_save_ok" : "msg_level_save_err", "") + "\n\n" +
+                         LevelValidator::validate(aligned);
+    if (finishSolvability() == SolvabilityCheck::STATUS_NO_SOLUTION) {
+        if (report.back() != '\n') report += '\n';
+        report += "\n" + MyGame::getResString("msg_level_save_no_solution", "");
+    }
     FSAlertLayer::showDlgMsg(report, this, &LevelEditorLayer::cbEmpty);
 }
 

@@ -27,7 +27,21 @@ tStatusLook lookOf(const SolvabilityCheck& check) {
     return {nullptr, {0, 0, 0}};
 }
 
+bool hasDotWithoutLine(const LevelData& level) {
+    for (const auto& [pos, dot] : level.getDots())
+        if (level.getLineCntByDot(dot) == 0) return true;
+    return false;
+}
+
 }  // namespace
+
+SolvabilityCheck::Status LevelEditorLayer::finishSolvability() {
+    if (mSolvabilityStale || !mSolvability) {
+        mSolvabilityStale = false;
+        mSolvability = std::make_unique<SolvabilityCheck>(mLevelData);
+    }
+    return mSolvability->finish();
+}
 
 void LevelEditorLayer::updateSolvability() {
     if (mSolvabilityStale) {
@@ -37,7 +51,12 @@ void LevelEditorLayer::updateSolvability() {
     if (!mSolvability) return;
     mSolvability->advance();
     if (mStatusLabel == nullptr) return;
-    const tStatusLook look = lookOf(*mSolvability);
+    tStatusLook look = lookOf(*mSolvability);
+    // A dot without a line leaves the level solvable (the stroke never needs it) but is surely a
+    // slip, which the save check names too.
+    const bool solvable = mSolvability->status() == SolvabilityCheck::STATUS_SOLVABLE ||
+                          mSolvability->status() == SolvabilityCheck::STATUS_STALE;
+    if (solvable && hasDotWithoutLine(mLevelData)) look = {"msg_status_dot_without_line", {210, 120, 0}};
     mStatusLabel->setVisible(look.key != nullptr);
     if (look.key == nullptr) return;
     mStatusLabel->setString(MyGame::getResString(look.key, ""));

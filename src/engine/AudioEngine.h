@@ -20,6 +20,9 @@ public:
     virtual void playBackgroundMusic(const std::string& file, bool loop = true) = 0;
     virtual void pauseBackgroundMusic() = 0;
     virtual void resumeBackgroundMusic() = 0;
+    // Whether anything played can be heard: false for the stand-in of a sound device that could
+    // not be opened, so that the game shows its sound as off.
+    virtual bool hasOutput() const { return true; }
 
     // The process-wide audio engine. A silent one serves until another one is installed.
     static AudioEngine& current();

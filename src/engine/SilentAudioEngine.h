@@ -7,9 +7,13 @@
 
 namespace engine {
 
-// Plays nothing and remembers every call: the audio of headless runs and tests.
+// Plays nothing and remembers every call: the audio of headless runs and tests, and the stand-in
+// when no sound device opens (made with `noDevice`, it says it has no output).
 class SilentAudioEngine : public AudioEngine {
 public:
+    SilentAudioEngine() = default;
+    explicit SilentAudioEngine(bool noDevice) : mNoDevice(noDevice) {}
+
     struct Call {
         std::string operation;  // "preloadEffect", "playEffect", "stopEffect", "playBackgroundMusic",
                                 // "pauseBackgroundMusic", "resumeBackgroundMusic"
@@ -27,6 +31,7 @@ public:
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
+    bool hasOutput() const override { return !mNoDevice; }
 
     const std::vector<Call>& calls() const { return mCalls; }
     bool isMusicPaused() const { return mMusicPaused; }
@@ -36,6 +41,7 @@ private:
     std::vector<Call> mCalls;
     int mNextId = 1;
     bool mMusicPaused = false;
+    bool mNoDevice = false;
 };
 
 }  // namespace engine

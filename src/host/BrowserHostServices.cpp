@@ -15,7 +15,9 @@ constexpr int VIBRATION_MS = 80;
 DesktopHostActions BrowserHostServices::actions() {
     DesktopHostActions actions;
     actions.showExitDialog = [] {
-        vorda_web_show_exit_dialog(MyGame::getResString(EXIT_TEXT_KEY, EXIT_TEXT_DEFAULT).c_str());
+        vorda_web_show_exit_dialog(MyGame::getResString(EXIT_TEXT_KEY, EXIT_TEXT_DEFAULT).c_str(),
+                                   MyGame::getResString("msg_button_ok", "OK").c_str(),
+                                   MyGame::getResString("msg_button_cancel", "Cancel").c_str());
     };
     actions.openLink = [](const std::string& link) { vorda_web_open_link(link.c_str()); };
     actions.shareText = [](const std::string& text) { vorda_web_share(text.c_str()); };

@@ -11,10 +11,4 @@ void NativeGame::popScene(bool exitIfEmpty) { MyGame::popScene(exitIfEmpty); }
 void NativeGame::doExit() { MyGame::doExit(); }
 std::string NativeGame::getResString(const std::string& key) { return MyGame::getResString(key, "Not found!"); }
 
-void NativeGame::onBackKey() {
-    if (isMainScene()) {
-        MyGame::showExitDlg();
-    } else {
-        popScene(false);
-    }
-}
+void NativeGame::onBackKey() { MyGame::pressBackKey(); }

@@ -21,7 +21,7 @@ public:
     // The text of the key in the string table, or "Not found!".
     static std::string getResString(const std::string& key);
 
-    // What the phone's back key does, as the phone host handles it: the exit confirmation on the
-    // main scene, one step back everywhere else.
+    // What the phone's back key does, as the phone host handles it: the frontmost dialog closes
+    // first; else the exit confirmation on the main scene, one step back everywhere else.
     static void onBackKey();
 };

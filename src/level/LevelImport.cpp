@@ -1,7 +1,9 @@
 #include "level/LevelImport.h"
 
 #include <cctype>
+#include <set>
 
+#include "level/LevelFigure.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
 #include "util/AtomicFile.h"
@@ -99,6 +101,22 @@ LevelImport::tResult LevelImport::appendToFile(const std::string& text, const st
             }
         }
     }
+    // The same figure twice would be the same level twice: the copy is left out.
+    std::set<std::string> figures;
+    for (const LevelData& level : kept) figures.insert(LevelFigure::key(level));
+    std::vector<LevelData> added;
+    for (LevelData& level : levels) {
+        if (figures.insert(LevelFigure::key(level)).second) {
+            added.push_back(std::move(level));
+        } else {
+            ++result.alreadyThere;
+        }
+    }
+    levels = std::move(added);
+    if (levels.empty()) {
+        result.firstNewLevel = oldCount + 1;
+        return result;
+    }
     if (oldCount + static_cast<long long>(levels.size()) > MAX_SEASON_LEVELS) {
         result.outcome = TOO_LARGE;
         return result;
@@ -127,10 +145,15 @@ LevelImport::tResult LevelImport::appendToCustomSeason(const std::string& text, 
 
 std::string LevelImport::describe(const tResult& result) {
     switch (result.outcome) {
-        case IMPORTED:
+        case IMPORTED: {
+            const int there = result.alreadyThere;
+            const std::string thereText = std::to_string(there) + (there == 1 ? " level was" : " levels were") +
+                                          " already there";
+            if (result.imported == 0) return thereText + "; nothing imported";
             return std::to_string(result.imported) + (result.imported == 1 ? " level" : " levels") +
                    " imported as level " + std::to_string(result.firstNewLevel) +
-                   (result.imported == 1 ? "" : " onwards");
+                   (result.imported == 1 ? "" : " onwards") + (there > 0 ? "; " + thereText + " and not added again" : "");
+        }
         case NO_LEVEL: return "the text holds no level";
         case DAMAGED_TEXT: return "the text is damaged (not complete level elements); nothing imported";
         case UNREADABLE_LEVEL:

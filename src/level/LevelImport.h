@@ -30,6 +30,7 @@ public:
     struct tResult {
         Outcome outcome = NO_LEVEL;
         int imported = 0;      // levels appended (only with IMPORTED)
+        int alreadyThere = 0;  // levels of the text the season already held, not appended again
         int firstNewLevel = 0; // the number the first of them got in the season
         int badLevel = 0;      // with UNREADABLE_LEVEL: which level of the text (from 1)
         bool ok() const { return outcome == IMPORTED; }
@@ -40,8 +41,10 @@ public:
     static Outcome readLevels(const std::string& text, std::vector<LevelData>& out, int* badLevel = nullptr);
 
     // Appends the text's levels to the season file (created when missing), writing every level in
-    // the form the current encipher setting chooses, as a save does. The file is replaced in one
-    // step, and only when every level of the text reads: otherwise nothing changes.
+    // the form the current encipher setting chooses, as a save does. A level whose figure the
+    // season already holds (or that came earlier in the same text) is counted as already there and
+    // not appended again. The file is replaced in one step, and only when every level of the text
+    // reads and at least one is new: otherwise nothing changes.
     static tResult appendToFile(const std::string& text, const std::string& seasonPath);
     // The same for a custom season of the writable directory.
     static tResult appendToCustomSeason(const std::string& text, int season);

@@ -16,6 +16,11 @@ std::string LevelValidator::validate(const LevelData& level) {
     for (const tLineData* line : level.getLines()) {
         if (const char* message = checkLine(level, *line)) return message;
     }
+    // Last, so that the rules above keep their order: a dot without any line is never reached, and
+    // the level plays as if it were not there.
+    for (const auto& [pos, dot] : level.getDots()) {
+        if (level.getLineCntByDot(dot) == 0) return DOT_WITHOUT_LINE;
+    }
     return OK_TEXT;
 }
 

@@ -6,7 +6,8 @@
 
 // The rules that make a level playable with its special dots and lines, checked when the editor
 // saves. The check never blocks the save; it names the first rule the level breaks so that the
-// author can fix it. Dots are checked first, in cell order, then the lines in list order.
+// author can fix it. Dots are checked first, in cell order, then the lines in list order, and last
+// whether every dot has a line.
 class LevelValidator {
 public:
     LevelValidator() = delete;
@@ -18,6 +19,7 @@ public:
         "The green dot shoud have one or more green line\n";
     static constexpr const char* TRIGGER_PATH_DOT_WITHOUT_O_AND_X =
         "The red dot shoud have a O-line and a X-line\n";
+    static constexpr const char* DOT_WITHOUT_LINE = "Every dot should have one or more lines\n";
     static constexpr const char* LINE_WITHOUT_DOTS = "The line shoud connected with two dots\n";
     static constexpr const char* ONE_SIDE_LINE_POINTS_INSIDE =
         "The cyan or red line in the direction of the arrow should not face the direction of the inside\n";

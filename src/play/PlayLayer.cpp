@@ -21,6 +21,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "level/LevelModel.h"
+#include "level/LevelShareText.h"
 #include "ui/FSAlertLayer.h"
 #include "ui/HelpManager.h"
 #include "util/Utils.h"
@@ -30,13 +31,15 @@ namespace {
 constexpr int Z_BACKGROUND = -1;
 constexpr int Z_HUD = 1;
 constexpr int Z_DOT_LABEL = 6;
-constexpr int Z_TOUCH_MARKER = 7;
+// Over the dots but under the "S", "H" and step labels, which must stay readable under the finger.
+constexpr int Z_TOUCH_MARKER = 5;
 constexpr int Z_OVERLAY = 10;
 constexpr float SCENE_FADE = 0.2f;
 constexpr float HUD_Y = 90.0f;
 constexpr engine::Color3B GOLD{255, 220, 0};
 constexpr engine::Color3B GREY{77, 77, 77};
 constexpr engine::Color3B SCORE_YELLOW{255, 200, 0};
+constexpr engine::Color3B LAST_TRY_RED{255, 60, 60};
 const char* const AFTER_DELETED_TIMER = "cbAfterDeleted";
 const char* const REFUSAL_TIMER = "cbEndRefusal";
 const char* const SOLVABILITY_TIMER = "cbSolvability";
@@ -142,6 +145,13 @@ bool PlayLayer::initLevel(int season, int level) {
         score->setPosition(470, HUD_Y);
         mScoreLabel = score.get();
         addChild(score, Z_HUD);
+        // The stakes: how many resets are left before a lift off the path ends the game.
+        auto tries = engine::Label::create("", MyGame::getFontName(), 22);
+        if (!tries) return false;
+        tries->setAnchorPoint({0.0f, 0.5f});
+        tries->setPosition(10, 710);
+        mTriesLabel = tries.get();
+        addChild(tries, Z_HUD);
         updateScores();
     } else if (MyGame::isNormalMode()) {
         for (float x : {400.0f, 435.0f, 470.0f}) {
@@ -238,6 +248,22 @@ void PlayLayer::updateScores() {
     if (!MyGame::isMasterMode() || mScoreLabel == nullptr || mHighScoreLabel == nullptr) return;
     mScoreLabel->setString("Score: " + Utils::getCommaStr(MyGame::getScore()));
     mHighScoreLabel->setString("Hi-Score: " + Utils::getCommaStr(MyGame::getHighScore()));
+    updateTriesLeft();
+}
+
+int PlayLayer::getTriesLeft() const { return std::max(0, MAX_FAILED_CNT - mFailedCnt); }
+
+void PlayLayer::updateTriesLeft() {
+    if (!MyGame::isMasterMode() || mTriesLabel == nullptr) return;
+    const int left = getTriesLeft();
+    if (left > 0) {
+        mTriesLabel->setString(Utils::fillNumber(MyGame::getResString("msg_master_tries_left", "Tries left: %d"), left));
+        mTriesLabel->setColor(SCORE_YELLOW);
+    } else {
+        // No reset is left: a finger lifted where the stroke cannot go on loses the game.
+        mTriesLabel->setString(MyGame::getResString("msg_master_last_try", "Last try!"));
+        mTriesLabel->setColor(LAST_TRY_RED);
+    }
 }
 
 void PlayLayer::showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot) {
@@ -341,23 +367,20 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
     }
     if (!mStroke.isDrawing()) return;
 
-    tDotData* next = getSelectedNextDot(p);
-    if (next == nullptr || next == mStroke.current()) {
-        mRefusedDot = nullptr;
+    // Any dot under the finger: the stroke rules say whether the move is taken, refused by the
+    // line's rules or along a used-up line (both shown alike), or not a move along any line.
+    tDotData* next = getSelectedFirstDot(p);
+    const tStrokeStep step = next != nullptr && next != mStroke.current() ? mStroke.moveTo(next) : tStrokeStep{};
+    if (step.outcome != STEP_ACCEPTED) {
+        // The board shows a refusal once for each time the finger arrives on the refused dot.
+        const bool refused = StrokeState::isRefusal(step.outcome);
+        if (refused && next != mRefusedDot) showRefusal();
+        mRefusedDot = refused ? next : nullptr;
         // After three resets, a finger lifted where the stroke cannot go on loses the game.
-        if (ended && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) {
+        if (ended && step.outcome != STEP_REFUSED && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) {
             doGameOver();
             return;
         }
-        if (ended) returnToWaitingDot();
-        return;
-    }
-    // A move that the line's rules refuse changes nothing in the stroke, which waits at its dot;
-    // the board shows the refusal once for each time the finger arrives on the refused dot.
-    const tStrokeStep step = mStroke.moveTo(next);
-    if (step.outcome != STEP_ACCEPTED) {
-        if (step.outcome == STEP_REFUSED && next != mRefusedDot) showRefusal();
-        mRefusedDot = step.outcome == STEP_REFUSED ? next : nullptr;
         if (ended) returnToWaitingDot();
         return;
     }
@@ -531,6 +554,8 @@ void PlayLayer::doLevelClear() {
 }
 
 void PlayLayer::removeOverlay() {
+    removeChildByTag(TAG_OVERLAY_SCORE, true);
+    removeChildByTag(TAG_OVERLAY_HIGH_SCORE, true);
     removeChildByTag(TAG_OVERLAY_BG, true);
     removeChildByTag(TAG_OVERLAY_PICTURE, true);
     removeChildByTag(TAG_OVERLAY_MENU, true);
@@ -573,8 +598,33 @@ void PlayLayer::doGameOver() {
             menu->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.3f, 1.0f)}));
         }
+        addGameOverScores();
     }
     MyGame::saveSettings();
+}
+
+void PlayLayer::addGameOverScores() {
+    // This run's score above the high score, over the game-over button.
+    const struct {
+        const char* key;
+        const char* fallback;
+        int value;
+        float y;
+        engine::Color3B color;
+    } rows[] = {
+        {"msg_game_over_score", "This run: %s", MyGame::getScore(), 520.0f, {255, 255, 255}},
+        {"msg_game_over_high_score", "High score: %s", MyGame::getHighScore(), 480.0f, SCORE_YELLOW},
+    };
+    int tag = TAG_OVERLAY_SCORE;
+    for (const auto& row : rows) {
+        auto label = engine::Label::create(
+            Utils::fillText(MyGame::getResString(row.key, row.fallback), Utils::getCommaStr(row.value)),
+            MyGame::getFontName(), 26);
+        if (!label) continue;
+        label->setColor(row.color);
+        label->setPosition(240, row.y);
+        addChild(label, Z_OVERLAY, tag++);
+    }
 }
 
 void PlayLayer::loadFailedCnt() {
@@ -614,6 +664,7 @@ void PlayLayer::onMenu_level_reset(engine::MenuItem*) {
     incFailedCnt();
     saveFailedCnt();
     updateThreeStars();
+    updateTriesLeft();
     resetLevel();
 }
 
@@ -798,7 +849,15 @@ void PlayLayer::onMenu_back_btn(engine::MenuItem*) {
 
 void PlayLayer::onMenu_share_btn(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    MyGame::showShareSolvedLevelDlg(mSeason, mLevel);
+    if (!MyGame::isCustomMode()) {
+        MyGame::showShareSolvedLevelDlg(mSeason, mLevel);
+        return;
+    }
+    // A custom level is no built-in one: the text names it as a custom level, in the player's
+    // language, and carries the level itself, which a friend imports by pasting the whole text.
+    const std::string name = Utils::string_format("C%d-%d", mSeason, mLevel);
+    MyGame::shareCustomLevels(Utils::fillText(MyGame::getResString("msg_share_custom_clear", ""), name) + "\n" +
+                              LevelShareText::levelElements(mSeason, mLevel, mLevel));
 }
 
 void PlayLayer::onMenu_level_edit(engine::MenuItem*) {

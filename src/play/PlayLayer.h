@@ -40,6 +40,9 @@ public:
     static constexpr int TAG_OVERLAY_BG = 900;
     static constexpr int TAG_OVERLAY_PICTURE = 901;
     static constexpr int TAG_OVERLAY_MENU = 902;
+    // The game-over overlay's two score lines: this run's and the high score.
+    static constexpr int TAG_OVERLAY_SCORE = 903;
+    static constexpr int TAG_OVERLAY_HIGH_SCORE = 904;
 
     PlayLayer();
     ~PlayLayer() override;
@@ -78,6 +81,10 @@ public:
     std::shared_ptr<engine::Menu> createBottomMenu(int level);
     void updateHeldStarPoint();
     void updateScores();
+    // Master mode: the resets left before a lift off the path loses (0 on the last try).
+    int getTriesLeft() const;
+    void updateTriesLeft();
+    void addGameOverScores();
     void showHintLabel(tDotData* dot);
     void showInitDotLabel(tDotData* dot);
 
@@ -174,6 +181,7 @@ private:
     engine::Label* mHeldStarPointLabel = nullptr;
     engine::Label* mScoreLabel = nullptr;
     engine::Label* mHighScoreLabel = nullptr;
+    engine::Label* mTriesLabel = nullptr;
     engine::MenuItem* mResetItem = nullptr;
     engine::MenuItem* mShareItem = nullptr;
     engine::MenuItem* mSolutionItem = nullptr;

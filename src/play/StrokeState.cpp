@@ -18,7 +18,14 @@ bool StrokeState::begin(tDotData* dot) {
 
 tStrokeStep StrokeState::moveTo(tDotData* dot) {
     tStrokeStep step;
-    if (!StrokeRules::isReachable(*mLevel, mCurrent, dot)) return step;
+    if (!StrokeRules::isReachable(*mLevel, mCurrent, dot)) {
+        // A line that takes passes (not a warp line) and has had them all.
+        const tLineData* line = mCurrent != nullptr && dot != nullptr && dot != mCurrent
+                                    ? mLevel->findLineByDotIdx(mCurrent->idx, dot->idx)
+                                    : nullptr;
+        if (line != nullptr && StrokeRules::passLimit(*line) > 0) step.outcome = STEP_USED_UP;
+        return step;
+    }
     tUndoRecord record;
     record.previous = mCurrent;
     record.line = StrokeRules::drawLine(*mLevel, mCurrent->idx, dot->idx, &record.closedLine);

@@ -7,9 +7,10 @@
 #include "play/StrokeRules.h"
 
 enum StepOutcome {
-    STEP_UNREACHABLE = 0,  // no stroke, no dot, the current dot, no joining line or a used-up one
+    STEP_UNREACHABLE = 0,  // no stroke, no dot, the current dot or no joining line
     STEP_REFUSED = 1,      // a usable line joins the dots but its rules refuse this move
     STEP_ACCEPTED = 2,
+    STEP_USED_UP = 3,      // the line that joins the dots has had all its passes
 };
 
 // What one move of the stroke did.
@@ -49,6 +50,10 @@ public:
     void stop() { mCurrent = nullptr; }
     // Ends the stroke and empties the path; the lines keep their state.
     void clear();
+
+    // A move along a line that does not let it pass (its rules, or no passes left): the player is
+    // shown these alike.
+    static bool isRefusal(StepOutcome outcome) { return outcome == STEP_REFUSED || outcome == STEP_USED_UP; }
 
     bool isDrawing() const { return mCurrent != nullptr; }
     // The dot the stroke continues from: after a warp the partner, which is not in the path.

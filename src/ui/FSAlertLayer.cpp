@@ -136,6 +136,7 @@ void FSAlertLayer::setToast(int /*style*/, const std::string& text, engine::Node
     const float centreY = visible.height * heightRatio;
 
     mTarget = target;
+    mIsToast = true;
 
     addBox(*this, BOX_TOAST, engine::Vec2(centreX, centreY));
 
@@ -158,6 +159,26 @@ void FSAlertLayer::menuAlertOK(engine::MenuItem*) {
 void FSAlertLayer::menuAlertCancel(engine::MenuItem*) {
     if (mTarget != nullptr && mCancelCallback) mCancelCallback();
     closeAlertLayer();
+}
+
+void FSAlertLayer::pressBack() {
+    if (mIsToast) return;
+    if (mCancelCallback) {
+        menuAlertCancel(nullptr);
+    } else {
+        menuAlertOK(nullptr);
+    }
+}
+
+FSAlertLayer* FSAlertLayer::findTopmost(engine::Node& root) {
+    // Children are kept in drawing order, so the last dialog met depth-first is the front one.
+    FSAlertLayer* topmost = nullptr;
+    for (const auto& child : root.getChildren()) {
+        if (!child->isVisible()) continue;
+        if (auto* dialog = dynamic_cast<FSAlertLayer*>(child.get())) topmost = dialog;
+        if (FSAlertLayer* inner = findTopmost(*child)) topmost = inner;
+    }
+    return topmost;
 }
 
 void FSAlertLayer::closeAlertLayer() { removeFromParent(true); }

@@ -70,6 +70,13 @@ public:
 
     bool onTouchBegan(const engine::Touch& touch) override;
 
+    // The back key on a dialog: cancel when it has a cancel button, else OK. A toast takes no
+    // key; it goes by itself.
+    void pressBack();
+    bool isToast() const { return mIsToast; }
+    // The frontmost visible dialog or toast under the node (the last one drawn), or null.
+    static FSAlertLayer* findTopmost(engine::Node& root);
+
 private:
     template <class T>
     static Callback bind(T* target, void (T::*operation)()) {
@@ -81,4 +88,5 @@ private:
     engine::Node* mTarget = nullptr;
     Callback mOkCallback;
     Callback mCancelCallback;
+    bool mIsToast = false;
 };

@@ -2,6 +2,9 @@
 
 #include "app/MyGame.h"
 #include "engine/Label.h"
+#include "engine/TextLayout.h"
+#include "engine/TextRenderer.h"
+#include "util/Utils.h"
 
 namespace {
 
@@ -16,9 +19,11 @@ constexpr tHelpGuide GUIDES[] = {
     {1, 2, "HELP_GUIDE2"},
     {1, 41, "HELP_DOUBLE_LINE"},
     {1, 61, "HELP_ONE_SIDE_LINE"},
+    {1, 62, "HELP_ONE_WAY_DOUBLE_LINE"},
     {1, 81, "HELP_WARP_DOT"},
     {1, 91, "HELP_TRIGGER_DIR_DOT"},
     {2, 1, "HELP_TRIGGER_PATH_DOT"},
+    {3, 1, "HELP_ONE_WAY_WARP"},
 };
 
 // The guide's area: 92 % of the design width, 16 % of its height.
@@ -48,9 +53,42 @@ std::string HelpManager::getMsg(int season, int level) {
     return MyGame::getResString(key, UNKNOWN_MSG);
 }
 
+std::string HelpManager::balancedText(const std::string& text) {
+    engine::TextRenderer& renderer = engine::TextRenderer::current();
+    const std::string& font = MyGame::getFontName();
+    auto wrap = [&](const std::string& paragraph, float width) {
+        return engine::TextLayout::wrapLines(renderer, font, FONT_SIZE, paragraph, width);
+    };
+    std::string out;
+    const std::vector<std::string> paragraphs = Utils::getVecFromDelimStr(text, "\n");
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) out += '\n';
+        const std::string& paragraph = paragraphs[p];
+        const size_t lineCnt = wrap(paragraph, AREA_WIDTH).size();
+        if (lineCnt <= 1) {
+            out += paragraph;
+            continue;
+        }
+        // The narrowest width (to a unit) that still needs no more lines.
+        float narrow = 0.0f;
+        float wide = AREA_WIDTH;
+        while (wide - narrow > 1.0f) {
+            const float middle = (narrow + wide) / 2.0f;
+            if (wrap(paragraph, middle).size() <= lineCnt) {
+                wide = middle;
+            } else {
+                narrow = middle;
+            }
+        }
+        const std::vector<std::string> lines = wrap(paragraph, wide);
+        for (size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? "\n" : "") + lines[i];
+    }
+    return out;
+}
+
 void HelpManager::showHelp(engine::Node* layer, int season, int level) {
     if (layer == nullptr) return;
-    auto label = engine::Label::create(getMsg(season, level), MyGame::getFontName(), FONT_SIZE,
+    auto label = engine::Label::create(balancedText(getMsg(season, level)), MyGame::getFontName(), FONT_SIZE,
                                        {AREA_WIDTH, AREA_HEIGHT}, engine::TextHAlign::Center,
                                        engine::TextVAlign::Center);
     if (!label) return;

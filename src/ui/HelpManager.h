@@ -23,5 +23,9 @@ public:
     // The string-table key of the level's guide, or null when it has none.
     static const char* getKey(int season, int level);
     static void showHelp(engine::Node* layer, int season, int level);
+    // The text with its line breaks placed: each paragraph keeps the number of lines it needs at
+    // the guide's width but is wrapped as narrow as that allows, so its lines come out even and no
+    // word is left alone on a last line where a better break exists.
+    static std::string balancedText(const std::string& text);
     static void hideHelp(engine::Node* layer);
 };

@@ -11,6 +11,8 @@
 #include "engine/Touch.h"
 #include "level/LevelData.h"
 #include "level/LevelImport.h"
+#include "level/LevelShareText.h"
+#include "play/SolvabilityCheck.h"
 #include "level/LevelModel.h"
 #include "play/PlayLayer.h"
 #include "ui/FSAlertLayer.h"
@@ -239,19 +241,47 @@ void LevelSelectionLayer::onMenu_share_btn(engine::MenuItem*) {
     if (!MyGame::isCustomMode()) return;
     MyGame::playEffectForButton();
 
-    // Shared levels are always enciphered, whatever the player's save setting.
-    const bool encipherWas = MyGame::isSaveLevelEncriptionOn();
-    MyGame::setSaveLevelEncriptionOn(true);
-    std::string text;
-    LevelData data;
-    // Every custom level, not the "+" cell.
+    // A level nobody can clear is worth a word before it goes to a friend.
+    std::vector<int> unsolvable;
     for (int level = 1; level <= mLevelCnt - 1; ++level) {
-        LevelModel::loadLevelData(mSeason, level, true, data);
-        text += LevelModel::getLevelDataString(level, data);
+        LevelData data;
+        if (!LevelModel::loadLevelData(mSeason, level, true, data)) continue;
+        if (SolvabilityCheck(data).finish() == SolvabilityCheck::STATUS_NO_SOLUTION) unsolvable.push_back(level);
     }
-    MyGame::setSaveLevelEncriptionOn(encipherWas);
+    if (unsolvable.empty()) {
+        shareAllLevels();
+        return;
+    }
+    std::string numbers;
+    for (int level : unsolvable) numbers += (numbers.empty() ? "" : ", ") + std::to_string(level);
+    const char* key = unsolvable.size() == 1 ? "msg_confirm_share_unsolvable_one" : "msg_confirm_share_unsolvable";
+    FSAlertLayer::showDlgConfirm(Utils::fillText(MyGame::getResString(key, ""), numbers), this,
+                                 &LevelSelectionLayer::cbShareAllLevels, &LevelSelectionLayer::cbEmpty);
+}
 
-    MyGame::shareCustomLevels(text);
+void LevelSelectionLayer::cbShareAllLevels() {
+    MyGame::playEffectForButton();
+    shareAllLevels();
+}
+
+void LevelSelectionLayer::shareAllLevels() {
+    // One line first that tells the friend what to do with it; the import skips it, as it skips
+    // any text between the level elements.
+    const std::string intro = MyGame::getResString("msg_share_all_intro", "");
+    // Every custom level, not the "+" cell, enciphered whatever the player's save setting.
+    const std::string levels = LevelShareText::levelElements(mSeason, 1, mLevelCnt - 1);
+    MyGame::shareCustomLevels(intro.empty() ? levels : intro + "\n" + levels);
+}
+
+std::string LevelSelectionLayer::importedMessage(int imported, int alreadyThere) {
+    // Each count has its own text for one, so that every language can say it properly.
+    auto counted = [](int count, const char* one, const char* many) {
+        return count == 1 ? MyGame::getResString(one, "") : Utils::fillNumber(MyGame::getResString(many, ""), count);
+    };
+    if (imported == 0) return counted(alreadyThere, "msg_import_already_one", "msg_import_already");
+    std::string message = counted(imported, "msg_import_ok_one", "msg_import_ok");
+    if (alreadyThere > 0) message += "\n" + counted(alreadyThere, "msg_import_skipped_one", "msg_import_skipped");
+    return message;
 }
 
 bool LevelSelectionLayer::importLevels(const std::string& text) {
@@ -259,9 +289,7 @@ bool LevelSelectionLayer::importLevels(const std::string& text) {
     const LevelImport::tResult result = LevelImport::appendToCustomSeason(text, mSeason);
     std::string message;
     switch (result.outcome) {
-        case LevelImport::IMPORTED:
-            message = Utils::fillNumber(MyGame::getResString("msg_import_ok", ""), result.imported);
-            break;
+        case LevelImport::IMPORTED: message = importedMessage(result.imported, result.alreadyThere); break;
         case LevelImport::NO_LEVEL: message = MyGame::getResString("msg_import_no_level", ""); break;
         case LevelImport::DAMAGED_TEXT:
         case LevelImport::UNREADABLE_LEVEL: message = MyGame::getResString("msg_import_damaged", ""); break;

@@ -50,7 +50,12 @@ public:
     void onMenu_page_prev(engine::MenuItem* sender);
     void onMenu_page_next(engine::MenuItem* sender);
     void onMenu_back_btn(engine::MenuItem* sender);
+    // Shares every custom level, after a warning when any of them has no known solution.
     void onMenu_share_btn(engine::MenuItem* sender);
+    void cbShareAllLevels();
+    void shareAllLevels();
+    // The import's toast: how many levels came in, and how many were there already.
+    static std::string importedMessage(int imported, int alreadyThere);
     void onMenu_level_save(engine::MenuItem* sender);
     void cbEmpty();
 

@@ -2,6 +2,7 @@
 #include "ui/MainMenuLayer.h"
 
 #include "app/MyGame.h"
+#include "engine/AudioEngine.h"
 #include "engine/Call.h"
 #include "engine/Delay.h"
 #include "engine/ImageMenuItem.h"
@@ -76,7 +77,13 @@ void MainMenuLayer::buildLayer() {
     addChild(modes, 2);
 
     auto options = engine::Menu::create();
-    options->addItem(makeSwitch(this, "speaker_off", "speaker_on", MyGame::isSpeakerOn(), &MainMenuLayer::onMenu_speaker));
+    // Without a sound device nothing can be heard: the switch shows off and cannot be turned on
+    // (the player's own setting is kept for a start with sound).
+    const bool audible = engine::AudioEngine::current().hasOutput();
+    auto speaker = makeSwitch(this, "speaker_off", "speaker_on", MyGame::isSpeakerOn() && audible,
+                              &MainMenuLayer::onMenu_speaker);
+    if (speaker && !audible) speaker->setEnabled(false);
+    options->addItem(speaker);
     options->addItem(
         makeSwitch(this, "vibrator_off", "vibrator_on", MyGame::isVibratorOn(), &MainMenuLayer::onMenu_vibrator));
     options->addItem(MyGame::makeMenuItem(this, "cloud_btn", &MainMenuLayer::onMenu_cloud_btn, NO_TAG));

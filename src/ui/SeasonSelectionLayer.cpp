@@ -24,6 +24,7 @@ constexpr float NUMBER_LEFT_X = 85.0f;
 constexpr float NUMBER_STEP_X = 155.0f;
 constexpr float NUMBER_STEP_Y = 156.0f;
 const engine::Color3B WHITE{255, 255, 255};
+const engine::Color3B LOCKED_GREY{140, 140, 150};
 
 }  // namespace
 
@@ -66,7 +67,9 @@ bool SeasonSelectionLayer::buildPage() {
             const int season = row * SEASONS_PER_ROW + column + 1;
             auto button = MyGame::makeMenuItem(this, "season_btn", &SeasonSelectionLayer::onMenu_season, season);
             if (!button) continue;
-            button->setEnabled(season <= PLAYABLE_SEASON_CNT);
+            // A season is open once the one before it is cleared; a later one shows closed, as
+            // everything in it is locked.
+            button->setEnabled(season <= PLAYABLE_SEASON_CNT && season <= MyGame::getSeasonCleared() + 1);
             menu->addItem(button);
         }
         menu->layOutInRow(BUTTON_GAP);
@@ -81,7 +84,7 @@ bool SeasonSelectionLayer::buildPage() {
             const std::string text = number > PLAYABLE_SEASON_CNT ? "?" : Utils::string_format("%d", number);
             auto label = engine::Label::create(text, MyGame::getFontName(), NUMBER_FONT_SIZE);
             if (!label) break;
-            label->setColor(WHITE);
+            label->setColor(number <= MyGame::getSeasonCleared() + 1 ? WHITE : LOCKED_GREY);
             label->setPosition(NUMBER_LEFT_X + NUMBER_STEP_X * static_cast<float>(column),
                                TOP_ROW_Y - NUMBER_STEP_Y * static_cast<float>(row));
             addChild(label, Z_NUMBER_LABEL, TAG_NUMBER_LABEL + column);

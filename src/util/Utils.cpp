@@ -307,7 +307,10 @@ bool containsInPoly2(const engine::Vec2* vertices, int count, engine::Vec2 p) {
     return true;
 }
 
-std::string Utils::fillNumber(const std::string& text, int value) {
+namespace {
+
+// The text with its first "%<conversion>" replaced by the value and "%%" made "%".
+std::string fillOne(const std::string& text, char conversion, const std::string& value) {
     std::string out;
     bool replaced = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -317,8 +320,8 @@ std::string Utils::fillNumber(const std::string& text, int value) {
                 ++i;
                 continue;
             }
-            if (text[i + 1] == 'd' && !replaced) {
-                out += std::to_string(value);
+            if (text[i + 1] == conversion && !replaced) {
+                out += value;
                 replaced = true;
                 ++i;
                 continue;
@@ -328,3 +331,9 @@ std::string Utils::fillNumber(const std::string& text, int value) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string Utils::fillNumber(const std::string& text, int value) { return fillOne(text, 'd', std::to_string(value)); }
+
+std::string Utils::fillText(const std::string& text, const std::string& value) { return fillOne(text, 's', value); }

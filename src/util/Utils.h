@@ -41,6 +41,8 @@ public:
     // becomes "%"; anything else shows as written, so a table text can never make formatting
     // read arguments that are not there.
     static std::string fillNumber(const std::string& text, int value);
+    // The same for one "%s", filled with a text.
+    static std::string fillText(const std::string& text, const std::string& value);
     // The pieces between the delimiters, empty pieces included; always at least one piece.
     static std::vector<std::string> getVecFromDelimStr(const std::string& text, const std::string& delim);
     // In place: white space (isspace) removed at the start, the end, or both.

@@ -197,9 +197,12 @@ TEST(StringTables, EachTableParsesAndCarriesEveryKey) {
 
 TEST(StringTables, FormatTextsTakeExactlyTheArgumentsTheirCallersPass) {
     const auto wanted = keys();
-    int formats = 0;
-    for (const auto& key : wanted) formats += !key.format.empty();
-    EXPECT_EQ(formats, 3) << "the hint and solution prices and the imported count are the only formats";
+    // The game fills a table text only through Utils::fillNumber and Utils::fillText: one number
+    // or one text, never more.
+    for (const auto& key : wanted) {
+        EXPECT_TRUE(key.format.empty() || key.format == "d" || key.format == "s")
+            << key.name << ": the game fills one %d or one %s, not %" << key.format;
+    }
     for (const char* name : TABLES) {
         const Table table = loadTable(asset_test::resDir() / name);
         std::vector<std::string> problems;

@@ -10,6 +10,7 @@
 
 #include "EditorFixture.h"
 #include "engine/KeyValueStore.h"
+#include "host/NativeGame.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(MenuTest, AFailedSaveSaysSoAndChangesNothing) {
     elapse(0.4);
     tap(cell(28));
     pressEditor("level_save");
-    EXPECT_EQ(editorDialogText(), "Could not save the level.\n\nValidation is ok");
+    EXPECT_EQ(editorDialogText(), "Could not save the level.\n\nEvery dot should have one or more lines\n");
     EXPECT_EQ(seasonText(), before);
     EXPECT_FALSE(editorItem("level_copy")->isEnabled());
     EXPECT_FALSE(editorItem("level_delete")->isEnabled());
@@ -248,19 +249,74 @@ TEST_F(MenuTest, ResetClearsTheCanvasOnlyAfterConfirmation) {
     EXPECT_EQ(seasonText(), before);
 }
 
-TEST_F(MenuTest, BackLeavesWithoutStoringOrAsking) {
+TEST_F(MenuTest, BackLeavesAtOnceWhenNothingWouldBeLost) {
+    writeFiveLevels();
+    struct Case {
+        const char* name;
+        bool edit;
+        bool save;
+    };
+    for (const Case& c : {Case{"untouched", false, false}, Case{"edited and saved", true, true}}) {
+        SCOPED_TRACE(c.name);
+        MyGame::clearSceneStack();
+        MyGame::pushScene("MainMenuLayer", 0, 0);
+        openEditor(3);
+        elapse(0.4);
+        if (c.edit) {
+            tap(cell(150));
+            elapse(0.4);
+        }
+        if (c.save) {
+            pressEditor("level_save");
+            pressEditorDialog(FSAlertLayer::TAG_OK);
+        }
+        EXPECT_FALSE(editor()->hasUnsavedChanges());
+        clearRecords();
+        pressEditor("back_btn");
+        EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
+        EXPECT_EQ(runningClass(), "MainMenuLayer");
+        EXPECT_TRUE(MyGame::getSceneStack().empty());
+    }
+}
+
+// Back, by the button or the back key, asks before unsaved changes are dropped; the back key on
+// that question closes it, and only OK leaves (storing nothing).
+TEST_F(MenuTest, BackWithUnsavedChangesAsksFirst) {
     writeFiveLevels();
     const std::string before = seasonText();
     MyGame::pushScene("MainMenuLayer", 0, 0);
     openEditor(3);
     elapse(0.4);
     tap(cell(150));
-    clearRecords();
+    elapse(0.4);
+    ASSERT_TRUE(editor()->hasUnsavedChanges());
+
     pressEditor("back_btn");
-    EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
+    EXPECT_EQ(editorDialogText(), "Leave the editor?\nYour unsaved changes will be lost.");
+    NativeGame::onBackKey();
+    EXPECT_EQ(editorDialog(), nullptr);
+    EXPECT_EQ(runningClass(), "LevelEditorLayer");
+
+    NativeGame::onBackKey();
+    ASSERT_NE(editorDialog(), nullptr) << "the back key asks as the button does";
+    pressEditorDialog(FSAlertLayer::TAG_CANCEL);
+    EXPECT_EQ(runningClass(), "LevelEditorLayer");
+    EXPECT_EQ(editor()->getLevelData().getDots().size(), 5u) << "the edit is kept";
+
+    NativeGame::onBackKey();
+    pressEditorDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(runningClass(), "MainMenuLayer");
     EXPECT_TRUE(MyGame::getSceneStack().empty());
     EXPECT_EQ(seasonText(), before);
+}
+
+// A copy is not stored until it is saved: leaving it unsaved asks too.
+TEST_F(MenuTest, AnUnsavedCopyCountsAsAChange) {
+    writeFiveLevels();
+    openEditor(3, /*copyAsNew=*/true);
+    EXPECT_TRUE(editor()->hasUnsavedChanges());
+    openEditor(6);  // a new, empty level
+    EXPECT_FALSE(editor()->hasUnsavedChanges());
 }
 
 TEST_F(MenuTest, DeleteTellsByToastAndReturnsPastThePlayScene) {
@@ -277,6 +333,8 @@ TEST_F(MenuTest, DeleteTellsByToastAndReturnsPastThePlayScene) {
     pressEditor("level_delete");
     pressEditorDialog(FSAlertLayer::TAG_OK);
     EXPECT_EQ(editorDialogText(), "Level deleted.");
+    NativeGame::onBackKey();  // waits for the toast: the return below must skip the play scene
+    EXPECT_EQ(runningClass(), "LevelEditorLayer");
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 4);
     EXPECT_EQ(stored(3).getDots().size(), 3u) << "level 4 moved down";
     elapse(1.1);
@@ -299,20 +357,20 @@ TEST_F(MenuTest, AFailedDeletionIsToldAndTheEditorStillLeaves) {
     EXPECT_EQ(runningClass(), "MainMenuLayer");
 }
 
-TEST_F(MenuTest, HelpOpensByItselfOnTheFirstTwoVisits) {
+TEST_F(MenuTest, HelpOpensByItselfOnTheFirstVisitOnly) {
     writeFiveLevels();
-    for (int visit = 1; visit <= 3; ++visit) {
+    for (int visit = 1; visit <= 2; ++visit) {
         openEditor(3, false, /*showHelp=*/true);
         elapse(0.4);
         EXPECT_EQ(editorDialog(), nullptr) << visit;
         elapse(0.2);
-        EXPECT_EQ(helpShown(), visit <= 2) << visit;
-        EXPECT_EQ(helpSeenCnt(), visit <= 2 ? visit : 2) << visit;
+        EXPECT_EQ(helpShown(), visit == 1) << visit;
+        EXPECT_EQ(helpSeenCnt(), 1) << visit;
     }
     // The button shows it any time, and counts.
     pressEditor("help");
     EXPECT_TRUE(helpShown());
-    EXPECT_EQ(helpSeenCnt(), 3);
+    EXPECT_EQ(helpSeenCnt(), 2);
 }
 
 TEST_F(MenuTest, PressingHelpOnTheFirstVisitCountsAsASeenHelp) {
@@ -328,15 +386,6 @@ TEST_F(MenuTest, PressingHelpOnTheFirstVisitCountsAsASeenHelp) {
 
     openEditor(3, false, /*showHelp=*/true);
     elapse(1.0);
-    EXPECT_TRUE(helpShown());
-    EXPECT_EQ(helpSeenCnt(), 2);
-    pressEditorDialog(FSAlertLayer::TAG_OK);
-    pressEditor("help");
-    EXPECT_EQ(helpSeenCnt(), 3);
-
-    openEditor(3, false, /*showHelp=*/true);
-    elapse(1.0);
     EXPECT_EQ(editorDialog(), nullptr);
 }
-
 }  // namespace

@@ -48,9 +48,10 @@ TEST_F(StatusTest, TheStatusFollowsEveryEdit) {
     EXPECT_EQ(statusAfterFrames(), "No solution found");
     EXPECT_EQ(editor()->getStatusLabel()->getColor(), (engine::Color3B{210, 30, 30}));
 
-    // The saved level and the save's report are as they always were.
+    // The save's report agrees with the status: the level breaks no rule, but no stroke clears it.
     pressEditor("level_save");
-    EXPECT_EQ(editorDialogText(), "Level saved.\n\nValidation is ok");
+    EXPECT_EQ(editorDialogText(),
+              "Level saved.\n\nValidation is ok\n\nNo solution was found:\nnobody can clear this level yet.");
     // The stored solution is the loaded one, only renumbered with the dots: cells 28, 32, 80, 28.
     const LevelData saved = stored(1);
     std::vector<int> cells;
@@ -67,6 +68,12 @@ TEST_F(StatusTest, ANewLevelShowsNoStatusUntilItHasALine) {
     drawLine(28, 30);
     // No stored solution, so none that could stop fitting: the search finds a stroke.
     EXPECT_EQ(statusAfterFrames(), "Solvable");
+    // A dot without a line would be solvable too (the stroke never needs it): the status says so.
+    tap(cell(100));
+    elapse(0.4);
+    EXPECT_EQ(statusAfterFrames(), "A dot has no line");
+    pressEditor("level_save");
+    EXPECT_EQ(editorDialogText(), "Level saved.\n\nEvery dot should have one or more lines\n");
 }
 
 TEST_F(StatusTest, ALargeLevelIsCheckedOverSeveralFrames) {

@@ -88,6 +88,8 @@ TEST_F(LevelImportTest, SharedLevelsAreAppendedAfterTheSeasonsOwn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove(customPath(1));
+        writeCustomSeason({rowLevel(3)});
         const int before = LevelModel::getLevelCnt(1, true);
         const LevelImport::tResult result = LevelImport::appendToCustomSeason(c.text, 1);
         ASSERT_TRUE(result.ok()) << LevelImport::describe(result);
@@ -99,6 +101,43 @@ TEST_F(LevelImportTest, SharedLevelsAreAppendedAfterTheSeasonsOwn) {
             const LevelData imported = levelOf(customPath(1), before + 1 + i);
             EXPECT_EQ(dotsOf(imported), dotsOf(rowLevel(4 + i)));
             EXPECT_EQ(imported.getSolution(), rowLevel(4 + i).getSolution());
+        }
+    }
+}
+
+// A level the season already holds (the same figure, however its dots are numbered) is not added
+// again; nor is a level that comes twice in one text.
+TEST_F(LevelImportTest, ALevelAlreadyThereIsCountedAndNotAddedAgain) {
+    writeCustomSeason({rowLevel(3), rowLevel(4)});
+    struct Case {
+        const char* name;
+        std::string text;
+        int imported;
+        int alreadyThere;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"one level already there", shareText({rowLevel(3)}), 0, 1, "1 level was already there; nothing imported"},
+        {"both already there", shareText({rowLevel(4), rowLevel(3)}, false), 0, 2,
+         "2 levels were already there; nothing imported"},
+        {"one new, one already there", shareText({rowLevel(5), rowLevel(4)}), 1, 1,
+         "1 level imported as level 3; 1 level was already there and not added again"},
+        {"the same new level twice", shareText({rowLevel(6), rowLevel(6)}), 1, 1,
+         "1 level imported as level 3; 1 level was already there and not added again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(customPath(1));
+        writeCustomSeason({rowLevel(3), rowLevel(4)});
+        const std::string before = readFile(customPath(1));
+        const LevelImport::tResult result = LevelImport::appendToCustomSeason(c.text, 1);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.imported, c.imported);
+        EXPECT_EQ(result.alreadyThere, c.alreadyThere);
+        EXPECT_EQ(LevelImport::describe(result), c.description);
+        EXPECT_EQ(LevelModel::getLevelCnt(1, true), 2 + c.imported);
+        if (c.imported == 0) {
+            EXPECT_EQ(readFile(customPath(1)), before) << "nothing to add: the file is untouched";
         }
     }
 }

@@ -34,6 +34,7 @@ const std::string WARP_LINE_NOT_BETWEEN_WARP_DOTS = "The yellow line must connec
 const std::string WARP_LINE_POINTS_INSIDE =
     "The yellow line in the direction of the arrow should not face the direction of the inside\n";
 const std::string OX_LINE_NOT_FROM_TRIGGER_PATH_DOT = "OX-line should be drawn, starting with a red dot\n";
+const std::string DOT_WITHOUT_LINE = "Every dot should have one or more lines\n";
 }  // namespace V
 
 TEST(LevelValidatorTest, ReportsTheFirstBrokenRule) {
@@ -111,6 +112,13 @@ TEST(LevelValidatorTest, ReportsTheFirstBrokenRule) {
          {{LINE_OX, 0, 1, STATUS_PATH_O}, {LINE_NORMAL, 1, 2, 2}}, V::OX_LINE_NOT_FROM_TRIGGER_PATH_DOT},
         {"a warp line's ends before its status", {{0, DOT_WARP, 5}, {1, DOT_NORMAL, 6}, {2, DOT_WARP, 7}},
          {{LINE_WARP, 0, 1, 2}, {LINE_WARP, 0, 2, 0}}, V::WARP_LINE_NOT_BETWEEN_WARP_DOTS},
+        // Last: a dot that no line reaches, of any kind.
+        {"a plain dot without lines", {{0, DOT_NORMAL, 0}, {1, DOT_NORMAL, 1}, {2, DOT_NORMAL, 9}},
+         {{LINE_NORMAL, 0, 1, 0}}, V::DOT_WITHOUT_LINE},
+        {"a dot with only a warp line", {{0, DOT_WARP, 5}, {1, DOT_WARP, 6}, {2, DOT_NORMAL, 7}},
+         {{LINE_WARP, 0, 1, 0}, {LINE_NORMAL, 1, 2, 0}}, ok},
+        {"a broken line before a dot without lines", {{0, DOT_NORMAL, 0}, {1, DOT_NORMAL, 1}, {2, DOT_NORMAL, 9}},
+         {{LINE_NORMAL, 0, 1, 2}}, V::ONE_SIDE_LINE_POINTS_INSIDE},
         // Every dot passes before any line is tried.
         {"a broken dot before an earlier broken line", {{0, DOT_NORMAL, 0}, {1, DOT_NORMAL, 1}, {2, DOT_TRIGGER_DIR, 9}},
          {{LINE_NORMAL, 0, 1, 2}}, V::TRIGGER_DIR_DOT_WITHOUT_DIRECTION_LINE},

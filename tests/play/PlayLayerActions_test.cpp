@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Levels.h"
+#include "level/LevelFigure.h"
+#include "level/LevelImport.h"
 #include "level/LevelModel.h"
 
 namespace {
@@ -30,6 +32,39 @@ TEST_F(ActionsTest, BackReturnsToTheSceneBelowAndShareAsksTheHost) {
     pressBottom("back_btn");
     EXPECT_EQ(runningClass(), "LevelSelectionLayer");
     EXPECT_TRUE(MyGame::getSceneStack().empty());
+}
+
+// A custom level is nobody's built-in level: its share says it is a custom level and carries the
+// level itself, which a friend's import takes in.
+TEST_F(ActionsTest, ACustomLevelsShareNamesItAndCarriesTheLevel) {
+    open(MODE_CUSTOM, 1, 2);
+    clearRecords();
+    // The share button of the clear overlay.
+    play()->onMenu_share_btn(nullptr);
+    ASSERT_EQ(hostCalls(), std::vector<std::string>{"shareCustomLevels"});
+    // The one text argument, as the host's report line quotes it.
+    const std::string line = mHostLines.back();
+    const size_t from = line.find("[\"") + 2;
+    std::string text;
+    for (size_t i = from; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] != '\\') {
+            text += line[i];
+            continue;
+        }
+        const char escaped = line[++i];
+        text += escaped == 'n' ? '\n' : escaped;
+    }
+    const std::string head = "I solved the custom level C1-2 in vorda! To play it yourself, copy this whole text, "
+                             "open Custom in vorda and paste it there.\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_EQ(text.find("I solved level"), std::string::npos);
+
+    std::vector<LevelData> levels;
+    ASSERT_EQ(LevelImport::readLevels(text, levels), LevelImport::IMPORTED) << text;
+    ASSERT_EQ(levels.size(), 1u);
+    LevelData stored;
+    ASSERT_TRUE(LevelModel::loadLevelData(1, 2, true, stored));
+    EXPECT_EQ(LevelFigure::key(levels[0]), LevelFigure::key(stored));
 }
 
 TEST_F(ActionsTest, EditOpensTheEditorOnThisLevelAndItsBackRebuildsThePlayScene) {

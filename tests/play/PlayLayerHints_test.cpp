@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Levels.h"
+#include "host/NativeGame.h"
 
 namespace {
 
@@ -77,6 +78,32 @@ TEST_F(HintsTest, TheFirstHintCostsOneHundredAfterAConfirmationAndIsFreeAfterwar
     EXPECT_EQ(MyGame::getHeldStarPoint(), 50);
     EXPECT_TRUE(hintLabel()->isVisible());
     EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"});
+}
+
+// The back key closes what lies on top before it leaves the level: the hint and solution
+// purchases as their cancel button would, spending nothing; only then does it go back.
+TEST_F(HintsTest, TheBackKeyClosesAPurchaseDialogBeforeItLeavesTheLevel) {
+    for (const char* button : {"hint", "solution"}) {
+        SCOPED_TRACE(button);
+        MyGame::clearSceneStack();
+        MyGame::setHeldStarPoint(500);
+        MyGame::pushScene("MainMenuLayer", 0, 0);
+        open(MODE_NORMAL, 1, 3);
+        pressBottom(button);
+        ASSERT_NE(dialog(), nullptr);
+        clearRecords();
+        NativeGame::onBackKey();
+        EXPECT_EQ(dialog(), nullptr);
+        ASSERT_NE(play(), nullptr) << "still in the level";
+        EXPECT_EQ(MyGame::getSceneStack().size(), 1u);
+        EXPECT_EQ(MyGame::getHeldStarPoint(), 500);
+        EXPECT_FALSE(hintLabel()->isVisible());
+        EXPECT_EQ(effects(), std::vector<std::string>{"click.wav"}) << "the cancel button's click";
+
+        NativeGame::onBackKey();
+        EXPECT_EQ(play(), nullptr);
+        EXPECT_EQ(running<engine::Node>()->className(), "MainMenuLayer");
+    }
 }
 
 TEST_F(HintsTest, TooFewStarPointsBuyNothing) {

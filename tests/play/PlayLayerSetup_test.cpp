@@ -224,7 +224,7 @@ TEST_F(HelpTest, TheGuideLabelSitsAboveTheBoardInNormalModeOnly) {
     PlayLayer* layer = open(MODE_NORMAL, 1, 1);
     auto* guide = dynamic_cast<engine::Label*>(layer->getChildByTag(HelpManager::TAG_HELP));
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(guide->getString(), MyGame::getResString("HELP_GUIDE1", ""));
+    EXPECT_EQ(guide->getString(), HelpManager::balancedText(MyGame::getResString("HELP_GUIDE1", "")));
     EXPECT_EQ(guide->getPosition(), (engine::Vec2{240, 260}));
     EXPECT_EQ(guide->getAnchorPoint(), (engine::Vec2{0.5f, 1.0f}));
     EXPECT_FLOAT_EQ(guide->getFontSize(), 17.0f);

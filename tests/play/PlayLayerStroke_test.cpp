@@ -323,6 +323,46 @@ TEST_F(MasterLossTest, AfterTheLossTheBoardAndTheHiddenMenuTakeNoMore) {
     EXPECT_EQ(running<engine::Node>()->className(), "MainMenuLayer");
 }
 
+TEST_F(MasterLossTest, TheBarShowsTheTriesLeftAndTheLossShowsThisRunsScoreBesideTheHighScore) {
+    writeSeason(1, false, levels::repeat(levels::triangle(), 3));
+    MyGame::setScore(5);
+    MyGame::setHighScore(40);
+    PlayLayer* layer = open(MODE_MASTER, 1, 1);
+    auto tries = [&] {
+        engine::Label* found = nullptr;
+        for (const auto& child : layer->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child.get()); label && label->getPosition() == engine::Vec2{10, 710})
+                found = label;
+        return found;
+    };
+    ASSERT_NE(tries(), nullptr);
+    EXPECT_TRUE(tries()->isVisible());
+    for (const char* expected : {"Tries left: 3", "Tries left: 2", "Tries left: 1"}) {
+        EXPECT_EQ(tries()->getString(), expected);
+        tap(cell(28));
+        pressBottom("level_reset");
+    }
+    // No reset left: the next lift off the path loses, and the bar says so.
+    EXPECT_EQ(tries()->getString(), "Last try!");
+    EXPECT_EQ(tries()->getColor(), (engine::Color3B{255, 60, 60}));
+    pressBottom("level_reset");
+    EXPECT_EQ(tries()->getString(), "Last try!");
+
+    tap(cell(28));
+    ASSERT_TRUE(lost());
+    ASSERT_EQ(MyGame::getScore(), 15);
+    const engine::Node* run = layer->getChildByTag(PlayLayer::TAG_OVERLAY_SCORE);
+    const engine::Node* high = layer->getChildByTag(PlayLayer::TAG_OVERLAY_HIGH_SCORE);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(dynamic_cast<const engine::Label*>(run)->getString(), "This run: 15");
+    EXPECT_EQ(dynamic_cast<const engine::Label*>(high)->getString(), "High score: 40");
+
+    // Normal mode has no such bar.
+    layer = open(MODE_NORMAL, 1, 2);
+    EXPECT_EQ(tries(), nullptr);
+}
+
 TEST_F(MasterLossTest, OtherModesAndFewerResetsNeverLose) {
     writeSeason(1, false, levels::repeat(levels::triangle(), 3));
     for (MyGameMode mode : {MODE_NORMAL, MODE_MASTER}) {
@@ -358,6 +398,28 @@ TEST_F(StrokeTest, FastSwipeCatchesEveryDotItCrosses) {
     EXPECT_EQ(layer->getUserSolvs(), (Path{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(cleared());
     up({240, y});
+}
+
+// The finger's marker lies over the dots but under the "S" of the start dot, which it would
+// otherwise cover while the finger rests there.
+TEST_F(StrokeTest, TheMarkerLeavesTheStartLabelReadable) {
+    PlayLayer* layer = openNormal(levels::triangle());
+    ASSERT_NE(layer, nullptr);
+    down(cell(28));
+    move({cell(28).x + 3.0f, cell(28).y});
+    const engine::Node* marker = nullptr;
+    const engine::Node* start = nullptr;
+    for (const auto& child : layer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (sprite != nullptr && sprite->getColor() == engine::Color3B{168, 200, 249}) marker = sprite;
+        auto* label = dynamic_cast<engine::Label*>(child.get());
+        if (label != nullptr && label->getString() == "S") start = label;
+    }
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(marker->isVisible() && start->isVisible());
+    EXPECT_LT(marker->getLocalZOrder(), start->getLocalZOrder());
+    EXPECT_GT(marker->getLocalZOrder(), LevelEditorLayer::Z_DOT);
 }
 
 class RefusalTest : public StrokeTest {
@@ -411,6 +473,65 @@ TEST_F(RefusalTest, AMoveAgainstTheArrowFlashesTheLineRedAndShakesTheWaitingDot)
     move(cell(29));
     move(cell(30));
     EXPECT_TRUE(layer->isRefusalShown());
+}
+
+TEST_F(RefusalTest, EveryMoveAlongALineThatWillNotLetItPassShowsTheSameSign) {
+    struct Case {
+        const char* name;
+        tLevelText level;
+        std::vector<int> before;  // cells of the stroke so far, from its start
+        int refusedCell;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"against a one-way arrow",
+         {{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 32}},
+          {{LINE_NORMAL, 1, 0, STATUS_ONE_SIDE}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS}},
+          {2, 1, 0}},
+         {28}, 30, true},
+        {"back along a used-up line", levels::triangle(), {28, 32}, 28, true},
+        {"a double line a third time",
+         {{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 32}, {2, DOT_NORMAL, 80}},
+          {{LINE_DOUBLE, 0, 1, STATUS_BOTH_WAYS}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS}},
+          {0, 1, 0, 1, 2}},
+         {28, 32, 28}, 32, true},
+        {"a green line against its arrow",
+         {{{0, DOT_TRIGGER_DIR, 28}, {1, DOT_NORMAL, 32}, {2, DOT_NORMAL, 80}},
+          {{LINE_DIRECTION, 0, 1, STATUS_FORWARD}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS},
+           {LINE_NORMAL, 2, 0, STATUS_BOTH_WAYS}},
+          {0, 1, 2, 0}},
+         {32}, 28, true},
+        {"a closed X line",
+         {{{0, DOT_TRIGGER_PATH, 28}, {1, DOT_NORMAL, 32}, {2, DOT_NORMAL, 80}},
+          {{LINE_OX, 0, 1, STATUS_PATH_O}, {LINE_OX, 0, 2, STATUS_PATH_X}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS}},
+          {0, 1, 2}},
+         {80}, 28, true},
+        // Not a move along any line: the finger only passes over another dot.
+        {"a dot with no line to it",
+         {{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 80}},
+          {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS}},
+          {0, 1, 2}},
+         {28}, 80, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayLayer* layer = openNormal(c.level);
+        ASSERT_NE(layer, nullptr);
+        down(cell(c.before.front()));
+        for (size_t i = 1; i < c.before.size(); ++i) move(cell(c.before[i]));
+        wait(1.0);  // the pulses of the dots reached are over
+        const Path path = layer->getUserSolvs();
+        ASSERT_EQ(path.size(), c.before.size());
+        engine::Sprite* waiting = layer->getLevelData().findDotByPos(c.before.back())->sprite;
+        ASSERT_EQ(waiting->getNumberOfRunningActions(), 0);
+
+        move(cell(c.refusedCell));
+        EXPECT_EQ(layer->getUserSolvs(), path) << "nothing is taken";
+        EXPECT_EQ(layer->isRefusalShown(), c.refused);
+        EXPECT_EQ(drawsTrackingLineIn(PlayLayer::REFUSED_LINE_COLOR), c.refused);
+        EXPECT_EQ(waiting->getNumberOfRunningActions() > 0, c.refused) << "the waiting dot shakes";
+        up(cell(c.refusedCell));
+    }
 }
 
 TEST_F(RefusalTest, OnLiftTheLineAndTheMarkerReturnToTheDotWhereTheStrokeWaits) {

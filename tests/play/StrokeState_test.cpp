@@ -140,7 +140,8 @@ TEST(StrokeState, StartOnASpecialDotTriggersNothing) {
 }
 
 // The play scene tells a move to an unreachable dot (which can lose a master-mode game when the
-// finger lifts) from a move that only the line's rules refuse (which never loses).
+// finger lifts) from a move that only the line's rules refuse (which never loses), and shows a
+// refusal both for those and for a move along a used-up line.
 TEST(StrokeState, UnreachableAndRefusedMovesAreToldApartAndChangeNothing) {
     LevelData level;
     buildLevel(level, {{0, DOT_NORMAL, 0}, {1, DOT_NORMAL, 2}, {2, DOT_NORMAL, 4}, {3, DOT_NORMAL, 6}},
@@ -169,7 +170,11 @@ TEST(StrokeState, UnreachableAndRefusedMovesAreToldApartAndChangeNothing) {
     }
 
     ASSERT_EQ(stroke.moveTo(dot(level, 2)).outcome, STEP_ACCEPTED);
-    EXPECT_EQ(stroke.moveTo(dot(level, 1)).outcome, STEP_UNREACHABLE);  // the line just used up
+    // Back along the line just used up: refused like a move against an arrow, and not taken.
+    EXPECT_EQ(stroke.moveTo(dot(level, 1)).outcome, STEP_USED_UP);
+    EXPECT_TRUE(StrokeState::isRefusal(STEP_USED_UP));
+    EXPECT_EQ(stroke.path(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(level.getLines()[1]->drawCnt, 1);
 }
 
 TEST(StrokeState, StopKeepsThePathAndBeginStartsAfresh) {

@@ -2,7 +2,7 @@
 # The editor by touch in headless runs: a level drawn on an empty custom season, saved with its
 # report, stored as the level tool reads it, and then played from the level selection; a second
 # level opened from the selection's "+" cell that breaks a rule and is stored all the same; the
-# help on the first two visits only; back to the scene below.
+# help on the first visit only; back to the scene below.
 set -uo pipefail
 SCENARIO=editor_draw_and_play
 source "$(dirname "$0")/play_lib.bash"
@@ -75,7 +75,6 @@ tap 145 660
 wait 0.3
 wait 0.6
 dump
-tap $help_ok
 tap $(at 54)
 drag $(at 54) $(at 58)
 wait 0.4
@@ -90,7 +89,7 @@ dump
 SCRIPT
 plus=$(dump_of plus 1)
 expect "$plus" '"text":"C1-2"' "the plus cell opens a new level 2"
-expect "$plus" '"text":"HOW TO EDIT' "with the help on the second visit"
+expect_not "$plus" '"text":"HOW TO EDIT' "without the help on the second visit"
 expect "$(dump_of plus 2)" '"text":"Level saved.\n\nThe yellow dot shoud have one or more yellow line\n"' \
     "the report names the broken rule"
 expect "$(dump_of plus 3)" '"picture":"level_copy.png","enabled":true' "the saved level can be copied"
@@ -108,6 +107,6 @@ third=$(dump_of third 1)
 expect_not "$third" '"class":"FSAlertLayer"' "no help on the third visit"
 expect_count "$third" '"picture":"dot_normal.png"' 2 "the stored dots"
 expect "$third" '"color":[255,200,0]' "with the yellow one tinted"
-expect "$(settings_of third 1)" '"gSeenCntOfLevelEditorHelp":2' "two visits with help"
+expect "$(settings_of third 1)" '"gSeenCntOfLevelEditorHelp":1' "one visit with help"
 
 finish

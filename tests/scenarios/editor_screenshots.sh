@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the editor as an author sees it: a level with every kind of dot and line mark, a
-# stroke being drawn from a dot, the help of the first visit, and the save report of a level that
-# breaks a rule. Each must be a PNG of the 480 x 800 frame. With VORDA_EDITOR_DOCS_DIR set, they
+# stroke being drawn from a dot, the help of the first visit, the save report of a level that
+# breaks a rule, and in three languages the save report of a level with no solution. Each must be a PNG of the 480 x 800 frame. With VORDA_EDITOR_DOCS_DIR set, they
 # are copied there (the pictures in docs/ are made so).
 set -uo pipefail
 SCENARIO=editor_screenshots
@@ -45,6 +45,35 @@ screenshot $WORK/editor_save_report.png
 SCRIPT
 expect "$(dump_of report 1)" 'The yellow dot shoud have one or more yellow line' "the report names the lone yellow dot"
 
-screenshots "${VORDA_EDITOR_DOCS_DIR:-}" editor_level editor_help editor_stroke editor_save_report
+# The save report of a level that no stroke can clear (two lines apart), in each language: it says
+# so beside the validation line, as the status above the grid does.
+declare -A unsolvable=([en]='No solution was found' [ko]='풀이를 찾지 못했습니다' [ja]='解き方が見つかりません')
+for lang in en ko ja; do
+    { level 1 "0:0:28 1:0:32" "0:0:1:0" "0,1"; } | custom_season 1 1
+    run "unsolvable-$lang" --scene editor:1:2 --lang "$lang" <<SCRIPT
+wait 0.6
+tap $(at 28)
+wait 0.4
+down $(at 28)
+move $(at 29)
+up $(at 30)
+wait 0.4
+tap $(at 80)
+wait 0.4
+down $(at 80)
+move $(at 81)
+up $(at 82)
+wait 0.4
+tap 360 35
+dump
+screenshot $WORK/editor_save_unsolvable_$lang.png
+SCRIPT
+    shown=$(dump_of "unsolvable-$lang" 1)
+    expect "$shown" 'Validation is ok' "$lang: the validation line stays in English"
+    expect "$shown" "${unsolvable[$lang]}" "$lang: the report says no solution was found"
+done
+
+screenshots "${VORDA_EDITOR_DOCS_DIR:-}" editor_level editor_help editor_stroke editor_save_report \
+    editor_save_unsolvable_en editor_save_unsolvable_ko editor_save_unsolvable_ja
 
 finish

@@ -80,7 +80,7 @@ expect_board() {
 }
 
 # kinds_table SEASON: one line a level of the shipped season, its number and then the words warp,
-# trigger_dir, trigger_path, double and one_side for what it holds.
+# trigger_dir, trigger_path, double, one_side, one_way_double and one_way_warp for what it holds.
 kinds_table() {
     "$LEVELS_BIN" show "$(season_file "$1")" | awk '
         /^\{"level":/ {
@@ -100,12 +100,15 @@ kinds_table() {
                 split(item[i], f, ",")
                 if (f[1] == 1) kinds = kinds " double"
                 if (f[1] <= 1 && f[4] != 0) kinds = kinds " one_side"
+                if (f[1] == 1 && f[4] != 0) kinds = kinds " one_way_double"
+                if (f[1] == 2 && f[4] != 0) kinds = kinds " one_way_warp"
             }
             print level kinds
         }'
 }
 kinds_table 1 >"$WORK/kinds-1"
 kinds_table 2 >"$WORK/kinds-2"
+kinds_table 3 >"$WORK/kinds-3"
 # first_level_with SEASON KIND: the first level of the shipped season that holds KIND.
 first_level_with() {
     awk -v kind="$2" '{ for (i = 2; i <= NF; i++) if ($i == kind) { print $1; exit } }' "$WORK/kinds-$1"
@@ -116,6 +119,11 @@ guide_text() {
     sed -n "s:.*<string name=\"$1\">\(.*\)</string>.*:\1:p" "$ASSETS/res/strings.xml" |
         sed -e 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g' -e "s/&apos;/'/g" -e 's/&amp;/\&/g; s/"/\\"/g'
 }
+
+# The guide places its own line breaks (for even lines), so guides are compared by their words:
+# shown_guide DUMP is the guide label's text, guide_words KEY the table's, line breaks as spaces.
+shown_guide() { node_with "$1" '"tag":999,' | sed -E 's/.*"text":"(([^"\\]|\\.)*)".*/\1/; s/\\n/ /g'; }
+guide_words() { guide_text "$1" | sed 's/\\n/ /g'; }
 
 # held_star_points DUMP: the number the star-point label shows.
 held_star_points() {
@@ -210,7 +218,7 @@ SCRIPT
 expect "$(dump_of normal 1)" '"class":"LevelSelectionLayer"' "the menu leads to season 1's levels"
 opened=$(dump_of normal 2)
 expect "$opened" '"text":"S1-1"' "the first cell opens level 1"
-expect "$(node_with "$opened" '"tag":999,')" "\"text\":\"$(guide_text HELP_GUIDE1)\"" "level 1's guide"
+expect_equal "$(shown_guide "$opened")" "$(guide_words HELP_GUIDE1)" "level 1's guide"
 expect_board "$opened" "$level_1" "S1-1"
 stars=$(held_star_points "$opened")
 
@@ -225,7 +233,7 @@ expect "$settings" '"gLevelCleared":1,' "S1-1: the progress is stored"
 
 second=$(dump_of normal 4)
 expect "$second" '"text":"S1-2"' "next opens level 2"
-expect "$(node_with "$second" '"tag":999,')" "\"text\":\"$(guide_text HELP_GUIDE2)\"" "level 2's guide"
+expect_equal "$(shown_guide "$second")" "$(guide_words HELP_GUIDE2)" "level 2's guide"
 expect_board "$second" "$level_2" "S1-2"
 expect_not "$second" '"tag":900,' "level 2 starts without the overlay"
 expect_cleared "$(dump_of normal 5)" "$normal_overlay" "S1-2"
@@ -251,28 +259,36 @@ expect_not "$(host_calls_of normal)" showAdFullPage "no full-page advertisement 
 # --- The levels with a guide to a new kind, reached with the progress just before them ----------
 # season:level:kind:guide key. The guides belong to these levels, so each must be the first of its
 # season that holds the kind.
-for c in 1:41:double:HELP_DOUBLE_LINE 1:61:one_side:HELP_ONE_SIDE_LINE 1:81:warp:HELP_WARP_DOT \
-    1:91:trigger_dir:HELP_TRIGGER_DIR_DOT 2:1:trigger_path:HELP_TRIGGER_PATH_DOT; do
+for c in 1:41:double:HELP_DOUBLE_LINE 1:61:one_side:HELP_ONE_SIDE_LINE 1:62:one_way_double:HELP_ONE_WAY_DOUBLE_LINE \
+    1:81:warp:HELP_WARP_DOT 1:91:trigger_dir:HELP_TRIGGER_DIR_DOT 2:1:trigger_path:HELP_TRIGGER_PATH_DOT \
+    3:1:one_way_warp:HELP_ONE_WAY_WARP; do
     IFS=: read -r season level kind key <<<"$c"
     expect_equal "$(first_level_with "$season" "$kind")" "$level" "the first level of season $season with $kind"
     json=$(level_of "$season" "$level")
+    dots=$(sed -E 's/.*"dots":\[\[(.*)\]\],"lines".*/\1/' <<<"$json" | awk -F'\\],\\[' '{ print NF }')
+    [[ $dots -le 6 ]] || fail "S$season-$level brings $kind in $dots dots, more than six"
     name=S$season-$level
     progress $((season - 1)) $((level - 1))
     run "$name" --lang en --scene "play:normal:$season:$level" <<SCRIPT
 dump
+screenshot $WORK/play_intro_$season-$level.png
 $(stroke "$json")
 dump
 settings
 SCRIPT
     board=$(dump_of "$name" 1)
     expect "$board" "\"text\":\"$name\"" "$name opens"
-    expect "$(node_with "$board" '"tag":999,')" "\"text\":\"$(guide_text "$key")\"" "$name ($kind) shows $key"
+    expect_equal "$(shown_guide "$board")" "$(guide_words "$key")" "$name ($kind) shows $key"
     expect_board "$board" "$json" "$name"
     cleared=$(dump_of "$name" 2)
     expect_cleared "$cleared" "$normal_overlay" "$name"
     expect_equal "$(held_star_points "$cleared")" $(($(held_star_points "$board") + 9)) "$name pays 9 star points"
     expect "$(settings_of "$name" 1)" "\"gLevelCleared\":$level," "$name counts as cleared"
 done
+
+# The two introductions of one-way kinds, as the player meets them (with VORDA_PLAY_DOCS_DIR set,
+# copied there).
+screenshots "${VORDA_PLAY_DOCS_DIR:-}" play_intro_1-62 play_intro_3-1
 
 # --- Master mode from the main menu: five levels in a row ---------------------------------------
 progress 0 0

@@ -101,10 +101,19 @@ wait 0.3
 dump
 back
 dump
+back
+dump
+back
+tap $ok
+dump
 SCRIPT
 expect "$(dump_of copy 1)" '"class":"LevelEditorLayer"' "copy opens the editor"
 expect "$(dump_of copy 1)" '"text":"2","font_size":20' "with the copied dots"
-expect "$(dump_of copy 2)" '"class":"MainMenuLayer"' "back from the copy skips the play scene"
+# The copy is not stored yet: back asks first, back again closes the question, and OK leaves.
+expect "$(dump_of copy 2)" '"text":"Leave the editor?\nYour unsaved changes will be lost."' "back from an unsaved copy asks"
+expect "$(dump_of copy 3)" '"class":"LevelEditorLayer"' "back on the question stays in the editor"
+expect_not "$(dump_of copy 3)" '"class":"FSAlertLayer"' "and closes the question"
+expect "$(dump_of copy 4)" '"class":"MainMenuLayer"' "OK leaves, and back from the copy skips the play scene"
 
 # --- The last level's next button opens the editor on a new level --------------------------------
 run last-next --scene play:custom:1:3 <<SCRIPT

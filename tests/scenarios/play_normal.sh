@@ -46,7 +46,7 @@ expect "$start" '"picture":"share_btn_disabled.png","enabled":false' "an unclear
 mid=$(dump_of clear 2)
 expect "$(node_with "$mid" '"text":"S"')" '"x":100,"y":615,"wx":100,"wy":615,"visible":true' "S on the start dot"
 expect "$(node_with "$mid" '"text":"S"')" '"color":[255,0,0]' "S in red on a normal dot"
-expect "$(node_with "$mid" '"z":7')" '"x":240,"y":615,"wx":240,"wy":615,"visible":true' "the finger marker"
+expect "$(node_with "$mid" '"z":5')" '"x":240,"y":615,"wx":240,"wy":615,"visible":true' "the finger marker"
 expect "$(node_with "$mid" '"tag":32,' '"picture":"dot_normal.png"')" '"scale":1.5' "the reached dot pulses"
 
 cleared=$(dump_of clear 3)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the play scene as a player sees it: a stroke in progress past a flipped direction
-# line and a swapped O/X pair, a cleared level, a master-mode game over and a guided solution step.
+# line and a swapped O/X pair, a cleared level, the master-mode bar with its tries left, a
+# master-mode game over and a guided solution step.
 # Each must be a PNG of the 480 x 800 frame. With VORDA_PLAY_DOCS_DIR set, they are copied there
 # (the pictures in docs/ are made so).
 set -uo pipefail
@@ -45,19 +46,26 @@ screenshot $WORK/play_cleared_normal.png
 SCRIPT
 
 run game-over --scene play:master:1:1 <<SCRIPT
+wait 0.3
+screenshot $WORK/play_master_bar.png
 tap $(at 28)
 tap 140 35
 tap $(at 28)
 tap 140 35
 tap $(at 28)
 tap 140 35
+dump
 down $(at 28)
 move 400 300
 up 400 300
 wait 0.7
 screenshot $WORK/play_master_game_over.png
+dump
 SCRIPT
+# The stakes in the bar: the tries left, then the last try; the loss shows this run's score.
+expect "$(dump_of game-over 1)" '"text":"Last try!"' "the bar says the last try has come"
+expect "$(dump_of game-over 2)" '"text":"This run: 10"' "the game-over screen shows this run's score"
 
-screenshots "${VORDA_PLAY_DOCS_DIR:-}" play_mid_stroke play_cleared_normal play_master_game_over play_guided_solution
+screenshots "${VORDA_PLAY_DOCS_DIR:-}" play_mid_stroke play_cleared_normal play_master_bar play_master_game_over play_guided_solution
 
 finish

@@ -98,10 +98,12 @@ dump
 SCRIPT
 expect seasons 1 "the season selection" "$(layer SeasonSelectionLayer)"
 expect seasons 1 "the title" "$(label -1 'Choose a Season')"
-for season in 1 2 3; do
-    expect seasons 1 "season $season can be chosen" '"tag":'$season',.*"picture":"season_btn.png","enabled":true'
+# Fresh progress: season 1 is open; 2 and 3, whose levels are all locked, look closed.
+expect seasons 1 "season 1 can be chosen" '"tag":1,.*"picture":"season_btn.png","enabled":true'
+for season in 2 3; do
+    expect seasons 1 "season $season looks closed" '"tag":'$season',.*"picture":"season_btn_disabled.png","enabled":false'
 done
-expect_count seasons 1 "six disabled seasons" 6 '"picture":"season_btn_disabled.png","enabled":false'
+expect_count seasons 1 "eight disabled seasons" 8 '"picture":"season_btn_disabled.png","enabled":false'
 expect_count seasons 1 "six labels \"?\"" 6 '"text":"\?"'
 expect seasons 1 "the back button" "$(item 0 40 35 true back_btn.png true)"
 expect seasons 2 "a placeholder season opens nothing" "$(layer SeasonSelectionLayer)"
@@ -114,7 +116,7 @@ expect seasons 5 "back to the main menu" "$(layer MainMenuLayer)"
 
 # ---- The page a season opens on follows the progress ----
 # cleared: seasons/levels; then the season chosen, at its button, and the page label expected.
-for c in "0 45 84 1 2/5" "1 70 84 1 1/5" "1 70 240 2 3/4" "1 70 396 3 1/2" "0 0 240 2 1/4"; do
+for c in "0 45 84 1 2/5" "1 70 84 1 1/5" "1 70 240 2 3/4" "2 40 396 3 2/2"; do
     read -r seasons levels x season page <<<"$c"
     name=progress-$seasons-$levels-$season
     run "$name" "$(new_data_dir "$name" "$seasons" "$levels")" --scene seasons <<SCRIPT
@@ -129,8 +131,21 @@ done
 expect progress-0-45-1 1 "level 46 next" "$(sprite 46 2 50 375 level_btn_current.png)"
 expect progress-0-45-1 1 "level 45 cleared" "$(sprite 45 2 430 470 level_btn.png)"
 expect progress-0-45-1 1 "level 47 locked" "$(sprite 47 2 145 375 level_btn_locked.png)"
-# A season beyond the progress: all locked, and touches open nothing.
-expect_count progress-0-0-2 1 "every cell of season 2 locked" 30 '"picture":"level_btn_locked.png"'
+# A season beyond the progress stays closed; its page, opened directly, is all locked.
+for c in "1 70 396 3" "0 0 240 2"; do
+    read -r seasons levels x season <<<"$c"
+    name=closed-$seasons-$levels-$season
+    run "$name" "$(new_data_dir "$name" "$seasons" "$levels")" --scene seasons <<SCRIPT
+tap $x 550
+wait 0.3
+dump
+SCRIPT
+    expect "$name" 1 "season $season stays closed" "$(layer SeasonSelectionLayer)"
+done
+run locked-2 "$(new_data_dir locked-2 0 0)" --scene levels:normal:2:1 <<SCRIPT
+dump
+SCRIPT
+expect_count locked-2 1 "every cell of season 2 locked" 30 '"picture":"level_btn_locked.png"'
 
 # ---- Level selection of season 1 with 4 levels cleared ----
 run levels "$(new_data_dir levels 0 4)" --scene levels:normal:1:1 <<'SCRIPT'

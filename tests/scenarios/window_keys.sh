@@ -43,7 +43,7 @@ timeout 60 "$BIN" --data-dir "$WORK/data" --lang en --script "$WORK/shape" >"$WO
 [[ $(png_size "$WORK/back.png") == 900x1500 ]] || fail "F11 again returns to the window: $(png_size "$WORK/back.png")"
 grep -q '"error":"line 15: key: wants one of f11, ctrl+v, escape"' "$WORK/out" || fail "an unknown key is refused"
 
-# Two custom levels; sharing copies them, pasting appends them again.
+# Two custom levels; sharing copies them, and pasting them back finds them already there.
 mkdir -p "$WORK/data"
 {
     echo '<?xml version="1.0" encoding="utf-8"?>'
@@ -65,9 +65,11 @@ SCRIPT
 timeout 60 "$BIN" --data-dir "$WORK/data" --lang en --scene levels:custom:1:1 --script "$WORK/paste" >"$WORK/out" 2>"$WORK/err" ||
     { fail "the paste run failed"; cat "$WORK/err" >&2; }
 grep -q '"host":"shareCustomLevels"' "$WORK/out" || fail "sharing went to the host"
-grep -q '"tag":1005,.*"text":"+"' "$WORK/out" || fail "the page shows four levels and then +"
-grep -q '"text":"2 levels imported."' "$WORK/out" || fail "a toast says how many levels came in"
-grep -q 'level_cnt="4"' "$WORK/data/cseason_1.xml" || fail "the season file holds four levels"
+# The season holds them already: nothing is added, and the toast says so.
+grep -q '"tag":1003,.*"text":"+"' "$WORK/out" || fail "the page still shows two levels and then +"
+grep -qF '"text":"These 2 levels are already there.\nNothing was added."' "$WORK/out" ||
+    fail "a toast says the levels are already there"
+grep -q 'level_cnt="2"' "$WORK/data/cseason_1.xml" || fail "the season file still holds two levels"
 
 echo "window_keys: $failures failed"
 [[ $failures -eq 0 ]]

@@ -446,6 +446,36 @@ TEST_F(LevelSelectionTest, SharingSendsEveryCustomLevelEncipheredWhateverTheSave
     }
 }
 
+TEST_F(LevelSelectionTest, SharingALevelWithNoKnownSolutionAsksFirst) {
+    MyGame::setGameMode(MODE_CUSTOM);
+    // Level 2 has two lines that no single stroke joins.
+    std::string season = customSeason(3);
+    const std::string second = "<level-2>";
+    const size_t at = season.find(second);
+    const size_t end = season.find("</level-2>") + std::string("</level-2>").size();
+    season.replace(at, end - at,
+                   "<level-2><dots><dot idx=\"0\" type=\"0\" pos=\"10\"/><dot idx=\"1\" type=\"0\" pos=\"12\"/>"
+                   "<dot idx=\"2\" type=\"0\" pos=\"60\"/><dot idx=\"3\" type=\"0\" pos=\"62\"/></dots><lines>"
+                   "<line type=\"0\" dot1=\"0\" dot2=\"1\" status=\"0\"/><line type=\"0\" dot1=\"2\" dot2=\"3\" "
+                   "status=\"0\"/></lines><solution idxlist=\"0,1\"/></level-2>");
+    std::ofstream(customSeasonPath()) << season;
+
+    LevelSelectionLayer* layer = showLevels(1, 1);
+    ASSERT_NE(layer, nullptr);
+    press(leftButtons(layer)[1]);
+    auto dialogs = childrenOf<FSAlertLayer>(layer);
+    ASSERT_EQ(dialogs.size(), 1u);
+    const auto texts = childrenOf<engine::Label>(dialogs[0]);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->getString(), "No solution for level 2. Share anyway?");
+    EXPECT_TRUE(mHostCalls.empty()) << "nothing is shared before the answer";
+
+    dialogs[0]->menuAlertOK(nullptr);  // the fixture has no button pictures
+    ASSERT_EQ(hostCallNames(), std::vector<std::string>{"shareCustomLevels"});
+    const std::string text = std::get<std::string>(mHostCalls[0].args[0]);
+    EXPECT_NE(text.find("<level-3"), std::string::npos) << "every level goes, the unsolvable one too";
+}
+
 TEST_F(LevelSelectionTest, TheSaveItemTogglesTheEncipherSettingRewritesTheSeasonAndSaysHowItWent) {
     MyGame::setGameMode(MODE_CUSTOM);
     struct Case {
@@ -512,20 +542,31 @@ TEST_F(LevelSelectionTest, PastingASharedTextAppendsItsLevelsAndSaysHowMany) {
     ASSERT_EQ(mHostCalls.size(), 1u);
     const std::string shared = std::get<std::string>(mHostCalls[0].args[0]);
 
-    // A friend with one level of their own pastes it.
+    // The text starts with a line that says what to do with it; the import passes over it.
+    const std::string intro = "vorda levels: copy all of this, open Custom and paste it.\n";
+    EXPECT_EQ(shared.substr(0, intro.size()), intro);
+    EXPECT_LT(shared.find("<level-1"), shared.find("<level-2")) << shared;
+
+    // A friend with one level of their own, the same as the first shared one, pastes it.
     writeCustomSeason(1);
     layer = showLevels(1, 1);
     ASSERT_EQ(layer->getLevelCnt(), 2);
     EXPECT_TRUE(LevelSelectionLayer::pasteIntoRunningScene(shared));
     layer = runningAs<LevelSelectionLayer>();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->getLevelCnt(), 5);  // their level, the three shared ones, "+"
-    EXPECT_EQ(cellLabel(layer, 5)->getString(), "+");
-    EXPECT_EQ(toastText(), "3 levels imported.");
-    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 4);
+    EXPECT_EQ(layer->getLevelCnt(), 4);  // their level, the two new shared ones, "+"
+    EXPECT_EQ(cellLabel(layer, 4)->getString(), "+");
+    EXPECT_EQ(toastText(), "2 levels imported.\n1 level was already there.");
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 3);
     LevelData shared3;
-    ASSERT_TRUE(LevelModel::loadLevelData(1, 4, true, shared3));
+    ASSERT_TRUE(LevelModel::loadLevelData(1, 3, true, shared3));
     EXPECT_NE(shared3.findDotByPos(103), nullptr);  // shared level 3
+
+    // The same text again adds nothing and says so.
+    wait(2.5);
+    EXPECT_TRUE(LevelSelectionLayer::pasteIntoRunningScene(shared));
+    EXPECT_EQ(toastText(), "All 3 already there.");
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 3);
 
     // A text without levels, or a cut one, changes nothing and says so.
     wait(2.5);
@@ -536,7 +577,7 @@ TEST_F(LevelSelectionTest, PastingASharedTextAppendsItsLevelsAndSaysHowMany) {
     EXPECT_FALSE(LevelSelectionLayer::pasteIntoRunningScene(shared.substr(0, shared.size() - 20)));
     EXPECT_EQ(toastText(), "Damaged.");
     EXPECT_EQ(readText(customSeasonPath()), before);
-    EXPECT_EQ(runningAs<LevelSelectionLayer>()->getLevelCnt(), 5);
+    EXPECT_EQ(runningAs<LevelSelectionLayer>()->getLevelCnt(), 4);
 
     // Outside the custom mode a paste does nothing.
     wait(2.5);

@@ -141,6 +141,16 @@ TEST_F(MainMenuTest, SpeakerSwitchSavesAndIsHeardOnlyWhenSwitchedOn) {
     EXPECT_TRUE(playedEffects().empty());
 }
 
+TEST_F(MainMenuTest, WithoutASoundDeviceTheSpeakerShowsOffAndKeepsThePlayersSetting) {
+    MyGame::setSpeakerOn(true);
+    mAudio = mServices.setAudio(std::make_unique<engine::SilentAudioEngine>(/*noDevice=*/true));
+    show();
+    EXPECT_EQ(optionButton(0)->getCurrentPictureName(), "speaker_off_disabled.png");
+    EXPECT_FALSE(optionButton(0)->isEnabled());
+    press(optionButton(0));
+    EXPECT_TRUE(MyGame::isSpeakerOn()) << "the setting waits for a start with sound";
+}
+
 TEST_F(MainMenuTest, VibrationSwitchWithTheSpeakerOffIsSilentButStillSaves) {
     MyGame::setSpeakerOn(false);
     MyGame::setVibratorOn(true);

@@ -76,8 +76,9 @@ TEST_F(SeasonSelectionTest, ThePageShowsBackgroundTitleNineSeasonButtonsTheirNum
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getTag(), season);
         EXPECT_EQ(button->getWorldPosition(), (engine::Vec2{buttonX[(season - 1) % 3], rowY[(season - 1) / 3]}));
-        EXPECT_EQ(button->isEnabled(), season <= 3);
-        EXPECT_EQ(button->getCurrentPictureName(), season <= 3 ? "season_btn.png" : "season_btn_disabled.png");
+        // Fresh progress: only season 1 is open.
+        EXPECT_EQ(button->isEnabled(), season == 1);
+        EXPECT_EQ(button->getCurrentPictureName(), season == 1 ? "season_btn.png" : "season_btn_disabled.png");
     }
 
     const engine::Menu* back = menus[3];
@@ -101,9 +102,8 @@ TEST_F(SeasonSelectionTest, ChoosingASeasonFadesIntoItsLevelsOnTheLikeliestPage)
     struct Case {
         int seasonCleared, levelCleared, season, page;
     };
-    for (const Case& c : {Case{0, 0, 1, 1}, Case{0, 0, 2, 1}, Case{0, 0, 3, 1}, Case{0, 45, 1, 2},
-                          Case{0, 29, 1, 1}, Case{0, 30, 1, 2}, Case{1, 70, 1, 1}, Case{1, 70, 2, 3},
-                          Case{1, 70, 3, 1}, Case{2, 40, 3, 2}}) {
+    for (const Case& c : {Case{0, 0, 1, 1}, Case{0, 45, 1, 2}, Case{0, 29, 1, 1}, Case{0, 30, 1, 2},
+                          Case{1, 70, 1, 1}, Case{1, 70, 2, 3}, Case{2, 40, 3, 2}}) {
         SCOPED_TRACE(testing::Message() << "cleared " << c.seasonCleared << "/" << c.levelCleared << " season "
                                         << c.season);
         MyGame::clearSceneStack();
@@ -124,6 +124,29 @@ TEST_F(SeasonSelectionTest, ChoosingASeasonFadesIntoItsLevelsOnTheLikeliestPage)
         EXPECT_EQ(MyGame::getSceneStack()[0]->season, c.season);
         EXPECT_EQ(MyGame::getSceneStack()[0]->level, 0);
         wait(0.3);
+    }
+}
+
+// A season whose levels are all locked looks closed and opens nothing; clearing the season before
+// it opens it.
+TEST_F(SeasonSelectionTest, ASeasonOpensOnlyOnceTheOneBeforeItIsCleared) {
+    for (int cleared = 0; cleared <= 2; ++cleared) {
+        SCOPED_TRACE(cleared);
+        MyGame::setSeasonCleared(cleared);
+        SeasonSelectionLayer* layer = showSeasons();
+        ASSERT_NE(layer, nullptr);
+        const auto labels = childrenOf<engine::Label>(layer);
+        for (int season = 1; season <= 3; ++season) {
+            const bool open = season <= cleared + 1;
+            EXPECT_EQ(seasonButton(layer, season)->isEnabled(), open) << season;
+            EXPECT_EQ(labels[static_cast<size_t>(season - 1)]->getColor() == (engine::Color3B{255, 255, 255}), open)
+                << season;
+        }
+        if (cleared < 2) {
+            press(seasonButton(layer, cleared + 2));
+            EXPECT_EQ(runningAs<SeasonSelectionLayer>(), layer) << "a closed season opens nothing";
+            EXPECT_TRUE(playedEffects().empty());
+        }
     }
 }
 

@@ -56,6 +56,14 @@ protected:
     <string name="msg_level_save_ok">Saved.</string>
     <string name="msg_level_save_err">Not saved.</string>
     <string name="msg_import_ok">%d levels imported.</string>
+    <string name="msg_import_ok_one">1 level imported.</string>
+    <string name="msg_import_already_one">Already there.</string>
+    <string name="msg_import_already">All %d already there.</string>
+    <string name="msg_import_skipped_one">1 level was already there.</string>
+    <string name="msg_import_skipped">%d levels were already there.</string>
+    <string name="msg_share_all_intro">vorda levels: copy all of this, open Custom and paste it.</string>
+    <string name="msg_confirm_share_unsolvable_one">No solution for level %s. Share anyway?</string>
+    <string name="msg_confirm_share_unsolvable">No solution for levels %s. Share anyway?</string>
     <string name="msg_import_no_level">No level.</string>
     <string name="msg_import_damaged">Damaged.</string>
 </resources>

@@ -421,6 +421,8 @@ def main():
         page.wait(0.2)
         check(browser.evaluate("document.getElementById('vorda-exit').open") is True,
               "Escape on the main menu asks in a dialog of the page")
+        check(browser.evaluate("[...document.querySelectorAll('#vorda-exit button')].map(b => b.textContent)")
+              == ["Cancel", "OK"], "its buttons come from the game's texts")
         browser.evaluate("document.querySelector('#vorda-exit button[value=cancel]').click()")
         page.wait(0.2)
         check(browser.evaluate("document.getElementById('vorda-exit').open") is False, "cancel closes it")
@@ -558,6 +560,16 @@ def main():
         page.wait(0.3)
         check(browser.evaluate("!document.getElementById('vorda-ended').hidden && document.getElementById('canvas').hidden"),
               "OK ends the game: the page says so instead of showing it")
+        problems += page.problems()
+
+        # --- A Korean page: the exit question and its buttons in Korean ----------------------------
+        page = Page(browser, origin + "/index.html?lang=ko")
+        page.load()
+        page.key("Escape", 27)
+        page.wait(0.2)
+        check(browser.evaluate("[...document.querySelectorAll('#vorda-exit button')].map(b => b.textContent)")
+              == ["취소", "확인"], "a Korean page asks with Korean buttons")
+        browser.evaluate("document.querySelector('#vorda-exit button[value=cancel]').click()")
         problems += page.problems()
 
         check(not problems, "the console shows no error" + "".join("\n     " + p for p in problems))

@@ -324,6 +324,7 @@ bool FigureWalk::finish(LevelData& out) {
     };
     std::vector<FinalLine> finals;
     bool hasDouble = false, hasOneSide = false, hasWarp = false, hasBackward = false, hasRed = false;
+    bool hasOneWayDouble = false, hasOneWayWarp = false;
     std::vector<bool> drawn(mDots.size(), false);
     std::vector<bool> green(mDots.size(), false);
 
@@ -351,10 +352,12 @@ bool FigureWalk::finish(LevelData& out) {
                                                 [&](const Pass& p) { return p.from == line.passes.front().from; });
                 f.type = line.passes.size() == 2 ? LINE_DOUBLE : LINE_NORMAL;
                 hasDouble = hasDouble || f.type == LINE_DOUBLE;
-                if (oneWay && unit() < mRecipe.oneSideRate) {
+                const double rate = f.type == LINE_DOUBLE && mRecipe.needOneWayDouble ? 1.0 : mRecipe.oneSideRate;
+                if (oneWay && unit() < rate) {
                     const int from = line.passes.front().from;
                     f = {f.type, from, from == line.a ? line.b : line.a, STATUS_ONE_SIDE};
                     hasOneSide = true;
+                    hasOneWayDouble = hasOneWayDouble || f.type == LINE_DOUBLE;
                 }
                 break;
             }
@@ -372,6 +375,7 @@ bool FigureWalk::finish(LevelData& out) {
                 const bool oneWay = !mDots[line.b].warpsOut;
                 f = {LINE_WARP, line.a, line.b, oneWay ? STATUS_ONE_SIDE : STATUS_BOTH_WAYS};
                 hasWarp = true;
+                hasOneWayWarp = hasOneWayWarp || oneWay;
                 break;
             }
         }
@@ -384,7 +388,8 @@ bool FigureWalk::finish(LevelData& out) {
     if (mDots.size() < 3) return false;
     if ((mRecipe.needDouble && !hasDouble) || (mRecipe.needOneSide && !hasOneSide) ||
         (mRecipe.needWarp && !hasWarp) || (mRecipe.needBackward && !hasBackward) ||
-        (mRecipe.needRed && !hasRed) ||
+        (mRecipe.needRed && !hasRed) || (mRecipe.needOneWayDouble && !hasOneWayDouble) ||
+        (mRecipe.needOneWayWarp && !hasOneWayWarp) ||
         (mRecipe.needGreen && std::find(green.begin(), green.end(), true) == green.end())) {
         return false;
     }

@@ -27,4 +27,8 @@ struct LevelRecipe {
     bool needGreen = false;
     bool needBackward = false;
     bool needRed = false;
+    // The one-way variants: a double line with an arrow (every double line of the level gets one,
+    // plain lines keep the level's own rate), and a warp that works one way only.
+    bool needOneWayDouble = false;
+    bool needOneWayWarp = false;
 };

@@ -42,6 +42,9 @@ PlannedLevel fixedLevel(int season, int level, int stretch, double target) {
     return p;
 }
 
+// The stretch of season 1's level 62, apart from every other.
+constexpr int ONE_WAY_DOUBLE_STRETCH = 100;
+
 // A first level of a kind: at most six dots, no crossings, and none of the earlier special kinds;
 // the caller adds the one kind the level brings (its `need` flag is already set by the stretch).
 void introduceOnly(LevelRecipe& r) {
@@ -120,7 +123,7 @@ std::vector<PlannedLevel> seasonOne() {
         // The level that brings a kind is a small figure of that kind and plain lines only, so
         // its help guide is all there is to learn. It stands in a stretch of its own: sorting
         // the stretch by difficulty would otherwise put a larger, mixed figure first.
-        if (level == 41 || level == 61 || level == 81 || level == 103) {
+        if (level == 41 || level == 61 || level == 62 || level == 81 || level == 103) {
             introduceOnly(r);
             p.stretch -= 1;
             p.target = target / 2.0;
@@ -128,6 +131,14 @@ std::vector<PlannedLevel> seasonOne() {
                 r.maxDoubles = 1;
             } else if (level == 61) {
                 r.oneSideRate = 0.5;
+            } else if (level == 62) {
+                // Right after one-side lines: a double line with an arrow, among plain lines. Its
+                // stretch is its own too (the one before it belongs to level 61).
+                r.maxDoubles = 1;
+                r.needDouble = true;
+                r.needOneWayDouble = true;
+                r.needOneSide = false;
+                p.stretch = ONE_WAY_DOUBLE_STRETCH;
             } else if (level == 81) {
                 r.warpPairs = 1;
             } else {
@@ -206,6 +217,18 @@ std::vector<PlannedLevel> seasonThree() {
         r.backwardDirections = true;
         r.redDots = blendInt(1, 3, t);
         r.maxCrossings = blendInt(1, 4, t);
+        if (level == 1) {
+            // One-way warps are new in this season: its first level is a small figure with one
+            // one-way warp pair and plain lines only, in a stretch of its own.
+            introduceOnly(r);
+            r.fineGrid = true;
+            r.warpPairs = 1;
+            r.oneWayWarps = true;
+            r.needWarp = true;
+            r.needOneWayWarp = true;
+            p.stretch = 1;
+            p.target /= 2.0;
+        }
         plan.push_back(p);
     }
     return plan;

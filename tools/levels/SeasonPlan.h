@@ -28,8 +28,8 @@ public:
     SeasonPlan() = delete;
 
     static constexpr int LEVEL_CNT = 150;
-    // The level that brings a kind (season 1 levels 41, 61, 81 and 103, season 2 level 1) has at
-    // most this many dots, and besides its new kind only plain lines.
+    // The level that brings a kind (season 1 levels 41, 61, 62, 81 and 103, season 2 level 1,
+    // season 3 level 1) has at most this many dots, and besides its new kind only plain lines.
     static constexpr int FIRST_OF_KIND_MAX_DOTS = 6;
 
     // The 150 planned levels of a built-in season (1 to 3).

@@ -90,7 +90,7 @@ bool DesktopLauncher::bringUp(std::string& error) {
             AudioEngine::install(std::move(mixer));
         } else {
             complain("no sound device (" + mixer->openError() + "); sound is off");
-            AudioEngine::install(std::make_unique<SilentAudioEngine>());
+            AudioEngine::install(std::make_unique<SilentAudioEngine>(true));
         }
     }
 

@@ -27,7 +27,8 @@ void vorda_web_audio_music(const char* path, int loop);
 void vorda_web_audio_pause();
 void vorda_web_audio_resume();
 
-void vorda_web_show_exit_dialog(const char* text);
+// The page's exit question with its two buttons, all in the player's language.
+void vorda_web_show_exit_dialog(const char* text, const char* okText, const char* cancelText);
 void vorda_web_open_link(const char* link);
 void vorda_web_share(const char* text);
 void vorda_web_vibrate(int milliseconds);

@@ -444,10 +444,13 @@ mergeInto(LibraryManager.library, {
     if (VordaPage.audio && !document.hidden) VordaPage.audio.resume();
   },
 
-  vorda_web_show_exit_dialog: function(text) {
+  vorda_web_show_exit_dialog: function(text, okText, cancelText) {
     var dialog = document.getElementById('vorda-exit');
     if (!dialog || dialog.open) return;
     dialog.querySelector('p').textContent = UTF8ToString(text);
+    // The buttons speak the game's language, not the page's English.
+    dialog.querySelector('button[value=ok]').textContent = UTF8ToString(okText);
+    dialog.querySelector('button[value=cancel]').textContent = UTF8ToString(cancelText);
     dialog.onclose = function() {
       if (dialog.returnValue === 'ok') _vorda_web_exit_confirmed();
     };
