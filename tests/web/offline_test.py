@@ -156,7 +156,11 @@ def play_offline_and_update(chromium, web_dir, source_dir, work, base):
                                                           "downloadThroughput": -1, "uploadThroughput": -1})
         page.load(reload=True)
         took = wait_for(browser, "!!document.querySelector('meta[name=vorda-build]') && !!window.vorda && vorda.firstFrameMs() > 0", 40)
-        check(took, f"{label}: back online, the page takes the new build by itself")
+        state = None if took else browser.evaluate(
+            "JSON.stringify({build: !!document.querySelector('meta[name=vorda-build]'), game: !!window.vorda, "
+            "elsewhere: !!document.getElementById('vorda-elsewhere') && !document.getElementById('vorda-elsewhere').hidden, "
+            "controlled: !!navigator.serviceWorker.controller})")
+        check(took, f"{label}: back online, the page takes the new build by itself{'' if took else ' ' + state}")
         if took:
             check(page.settings().get("gLevelCleared") == 1, f"{label}: the progress stays across the update")
             kept = kept_files(browser)
