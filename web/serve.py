@@ -17,7 +17,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     directory = sys.argv[1] if len(sys.argv) > 1 else "build-web"
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8000
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=directory))
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=directory))
+    except OSError as error:
+        sys.exit(f"vorda: cannot serve on port {port}: {error.strerror or error}; choose another one,"
+                 f" for example make web-serve WEB_PORT={port + 1}")
     print(f"vorda: serving {directory} on http://127.0.0.1:{server.server_port}/ (Ctrl-C ends)", flush=True)
     try:
         server.serve_forever()

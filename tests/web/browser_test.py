@@ -5,8 +5,8 @@ from the main menu, the progress and a level drawn in the editor survive a reloa
 (Escape) goes back and asks before quitting, and the console shows no error.
 
 Environment: VORDA_WEB_DIR (the web build), VORDA_BIN and VORDA_LEVELS_BIN (the desktop game and
-the level tool), VORDA_SOURCE_DIR. Exits 77 (skipped) when there is no browser or no Emscripten
-to build the page with."""
+the level tool), VORDA_SOURCE_DIR. Exits 77 (skipped) when there is no browser, no Emscripten
+to build the page with, or no way for Chromium to make its sandbox."""
 import base64
 import functools
 import http.server
@@ -268,7 +268,16 @@ def main():
     work = tempfile.mkdtemp(prefix="vorda-web-test-")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=web_dir))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    browser = devtools.Browser(chromium, WIDTH, HEIGHT, extra_args=[f"--host-resolver-rules=MAP {ELSEWHERE} 127.0.0.1"])
+    try:
+        browser = devtools.Browser(chromium, WIDTH, HEIGHT,
+                                   extra_args=[f"--host-resolver-rules=MAP {ELSEWHERE} 127.0.0.1"])
+    except devtools.NoSandbox:
+        # The sandbox stays on: a user who is not root never runs Chromium without it.
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+        print("skipped: Chromium cannot make its sandbox here (no user namespaces for this user;"
+              " scripts/install-deps.sh --web installs chromium-sandbox, its setuid helper)")
+        return SKIPPED
     try:
         for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
             browser.call(domain)

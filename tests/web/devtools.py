@@ -18,6 +18,11 @@ class DevToolsError(Exception):
     pass
 
 
+class NoSandbox(DevToolsError):
+    """Chromium cannot sandbox itself here: no user namespaces for this user (as in a chroot or a
+    container) and no setuid sandbox helper (Debian's chromium-sandbox)."""
+
+
 class WebSocket:
     """The client side of RFC 6455: text frames out (masked), text frames in, pings answered."""
 
@@ -134,7 +139,10 @@ class Browser:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                raise DevToolsError(f"chromium exited with status {self.process.returncode}: {self.browser_log()}")
+                log = self.browser_log()
+                if "No usable sandbox" in log:
+                    raise NoSandbox(log)
+                raise DevToolsError(f"chromium exited with status {self.process.returncode}: {log}")
             try:
                 with open(path) as f:
                     first = f.readline().strip()
