@@ -271,13 +271,16 @@ def main():
     try:
         browser = devtools.Browser(chromium, WIDTH, HEIGHT,
                                    extra_args=[f"--host-resolver-rules=MAP {ELSEWHERE} 127.0.0.1"])
-    except devtools.NoSandbox:
-        # The sandbox stays on: a user who is not root never runs Chromium without it.
+    except devtools.DevToolsError as error:
         server.shutdown()
         shutil.rmtree(work, ignore_errors=True)
-        print("skipped: Chromium cannot make its sandbox here (no user namespaces for this user;"
-              " scripts/install-deps.sh --web installs chromium-sandbox, its setuid helper)")
-        return SKIPPED
+        if isinstance(error, devtools.NoSandbox):
+            # The sandbox stays on: a user who is not root never runs Chromium without it.
+            print("skipped: Chromium cannot make its sandbox here (no user namespaces for this user, and"
+                  " no working setuid helper: scripts/install-deps.sh --web installs chromium-sandbox)")
+            return SKIPPED
+        print(f"FAIL Chromium did not start: {error}")
+        return 1
     try:
         for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
             browser.call(domain)

@@ -20,7 +20,11 @@ class DevToolsError(Exception):
 
 class NoSandbox(DevToolsError):
     """Chromium cannot sandbox itself here: no user namespaces for this user (as in a chroot or a
-    container) and no setuid sandbox helper (Debian's chromium-sandbox)."""
+    container) and no working setuid sandbox helper (Debian's chromium-sandbox)."""
+
+
+# What Chromium says before it gives up for want of a sandbox (it never runs without one).
+NO_SANDBOX_SIGNS = ("No usable sandbox", "The SUID sandbox helper binary was found, but is not configured correctly")
 
 
 class WebSocket:
@@ -140,7 +144,7 @@ class Browser:
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 log = self.browser_log()
-                if "No usable sandbox" in log:
+                if any(sign in log for sign in NO_SANDBOX_SIGNS):
                     raise NoSandbox(log)
                 raise DevToolsError(f"chromium exited with status {self.process.returncode}: {log}")
             try:
