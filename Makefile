@@ -14,7 +14,7 @@ CONFIGURE = cmake -S . --log-level=WARNING
 RELEASE_CONFIG = -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 ASAN_CONFIG = -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
 
-.PHONY: all deps build run test test-release test-asan web web-deps web-deps-optional web-build web-serve bench assets clean fuzz monkey soak deb
+.PHONY: all deps build run test test-deps test-release test-asan web web-deps web-build web-serve bench assets clean fuzz monkey soak deb
 
 all: build
 
@@ -31,15 +31,33 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target vorda
 	$(BUILD)/vorda $(ARGS)
 
-test: deps web-deps-optional test-release test-asan
+# Both builds run their tests whatever the first one's result; the last two lines say how each went.
+test: test-deps
+	@release=passed; asan=passed; \
+	$(MAKE) test-release || release=FAILED; \
+	$(MAKE) test-asan || asan=FAILED; \
+	echo "make test: normal build ($(BUILD)): $$release$$(sh scripts/failed-tests.sh $(BUILD))"; \
+	echo "make test: sanitizer build ($(ASAN_BUILD)): $$asan$$(sh scripts/failed-tests.sh $(ASAN_BUILD))"; \
+	[ $$release = passed ] && [ $$asan = passed ]
+
+# One install for everything make test uses, so that without sudo there is one apt-get line for
+# all of it. Without Emscripten or Chromium the tests still run and the browser test says it is
+# skipped; without the core packages make stops.
+test-deps:
+	@if ! ./scripts/install-deps.sh --web; then \
+	  ./scripts/install-deps.sh --check || exit 1; \
+	  echo "make: going on without Emscripten or Chromium; the browser test will be skipped" >&2; \
+	fi
 
 # The normal build's tests include the browser test, which plays the web build (built first).
 test-release: web-build
+	@rm -f $(BUILD)/Testing/Temporary/LastTestsFailed.log
 	$(CONFIGURE) $(RELEASE_CONFIG) -DVORDA_WEB_BUILD_DIR=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan:
+	@rm -f $(ASAN_BUILD)/Testing/Temporary/LastTestsFailed.log
 	$(CONFIGURE) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -50,10 +68,6 @@ web: web-deps web-build
 
 web-deps:
 	./scripts/install-deps.sh --web
-
-# make test goes on without them: the browser test then says it is skipped.
-web-deps-optional:
-	./scripts/install-deps.sh --web || echo "make: Emscripten or Chromium could not be installed; the browser test will be skipped" >&2
 
 web-build:
 	./scripts/build-web.sh $(WEB_BUILD) $(JOBS)

@@ -15,5 +15,7 @@ fi
 # Debian's Emscripten runs its tools on node, which finds Debian's node packages only here when
 # node itself does not come from Debian.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# emcmake announces the cmake line it runs ("configure: cmake ..."); only cmake's own warnings and
+# errors are shown.
+emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release 2>&1 >/dev/null | { grep -v '^configure: ' || true; } >&2
 cmake --build "$dir" -j "$jobs"

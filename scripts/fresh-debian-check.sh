@@ -15,7 +15,8 @@
 #
 # BRANCH (default: the checked-out branch) is what gets cloned; it is cloned from this repository,
 # so commit first. MIRROR defaults to the first Debian mirror in the host's apt sources, and apt in
-# the new root uses the host's Debian sources. KEEP=1 leaves the root in place afterwards.
+# the new root uses the host's Debian sources. KEEP=1 leaves the root in place afterwards. JOBS,
+# when set, is passed to every make (a shared machine); else make uses every core, as a newcomer's.
 set -euo pipefail
 
 me=fresh-debian-check.sh
@@ -36,6 +37,7 @@ host_mirror() {
     echo "${uri:-http://deb.debian.org/debian}"
 }
 mirror=${MIRROR:-$(host_mirror)}
+make_jobs=${JOBS:+ JOBS=$JOBS}
 
 t0=$SECONDS
 failures=0
@@ -54,14 +56,14 @@ step() {
     fi
     return 0
 }
-# expect_fail NAME PATTERN COMMAND...: the command must fail and its output contain PATTERN.
+# expect_fail NAME PATTERN COMMAND...: the command must fail and its output match PATTERN (grep -E).
 expect_fail() {
     local name=$1 pattern=$2 start=$SECONDS status=0 out
     shift 2
     say "START $name"
     out=$("$@" 2>&1) || status=$?
     sed 's/^/    | /' <<<"$out"
-    if [[ $status -ne 0 ]] && grep -qF -- "$pattern" <<<"$out"; then
+    if [[ $status -ne 0 ]] && grep -qE -- "$pattern" <<<"$out"; then
         say "ok    $name (status $status as expected, $((SECONDS - start)) s)"
     else
         say "FAIL  $name (status $status; wanted a failure that says \"$pattern\")"
@@ -80,6 +82,7 @@ trap cleanup EXIT
 in_root() { chroot "$target" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb bash -c "$1"; }
 as_user() { chroot "$target" runuser -l "$1" -c "$2"; }
 
+say "machine: $(nproc) cores, $(free -g | awk '/^Mem:/ {print $2}') GB; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 say "branch $branch of $repo (commit $(git -C "$repo" rev-parse --short "$branch")), root $target, mirror $mirror"
 if [[ -e "$target" ]]; then
     echo "$me: $target exists; remove it or name another folder" >&2
@@ -121,28 +124,38 @@ quit
 EOF
 chmod a+r "$target/srv/window.txt"
 
-expect_fail "guest (no sudo): make test stops and names the command" "apt-get install -y --no-install-recommends" \
-    as_user guest "git clone -q /srv/vorda.git vorda && cd vorda && make test"
+# One apt-get line for every package make test uses: the core ones and the web ones.
+expect_fail "guest (no sudo): make test stops and names the command" "apt-get install -y --no-install-recommends build-essential .*emscripten" \
+    as_user guest "git clone -q /srv/vorda.git vorda && cd vorda && make test$make_jobs"
 
-size_of() { du -sh --one-file-system "$@" | awk '{printf "%s %s  ", $1, $2}'; echo; }
+# One du for each: du counts a folder once, so a folder named after its parent would show nothing.
+size_of() {
+    local d
+    for d in "$@"; do du -sh --one-file-system "$d" | awk '{printf "%s %s  ", $1, $2}'; done
+    echo
+}
 window_run() {
-    $1 "cd ~/vorda && rm -f /tmp/window.png && xvfb-run -a -s '-screen 0 480x800x24' make run ARGS='--script /srv/window.txt' && test -s /tmp/window.png && echo 'the window drew /tmp/window.png'"
+    $1 "cd ~/vorda && rm -f /tmp/window.png && xvfb-run -a -s '-screen 0 480x800x24' make run$make_jobs ARGS='--script /srv/window.txt' && test -s /tmp/window.png && echo 'the window drew /tmp/window.png'"
 }
 
 # The user with sudo installs the packages through it, then builds and tests everything.
 step "builder: git clone" as_user builder "git clone -q /srv/vorda.git vorda && git -C vorda log --oneline -1"
 say "the root before the packages: $(size_of "$target")"
 step "builder: scripts/install-deps.sh (through sudo)" as_user builder "cd ~/vorda && scripts/install-deps.sh"
-say "the root with the packages: $(size_of "$target")"
-step "builder: make test" as_user builder "cd ~/vorda && make test"
+say "the root with the packages: $(size_of "$target" "$target/var/cache/apt/archives")"
+# What make test adds to them: Emscripten and Chromium (make test installs them itself; here they
+# are measured on their own).
+step "builder: scripts/install-deps.sh --web (through sudo)" as_user builder "cd ~/vorda && scripts/install-deps.sh --web"
+say "the root with the web packages: $(size_of "$target" "$target/var/cache/apt/archives")"
+step "builder: make test$make_jobs" as_user builder "cd ~/vorda && make test$make_jobs"
 say "builder's checkout with both builds: $(size_of "$target/home/builder/vorda" "$target/home/builder/vorda/build" "$target/home/builder/vorda/build-asan")"
-expect_fail "builder: make run without a display" "no display" as_user builder "cd ~/vorda && make run"
+expect_fail "builder: make run without a display" "no display" as_user builder "cd ~/vorda && make run$make_jobs"
 step "builder: make run under xvfb-run" window_run "as_user builder"
 
 # Root, with the packages already there: the game alone first (make run), then every test.
 step "root: git clone" in_root "cd ~ && git clone -q /srv/vorda.git vorda && git -C vorda log --oneline -1"
-expect_fail "root: make run without a display (builds only the game)" "no display" in_root "cd ~/vorda && make run"
-step "root: make test" in_root "cd ~/vorda && make test"
+expect_fail "root: make run without a display (builds only the game)" "no display" in_root "cd ~/vorda && make run$make_jobs"
+step "root: make test$make_jobs" in_root "cd ~/vorda && make test$make_jobs"
 step "root: make run under xvfb-run" window_run in_root
 
 # Screenshots from the fresh root: a hint dialog and the editor's help in Korean and Japanese.
@@ -171,6 +184,7 @@ fi
 
 say "root's checkout with both builds: $(size_of "$target/root/vorda")"
 say "the whole root: $(size_of "$target")"
+say "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [[ $failures -eq 0 ]]; then
     say "all steps passed"
 else

@@ -7,6 +7,8 @@
 #   scripts/install-deps.sh --fuzz     and clang with libFuzzer (make fuzz)
 #   scripts/install-deps.sh --web      and Emscripten and Chromium (make web, the browser test)
 #   scripts/install-deps.sh --deb      and Debian's packaging tools (make deb)
+#   scripts/install-deps.sh --check    installs nothing and prints nothing: status 0 when the
+#                                      packages asked for are all there (with the options above)
 #
 # Every `--NAME` option adds the group NAME_packages below; a new group is one more array.
 # apt's output goes to a log file; the terminal shows one line per step, and the log's path when
@@ -37,7 +39,9 @@ assets_packages=(
 
 # --web: the web build's compiler (Emscripten runs its tools on node with Debian's acorn) and
 # the browser its test plays in.
-web_packages=(emscripten node-acorn chromium python3)
+# chromium-sandbox lets Chromium sandbox itself where this user cannot make user namespaces (in a
+# chroot or container).
+web_packages=(emscripten node-acorn chromium chromium-sandbox python3)
 
 # --deb: Debian's packaging tools for `make deb`, and the checks of the files it installs.
 deb_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream)
@@ -49,13 +53,15 @@ me="install-deps.sh"
 usage() {
   local groups
   groups=$(compgen -A variable | sed -n 's/^\(.*\)_packages$/--\1/p' | grep -v '^--core$' | tr '\n' ' ')
-  echo "usage: scripts/$me [${groups% }]" >&2
+  echo "usage: scripts/$me [--check] [${groups% }]" >&2
 }
 
 packages=("${core_packages[@]}")
+check_only=0
 for arg in "$@"; do
   case "$arg" in
     -h|--help) usage; exit 0 ;;
+    --check) check_only=1 ;;
     --*)
       group="${arg#--}"
       if [[ ! "$group" =~ ^[a-z][a-z0-9_]*$ || "$group" == core ]] || ! declare -p "${group}_packages" >/dev/null 2>&1; then
@@ -76,6 +82,7 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
+[[ $check_only -eq 1 ]] && exit 1
 
 install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 

@@ -95,7 +95,11 @@ def main():
     parser.add_argument("directory", nargs="?", default="build-web")
     parser.add_argument("port", nargs="?", type=int, default=8000)
     options = parser.parse_args()
-    server = make_server(options.directory, options.port, options.automation)
+    try:
+        server = make_server(options.directory, options.port, options.automation)
+    except OSError as error:
+        sys.exit(f"vorda: cannot serve on port {options.port}: {error.strerror or error}; choose another one,"
+                 f" for example make web-serve WEB_PORT={options.port + 1}")
     address = f"http://127.0.0.1:{server.server_port}/"
     print(f"vorda: serving {options.directory} on {address} (Ctrl-C ends)", flush=True)
     if server.automation_token:

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 const fs::path& directory() {
     static const fs::path dir = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // Memory-backed when this user may write there (every run writes the file anew), else
+        // the temporary directory.
+        const fs::path base = ::access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path d = base / ("vorda-settings-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;

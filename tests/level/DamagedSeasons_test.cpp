@@ -60,8 +60,8 @@ int endedPid() {
     return child;
 }
 
-// Disk files whose reads fail for one name, as a file without read permission does (the tests run
-// as root, who may read anything).
+// Disk files whose reads fail for one name, as a file without read permission does for any user
+// but root (who may read anything, so the mode alone does not make the read fail).
 class UnreadableFileSystem : public engine::DiskFileSystem {
 public:
     UnreadableFileSystem(const std::string& root, const std::string& writable, std::string unreadable)
@@ -194,6 +194,8 @@ TEST_F(DamagedSeasonsTest, AnUnreadableSeasonIsKeptAsideBeforeASave) {
     EXPECT_EQ(LevelModel::getLevelCnt(1, true), 0);
     EXPECT_FALSE(LevelModel::deleteLevelData(1, 1, true));
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
+    // The copy kept aside may keep the old file's mode: made readable again, it holds the old text.
+    ASSERT_EQ(::chmod(damagedPath(1).c_str(), 0600), 0);
     EXPECT_EQ(readFile(damagedPath(1)), text);
     // The new season can be read back by its owner, whatever the old file's permissions were.
     struct stat info {};

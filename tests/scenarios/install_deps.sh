@@ -2,7 +2,7 @@
 # scripts/install-deps.sh against stand-ins for dpkg-query, id, sudo and apt-get: it installs only
 # what is missing, refuses with the line to run as root when it cannot install, keeps
 # DEBIAN_FRONTEND through sudo, reports a failed apt-get update with its log, and keeps apt's
-# output off the terminal.
+# output off the terminal; --check only looks.
 set -uo pipefail
 
 SCRIPT="${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}/scripts/install-deps.sh"
@@ -79,6 +79,12 @@ log=$(sed -n 's/.*apt-get update failed; apt.s output is in \(.*\)$/\1/p' "$WORK
 rm -f "$log"
 grep -q '^sudo' "$WORK/calls" && fail "root runs apt-get without sudo"
 grep -q 'apt-get install' "$WORK/calls" && fail "nothing is installed after a failed update"
+
+export FAKE_UID=1000 SUDO_N=0 UPDATE_STATUS=0
+run --check --assets
+[[ $status -eq 1 && ! -s $WORK/err && -z $(calls) ]] || fail "--check: something missing is status 1, silently, nothing tried"
+run --check
+[[ $status -eq 0 && ! -s $WORK/err ]] || fail "--check: all there is status 0"
 
 run --no-such-group
 [[ $status -eq 2 ]] && grep -q 'unknown option --no-such-group' "$WORK/err" || fail "an unknown option is refused"

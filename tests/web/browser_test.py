@@ -7,8 +7,8 @@ goes back and asks before quitting, ?script= runs only with the token of web/ser
 --automation, and the console shows no error.
 
 Environment: VORDA_WEB_DIR (the web build), VORDA_BIN and VORDA_LEVELS_BIN (the desktop game and
-the level tool), VORDA_SOURCE_DIR. Exits 77 (skipped) when there is no browser or no Emscripten
-to build the page with."""
+the level tool), VORDA_SOURCE_DIR. Exits 77 (skipped) when there is no browser, no Emscripten
+to build the page with, or no way for Chromium to make its sandbox."""
 import base64
 import json
 import os
@@ -322,7 +322,19 @@ def main():
     server = start_server(web_dir, automation=True)
     token = server.automation_token
     hosted = None
-    browser = devtools.Browser(chromium, WIDTH, HEIGHT, extra_args=[f"--host-resolver-rules=MAP {ELSEWHERE} 127.0.0.1"])
+    try:
+        browser = devtools.Browser(chromium, WIDTH, HEIGHT,
+                                   extra_args=[f"--host-resolver-rules=MAP {ELSEWHERE} 127.0.0.1"])
+    except devtools.DevToolsError as error:
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+        if isinstance(error, devtools.NoSandbox):
+            # The sandbox stays on: a user who is not root never runs Chromium without it.
+            print("skipped: Chromium cannot make its sandbox here (no user namespaces for this user, and"
+                  " no working setuid helper: scripts/install-deps.sh --web installs chromium-sandbox)")
+            return SKIPPED
+        print(f"FAIL Chromium did not start: {error}")
+        return 1
     try:
         for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
             browser.call(domain)

@@ -18,6 +18,15 @@ class DevToolsError(Exception):
     pass
 
 
+class NoSandbox(DevToolsError):
+    """Chromium cannot sandbox itself here: no user namespaces for this user (as in a chroot or a
+    container) and no working setuid sandbox helper (Debian's chromium-sandbox)."""
+
+
+# What Chromium says before it gives up for want of a sandbox (it never runs without one).
+NO_SANDBOX_SIGNS = ("No usable sandbox", "The SUID sandbox helper binary was found, but is not configured correctly")
+
+
 class WebSocket:
     """The client side of RFC 6455: text frames out (masked), text frames in, pings answered."""
 
@@ -134,7 +143,10 @@ class Browser:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                raise DevToolsError(f"chromium exited with status {self.process.returncode}: {self.browser_log()}")
+                log = self.browser_log()
+                if any(sign in log for sign in NO_SANDBOX_SIGNS):
+                    raise NoSandbox(log)
+                raise DevToolsError(f"chromium exited with status {self.process.returncode}: {log}")
             try:
                 with open(path) as f:
                     first = f.readline().strip()

@@ -287,9 +287,9 @@ void GlesRenderer::flush() {
         glBufferData(GL_ARRAY_BUFFER, mBufferBytes, nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mVertices.data());
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attrib = [stride](GLint location, GLint size, GLenum type, GLboolean normalized, size_t offset) {
+    auto attrib = [](GLint location, GLint size, GLenum type, GLboolean normalized, size_t offset) {
         if (location < 0) return;
+        constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(static_cast<GLuint>(location));
         glVertexAttribPointer(static_cast<GLuint>(location), size, type, normalized, stride,
                               reinterpret_cast<const void*>(offset));
