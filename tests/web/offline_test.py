@@ -103,7 +103,11 @@ def kept_files(browser):
 
 def play_offline_and_update(chromium, web_dir, source_dir, work, base):
     site = Site(web_dir, work, base)
-    browser = devtools.Browser(chromium, WIDTH, HEIGHT)
+    try:
+        browser = devtools.Browser(chromium, WIDTH, HEIGHT)
+    except devtools.DevToolsError:
+        site.stop()
+        raise
     label = f"at {base}"
     try:
         for domain in ("Runtime.enable", "Log.enable", "Page.enable", "Network.enable"):
@@ -188,6 +192,13 @@ def main():
     try:
         for base in ("/", "/games/vorda/"):
             play_offline_and_update(chromium, web_dir, os.environ["VORDA_SOURCE_DIR"], work, base)
+    except devtools.NoSandbox:
+        # The sandbox stays on: a user who is not root never runs Chromium without it.
+        print("skipped: Chromium cannot make its sandbox here (scripts/install-deps.sh --web installs chromium-sandbox)")
+        return SKIPPED
+    except devtools.DevToolsError as error:
+        print(f"FAIL Chromium did not start: {error}")
+        return 1
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"{len(failures)} failures" if failures else "all checks passed")
