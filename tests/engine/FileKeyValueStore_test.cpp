@@ -45,10 +45,13 @@ protected:
         fs::remove_all(dir, ec);
     }
     fs::path file() const { return dir / FileKeyValueStore::DEFAULT_FILE_NAME; }
-    // Every name in the directory, to see that no temporary file is left behind.
+    // Every name in the directory but the writers' lock file, to see that no temporary file is
+    // left behind.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().filename() != "settings.kv.lock") names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -114,8 +117,8 @@ TEST_F(FileKeyValueStoreTest, AnUnchangedValueDoesNotRewriteTheFile) {
     EXPECT_NE(before.st_ino, after.st_ino);
 }
 
-// Damage of many kinds reads as an empty store; the damaged file is kept aside, and the next
-// change writes a sound file again.
+// Damage of many kinds reads as an empty store; the damaged file is kept aside, each under a name
+// of its own (an earlier copy is never overwritten), and the next change writes a sound file again.
 TEST_F(FileKeyValueStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
     std::string good;
     {
@@ -139,19 +142,27 @@ TEST_F(FileKeyValueStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
         {"another format", "gHighScore=42\n"},
         {"appended text", good + "int gHighScore 9\n"},
     };
+    int copy = 0;
     for (const Case& c : cases) {
         writeFile(file(), c.text);
+        const std::string copyName = ++copy == 1 ? "settings.kv.damaged" : "settings.kv.damaged-" + std::to_string(copy);
         {
             FileKeyValueStore store(dir.string());
             EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_DAMAGED) << c.what;
             EXPECT_TRUE(store.entries().empty()) << c.what;
             EXPECT_EQ(store.getInt("gHighScore", -1), -1) << c.what;
-            EXPECT_EQ(readFile(dir / "settings.kv.damaged"), c.text) << c.what;
+            EXPECT_EQ(readFile(dir / copyName), c.text) << c.what;
             store.setInt("gLevelCleared", 3);
         }
         FileKeyValueStore reread(dir.string());
         EXPECT_EQ(reread.loadState(), FileKeyValueStore::LOAD_OK) << c.what;
         EXPECT_EQ(reread.getInt("gLevelCleared", 0), 3) << c.what;
+    }
+    // Every copy is still the damaged file it was.
+    copy = 0;
+    for (const Case& c : cases) {
+        const std::string copyName = ++copy == 1 ? "settings.kv.damaged" : "settings.kv.damaged-" + std::to_string(copy);
+        EXPECT_EQ(readFile(dir / copyName), c.text) << c.what;
     }
 }
 
@@ -193,7 +204,8 @@ TEST_F(FileKeyValueStoreTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(reread.getBool("gSpeakerOn", true));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(storeDir)) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{FileKeyValueStore::DEFAULT_FILE_NAME});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{FileKeyValueStore::DEFAULT_FILE_NAME, "settings.kv.lock"}));
 }
 
 // Temporary files of writes that a killed process cut short: removed when the store is made and

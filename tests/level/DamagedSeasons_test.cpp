@@ -2,6 +2,8 @@
 // malformed files at the next save, and temporary files left by interrupted saves.
 #include <gtest/gtest.h>
 
+#include "engine/ReplacementFiles.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,11 +178,24 @@ TEST_F(DamagedSeasonsTest, AMalformedSeasonIsKeptAsideBeforeASave) {
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
     EXPECT_EQ(readFile(damagedPath(1)), damaged);
 
-    // A second damaged file does not replace the copy kept aside: the save is refused.
+    // A second damaged file does not replace the copy kept aside: it gets the next number.
     writeFile(customPath(1), "<season");
+    ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
+    EXPECT_EQ(readFile(damagedPath(1)), damaged);
+    EXPECT_EQ(readFile(damagedPath(1) + "-2"), "<season");
+    writeFile(customPath(1), "<season third");
+    ASSERT_TRUE(LevelModel::saveLevelDataAll(1, true));
+    EXPECT_EQ(readFile(damagedPath(1) + "-2"), "<season");
+    EXPECT_EQ(readFile(damagedPath(1) + "-3"), "<season third");
+
+    // With every copy name taken the save is refused, and the damaged file stays as it is.
+    for (int copy = 4; copy <= engine::ReplacementFiles::MAX_DAMAGED_COPIES; ++copy) {
+        writeFile(damagedPath(1) + "-" + std::to_string(copy), "older");
+    }
+    writeFile(customPath(1), "<season last");
     EXPECT_FALSE(LevelModel::saveLevelData(1, 1, true, level));
-    EXPECT_FALSE(LevelModel::saveLevelDataAll(1, true));
-    EXPECT_EQ(readFile(customPath(1)), "<season");
+    EXPECT_EQ(LevelModel::lastWriteError(), LevelModel::WriteError::NoDamagedCopy);
+    EXPECT_EQ(readFile(customPath(1)), "<season last");
     EXPECT_EQ(readFile(damagedPath(1)), damaged);
 }
 
