@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +29,13 @@ int FileLock::defaultWaitMs() { return defaultWait().load(); }
 void FileLock::setDefaultWaitMsForTests(int waitMs) { defaultWait().store(waitMs); }
 
 FileLock::FileLock(const std::string& path, int waitMs) {
+    // A device or a FIFO in the target's place is not replaced as a whole, so there is nothing to
+    // read, modify and write back; no lock file is made beside it (in /dev, say).
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+        mLocked = true;
+        return;
+    }
     const std::string lockPath = lockPathOf(path);
     // O_NOFOLLOW: a link planted under the lock's name is not followed to create a file elsewhere.
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -42,6 +50,7 @@ FileLock::FileLock(const std::string& path, int waitMs) {
     while (true) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             mFd = fd;
+            mLocked = true;
             return;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {

@@ -25,7 +25,9 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    bool locked() const { return mFd >= 0; }
+    // Also true, with no lock file made, for a target that is neither a regular file nor missing
+    // (a device, a FIFO, a link to one): such a target is never replaced as a whole.
+    bool locked() const { return mLocked; }
     const std::string& error() const { return mError; }
 
     // The wait of locks made without one; tests shorten it.
@@ -34,6 +36,7 @@ public:
 
 private:
     int mFd = -1;
+    bool mLocked = false;
     std::string mError;
 };
 
