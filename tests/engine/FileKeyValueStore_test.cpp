@@ -44,6 +44,8 @@ protected:
         dir = pattern;
     }
     void TearDown() override {
+        engine::KeyValueStore::setSaveFailureHandler(nullptr);
+        engine::FileLock::setDefaultWaitMsForTests(engine::FileLock::DEFAULT_WAIT_MS);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -334,8 +336,6 @@ TEST_F(FileKeyValueStoreTest, FailedWritesAreToldOnceAndTriedAgain) {
         store.setInt("gHighScore", 3);
         EXPECT_EQ(told, 2);  // a new run of failures after a success is told again
     }
-    engine::KeyValueStore::setSaveFailureHandler(nullptr);
-    engine::FileLock::setDefaultWaitMsForTests(engine::FileLock::DEFAULT_WAIT_MS);
 }
 
 }  // namespace
