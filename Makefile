@@ -14,7 +14,7 @@ CONFIGURE = cmake -S . --log-level=WARNING
 RELEASE_CONFIG = -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 ASAN_CONFIG = -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
 
-.PHONY: all deps build run test test-deps test-release test-asan web web-deps web-build web-serve bench assets clean fuzz monkey soak deb
+.PHONY: all deps build run test test-deps test-release test-asan web web-deps web-build web-serve bench assets clean fuzz monkey soak deb race
 
 all: build
 
@@ -123,3 +123,12 @@ KILLS ?= 1000
 soak: build
 	cmake --build $(BUILD) -j $(JOBS) --target save_loop
 	./tests/soak/kill_during_save.sh $(BUILD)/tests/save_loop $(BUILD)/vorda $(KILLS) $(SEED)
+
+# Processes writing one season and the settings at the same moment: ROUNDS rounds of RACE_WRITERS
+# writers and two imports, then a check that nothing is lost.
+ROUNDS ?= 1000
+RACE_WRITERS ?= 2
+
+race: build
+	cmake --build $(BUILD) -j $(JOBS) --target race_writer vorda-levels
+	./tests/race/race.sh $(BUILD)/tests/race_writer $(BUILD)/vorda-levels $(ROUNDS) $(RACE_WRITERS)

@@ -199,6 +199,10 @@ protected:
     bool mIsEditMode = false;
     int mSeason = 0;
     int mLevel = 0;
+    // A level the season did not hold when the editor opened: its save appends it after whatever
+    // the season holds by then, and mLevel becomes the number it got.
+    bool mIsNewLevel = false;
+    engine::Label* mTitleLabel = nullptr;
     int mTouchBeganPos = 0;
     int mTouchPos = 0;
     engine::Vec2 mTrackingStartPt;

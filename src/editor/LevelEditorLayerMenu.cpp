@@ -57,6 +57,7 @@ bool LevelEditorLayer::initLevel(int season, int level, bool copyAsNew) {
         mOrgLevelData = mLevelData;
         mLevel = LevelModel::getLevelCnt(mSeason, MyGame::isCustomMode()) + 1;
     }
+    mIsNewLevel = copyAsNew || mLevel > LevelModel::getLevelCnt(mSeason, MyGame::isCustomMode());
 
     auto background = engine::ColorLayer::create({255, 255, 255, 255});
     if (!background) return false;
@@ -72,6 +73,7 @@ bool LevelEditorLayer::initLevel(int season, int level, bool copyAsNew) {
     if (!title) return false;
     title->setColor({0, 0, 0});
     title->setPosition(240, TITLE_Y);
+    mTitleLabel = title.get();
     addChild(title, Z_MENU);
 
     resetLevel();
@@ -174,7 +176,19 @@ void LevelEditorLayer::onMenu_level_save(engine::MenuItem*) {
     // The stored level is numbered 0, 1, 2... in cell order; the canvas keeps its own numbers
     // until the level is opened again.
     LevelData aligned = LevelModel::getAlignLevelData(mLevelData);
-    const bool saved = LevelModel::saveLevelData(mSeason, mLevel, true, aligned);
+    bool saved = false;
+    if (mIsNewLevel) {
+        // Another editor may have added levels since this one opened: the number is taken now.
+        const int number = LevelModel::appendLevelData(mSeason, true, aligned);
+        saved = number > 0;
+        if (saved) {
+            mLevel = number;
+            mIsNewLevel = false;
+            if (mTitleLabel != nullptr) mTitleLabel->setString(Utils::string_format("C%d-%d", mSeason, mLevel));
+        }
+    } else {
+        saved = LevelModel::saveLevelData(mSeason, mLevel, true, aligned);
+    }
     if (saved) mSavedFigure = LevelFigure::key(mLevelData);
     if (saved && mCopyItem != nullptr && mDeleteItem != nullptr) {
         // The season now holds the level.
@@ -183,8 +197,15 @@ void LevelEditorLayer::onMenu_level_save(engine::MenuItem*) {
     }
     // A level that breaks a rule is stored all the same; the report names the first broken rule,
     // and says, as the status above the grid does, when no stroke is known to clear the level.
-    std::string report = MyGame::getResString(saved ? "msg_level_save_ok" : "msg_level_save_err", "") + "\n\n" +
-                         LevelValidator::validate(aligned);
+    const char* result = "msg_level_save_ok";
+    if (!saved) {
+        switch (LevelModel::lastWriteError()) {
+            case LevelModel::WriteError::SeasonFull: result = "msg_season_full"; break;
+            case LevelModel::WriteError::TooManyLevels: result = "msg_season_over_limit"; break;
+            default: result = "msg_level_save_err"; break;
+        }
+    }
+    std::string report = MyGame::getResString(result, "") + "\n\n" + LevelValidator::validate(aligned);
     if (finishSolvability() == SolvabilityCheck::STATUS_NO_SOLUTION) {
         if (report.back() != '\n') report += '\n';
         report += "\n" + MyGame::getResString("msg_level_save_no_solution", "");

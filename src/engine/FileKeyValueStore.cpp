@@ -7,12 +7,15 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "engine/FileLock.h"
 #include "engine/FileSystem.h"
 #include "engine/ReplacementFiles.h"
 #include "util/BoundedFile.h"
@@ -168,6 +171,18 @@ void syncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+
+// The file's bytes, read only when it is a regular file of a plausible size: a FIFO, a device or
+// a directory there (or a link to one) is never opened for reading, and gives nothing, as a file
+// that is missing or cannot be read does. A file beyond the limit reads as no bytes, which do not
+// parse: it is kept aside as damaged.
+std::optional<std::string> readStoreFile(const std::string& path) {
+    const BoundedFile::Result read = BoundedFile::read(path, BoundedFile::MAX_SETTINGS_BYTES);
+    if (read.status == BoundedFile::Status::TooLarge) return std::string();
+    if (!read.ok()) return std::nullopt;
+    return read.content;
+}
+
 }  // namespace
 
 FileKeyValueStore::FileKeyValueStore() : FileKeyValueStore(FileSystem::current().getWritablePath()) {}
@@ -185,20 +200,30 @@ void FileKeyValueStore::load() {
         mLoadState = LOAD_MISSING;
         return;
     }
-    // Only a regular file of a plausible size is read: a FIFO, a device or a directory there (or a
-    // link to one) is left alone and reads as damaged; so does a file beyond the limit.
-    const BoundedFile::Result read = BoundedFile::read(mPath, BoundedFile::MAX_SETTINGS_BYTES);
-    if (read.status != BoundedFile::Status::Ok && read.status != BoundedFile::Status::TooLarge) {
+    const std::optional<std::string> content = readStoreFile(mPath);
+    if (!content) {
         mLoadState = LOAD_DAMAGED;
         return;
     }
-    if (read.ok() && parseStore(read.content, mValues.values())) {
+    if (parseStore(*content, mValues.values())) {
         mLoadState = LOAD_OK;
         return;
     }
     mLoadState = LOAD_DAMAGED;
-    // Keep what was there for inspection instead of overwriting it with the next change.
-    fs::rename(mPath, ReplacementFiles::damagedPath(mPath), ec);
+    keepDamagedAside();
+}
+
+// Keeps what was there for inspection instead of overwriting it with the next change. Under the
+// lock, and only while the file still does not parse: another window may have kept it aside, or
+// written a good one, since this store read it.
+void FileKeyValueStore::keepDamagedAside() {
+    FileLock lock(mPath);
+    if (!lock.locked()) return;
+    const std::optional<std::string> content = readStoreFile(mPath);
+    KeyValueMap check;
+    if (!content || parseStore(*content, check.values())) return;
+    const ReplacementFiles::KeptCopy kept = ReplacementFiles::keepDamagedCopy(mPath);
+    if (kept.how == ReplacementFiles::Kept::Linked) ::unlink(mPath.c_str());
 }
 
 bool FileKeyValueStore::getBool(const std::string& key, bool defaultValue) const {
@@ -215,15 +240,42 @@ void FileKeyValueStore::setInt(const std::string& key, int value) { set(key, val
 
 void FileKeyValueStore::set(const std::string& key, Value value) {
     if (key.empty()) return;  // a record needs a key to be read back
-    if (!mValues.set(key, value) && mSaved) return;  // the file already holds it
+    if (mValues.set(key, value)) mChanged.insert(key);
+    if (mChanged.empty()) return;  // the file already holds it
     mSaved = save();
+    if (mSaved) {
+        mFailureTold = false;
+    } else if (!mFailureTold) {
+        mFailureTold = reportSaveFailure();
+    }
 }
 
 std::map<std::string, std::string> FileKeyValueStore::entries() const { return mValues.entries(); }
 
-bool FileKeyValueStore::save() const {
+bool FileKeyValueStore::save() {
+    std::error_code ec;
+    fs::create_directories(mDirectory, ec);
+    FileLock lock(mPath);
+    if (!lock.locked()) {
+        mLastError = lock.error();
+        return false;
+    }
+    // What the file holds now (other windows' writes included), with this store's changes on top.
+    KeyValueMap merged;
+    if (const std::optional<std::string> content = readStoreFile(mPath)) {
+        if (!parseStore(*content, merged.values())) {
+            merged.values().clear();
+            // Replaced below; its bytes are kept first (a second name, or the file itself).
+            ReplacementFiles::keepDamagedCopy(mPath);
+        }
+    }
+    for (const std::string& key : mChanged) {
+        const auto found = mValues.values().find(key);
+        if (found != mValues.values().end()) merged.values()[key] = found->second;
+    }
+
     std::string text = std::string(HEADER) + "\n";
-    for (const auto& [key, value] : mValues.values()) {
+    for (const auto& [key, value] : merged.values()) {
         if (const bool* b = std::get_if<bool>(&value)) {
             text += "bool " + encodeKey(key) + (*b ? " true\n" : " false\n");
         } else {
@@ -231,12 +283,10 @@ bool FileKeyValueStore::save() const {
         }
     }
     char tail[32];
-    std::snprintf(tail, sizeof tail, "end %zu %08x\n", mValues.values().size(),
+    std::snprintf(tail, sizeof tail, "end %zu %08x\n", merged.values().size(),
                   static_cast<unsigned>(checksum(text, text.size())));
     text += tail;
 
-    std::error_code ec;
-    fs::create_directories(mDirectory, ec);
     // A file of an earlier interrupted write is removed first; the new one has a name no other
     // write uses.
     ReplacementFiles::removeStaleTemporaries(mPath);
@@ -246,16 +296,23 @@ bool FileKeyValueStore::save() const {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tempPath = ReplacementFiles::temporaryPath(mPath, ++serial);
         fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        mLastError = "cannot create a file in " + mDirectory + ": " + std::strerror(errno);
+        return false;
+    }
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(tempPath.c_str(), mPath.c_str()) != 0) {
+        mLastError = "cannot write " + mPath + ": " + std::strerror(written ? errno : writeErrno);
         ::unlink(tempPath.c_str());
         return false;
     }
     syncDirectory(mDirectory);
+    mChanged.clear();
+    mLastError.clear();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -12,9 +13,15 @@ namespace engine {
 // The key-value store kept as a small text file. The file is read once when the store is made and
 // replaced as a whole on every change: written to a temporary file in the same directory, flushed
 // to the disk, then renamed over the old one, so a crash at any moment leaves either the old or
-// the new file. A file that cannot be parsed (damaged, or not ours) reads as empty, so every
-// default applies; it is kept beside the store under the name with ".damaged" appended. Temporary
-// files of writes that were cut short are removed when the store is made and before each write.
+// the new file. Several stores on one file (two windows of the game) share it: every write takes
+// the file's lock (FileLock), reads the file afresh under it and writes back what it holds with
+// only the keys this store changed since its last write put on top, so one window's change never
+// wipes another's. A key changed in both is the later writer's. A file that cannot be parsed
+// (damaged, or not ours) reads as empty, so every default applies; it is kept beside the store as
+// "<name>.damaged" (".damaged-2" and on when that is taken; an earlier copy is never overwritten).
+// Temporary files of writes that were cut short are removed when the store is made and before each
+// write. A write that fails keeps the change in memory, tells the save-failure handler, and is
+// tried again at the next change.
 class FileKeyValueStore : public KeyValueStore {
 public:
     enum LoadState {
@@ -39,20 +46,28 @@ public:
     // False while the file lags behind memory because the last write failed; the old file then
     // stays as it was, and the next change tries to write everything again.
     bool isSaved() const { return mSaved; }
+    // Why the last write failed (empty after a success).
+    const std::string& lastError() const { return mLastError; }
     const std::string& filePath() const { return mPath; }
 
 private:
     using Value = KeyValueMap::Value;
 
     void load();
+    void keepDamagedAside();
     void set(const std::string& key, Value value);
-    bool save() const;
+    bool save();
 
     std::string mDirectory;
     std::string mPath;
     KeyValueMap mValues;
     LoadState mLoadState = LOAD_MISSING;
     bool mSaved = true;
+    // Keys changed here and not yet written.
+    std::set<std::string> mChanged;
+    std::string mLastError;
+    // The player has been told of the failures since the last successful write.
+    bool mFailureTold = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,16 @@ public:
     // The process-wide store. An in-memory store serves until another one is installed.
     static KeyValueStore& current();
     static void install(std::unique_ptr<KeyValueStore> store);
+
+    // Called when a change could not be written (the store keeps it and tries again at the next
+    // change); true when the player has been told. A store calls it until it returns true, then not
+    // again until a write succeeds, so the player hears of one run of failures once.
+    using SaveFailureHandler = std::function<bool()>;
+    static void setSaveFailureHandler(SaveFailureHandler handler);
+
+protected:
+    // What the handler returned; false without a handler.
+    static bool reportSaveFailure();
 };
 
 }  // namespace engine

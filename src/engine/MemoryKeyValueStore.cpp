@@ -19,6 +19,17 @@ KeyValueStore& KeyValueStore::current() {
 
 void KeyValueStore::install(std::unique_ptr<KeyValueStore> store) { installed() = std::move(store); }
 
+namespace {
+KeyValueStore::SaveFailureHandler& saveFailureHandler() {
+    static KeyValueStore::SaveFailureHandler handler;
+    return handler;
+}
+}  // namespace
+
+void KeyValueStore::setSaveFailureHandler(SaveFailureHandler handler) { saveFailureHandler() = std::move(handler); }
+
+bool KeyValueStore::reportSaveFailure() { return saveFailureHandler() && saveFailureHandler()(); }
+
 bool MemoryKeyValueStore::getBool(const std::string& key, bool defaultValue) const {
     return mValues.getBool(key, defaultValue);
 }

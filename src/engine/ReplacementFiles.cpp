@@ -126,4 +126,25 @@ int ReplacementFiles::removeStaleTemporariesIn(const std::string& directory) {
     return removed;
 }
 
+std::string ReplacementFiles::damagedPath(const std::string& path, int copy) {
+    return copy <= 1 ? damagedPath(path) : damagedPath(path) + "-" + std::to_string(copy);
+}
+
+ReplacementFiles::KeptCopy ReplacementFiles::keepDamagedCopy(const std::string& path) {
+    for (int copy = 1; copy <= MAX_DAMAGED_COPIES; ++copy) {
+        const std::string name = damagedPath(path, copy);
+        // link() never replaces an existing name, so an earlier copy is safe even from another
+        // process that keeps a copy at the same moment.
+        if (::link(path.c_str(), name.c_str()) == 0) return {Kept::Linked, name};
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) return {};
+        // A file system without hard links: the file itself moves to the free name.
+        std::error_code ec;
+        if (fs::symlink_status(name, ec).type() != fs::file_type::not_found) continue;
+        if (::rename(path.c_str(), name.c_str()) == 0) return {Kept::Renamed, name};
+        return {};
+    }
+    return {};
+}
+
 }  // namespace engine

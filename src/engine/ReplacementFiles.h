@@ -31,6 +31,24 @@ public:
     // else is touched. The number of files removed.
     static int removeStaleTemporaries(const std::string& path);
     static int removeStaleTemporariesIn(const std::string& directory);
+
+    // The most damaged copies kept of one file: "<path>.damaged", then "<path>.damaged-2" up to
+    // "<path>.damaged-<this>".
+    static constexpr int MAX_DAMAGED_COPIES = 99;
+    // The name of the `copy`-th damaged copy (from 1).
+    static std::string damagedPath(const std::string& path, int copy);
+
+    // How keepDamagedCopy kept the file.
+    enum class Kept { No, Linked, Renamed };
+    struct KeptCopy {
+        Kept how = Kept::No;
+        std::string path;  // the copy's name, when kept
+    };
+    // Keeps the file's present bytes under the first free damaged name, never over an earlier
+    // copy: as a second name for the same file where the file system allows (the file then stays
+    // in place), else by renaming it there. Kept::No when every name is taken or the file cannot
+    // be kept; the file is then left as it is.
+    static KeptCopy keepDamagedCopy(const std::string& path);
 };
 
 }  // namespace engine

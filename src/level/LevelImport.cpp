@@ -1,12 +1,9 @@
 #include "level/LevelImport.h"
 
 #include <cctype>
-#include <set>
 
-#include "level/LevelFigure.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
-#include "util/AtomicFile.h"
 
 namespace {
 
@@ -75,67 +72,23 @@ LevelImport::tResult LevelImport::appendToFile(const std::string& text, const st
     std::vector<LevelData> levels;
     result.outcome = readLevels(text, levels, &result.badLevel);
     if (!result.ok()) return result;
+    result.offered = static_cast<int>(levels.size());
 
-    SeasonDocument old;
-    const SeasonDocument::State state = old.load(seasonPath);
-    if (state == SeasonDocument::State::Malformed) {
-        result.outcome = SEASON_UNREADABLE;
-        return result;
-    }
-    tSeason header;
-    int oldCount = 0;
-    std::vector<LevelData> kept;
-    if (state == SeasonDocument::State::Parsed) {
-        header = readSeasonHeader(old.doc());
-        oldCount = LevelModel::getLevelCntOfFile(seasonPath);
-        if (header.version < 2 || oldCount < 0) {
-            result.outcome = SEASON_UNREADABLE;
-            return result;
+    // Under the season's lock: a file that is not read whole is refused rather than kept aside,
+    // since nothing the player made is waiting to be stored.
+    int first = 0;
+    int taken = 0;
+    if (!LevelModel::appendLevelsToFile(seasonPath, levels, first, taken, true, &result.alreadyThere)) {
+        switch (LevelModel::lastWriteError()) {
+            case LevelModel::WriteError::SeasonFull: result.outcome = SEASON_FULL; break;
+            case LevelModel::WriteError::TooManyLevels: result.outcome = SEASON_OVER_LIMIT; break;
+            case LevelModel::WriteError::Damaged: result.outcome = SEASON_UNREADABLE; break;
+            default: result.outcome = WRITE_FAILED; break;
         }
-        kept.resize(static_cast<size_t>(oldCount));
-        for (int i = 1; i <= oldCount; ++i) {
-            // A stored level that does not read would be lost by the rewrite: import nothing.
-            if (!readLevelData(old.doc(), i, kept[static_cast<size_t>(i - 1)], header.encription)) {
-                result.outcome = SEASON_UNREADABLE;
-                return result;
-            }
-        }
-    }
-    // The same figure twice would be the same level twice: the copy is left out.
-    std::set<std::string> figures;
-    for (const LevelData& level : kept) figures.insert(LevelFigure::key(level));
-    std::vector<LevelData> added;
-    for (LevelData& level : levels) {
-        if (figures.insert(LevelFigure::key(level)).second) {
-            added.push_back(std::move(level));
-        } else {
-            ++result.alreadyThere;
-        }
-    }
-    levels = std::move(added);
-    if (levels.empty()) {
-        result.firstNewLevel = oldCount + 1;
         return result;
     }
-    if (oldCount + static_cast<long long>(levels.size()) > MAX_SEASON_LEVELS) {
-        result.outcome = TOO_LARGE;
-        return result;
-    }
-
-    header.version = 2;
-    header.level_cnt = oldCount + static_cast<int>(levels.size());
-    header.encription = LevelModel::isEncipherOnSave();
-    std::string out = LevelModel::getSeasonStartString(header);
-    int number = 0;
-    for (LevelData& level : kept) out += LevelModel::getLevelDataString(++number, level);
-    for (LevelData& level : levels) out += LevelModel::getLevelDataString(++number, level);
-    out += LevelModel::getSeasonEndString();
-    if (!AtomicFile::replace(seasonPath, out)) {
-        result.outcome = WRITE_FAILED;
-        return result;
-    }
-    result.imported = static_cast<int>(levels.size());
-    result.firstNewLevel = oldCount + 1;
+    result.imported = taken;
+    result.firstNewLevel = first;
     return result;
 }
 
@@ -150,9 +103,17 @@ std::string LevelImport::describe(const tResult& result) {
             const std::string thereText = std::to_string(there) + (there == 1 ? " level was" : " levels were") +
                                           " already there";
             if (result.imported == 0) return thereText + "; nothing imported";
-            return std::to_string(result.imported) + (result.imported == 1 ? " level" : " levels") +
-                   " imported as level " + std::to_string(result.firstNewLevel) +
-                   (result.imported == 1 ? "" : " onwards") + (there > 0 ? "; " + thereText + " and not added again" : "");
+            std::string text = std::to_string(result.imported) + (result.imported == 1 ? " level" : " levels") +
+                               " imported as level " + std::to_string(result.firstNewLevel) +
+                               (result.imported == 1 ? "" : " onwards");
+            if (there > 0) text += "; " + thereText + " and not added again";
+            const int left = result.offered - there - result.imported;
+            if (left > 0) {
+                text += "; the season is full at " + std::to_string(LevelModel::MAX_LEVEL_CNT) + " levels, so " +
+                        std::to_string(left) + " of the " + std::to_string(result.offered - there) +
+                        " new ones were not imported";
+            }
+            return text;
         }
         case NO_LEVEL: return "the text holds no level";
         case DAMAGED_TEXT: return "the text is damaged (not complete level elements); nothing imported";
@@ -161,6 +122,12 @@ std::string LevelImport::describe(const tResult& result) {
         case TOO_LARGE: return "too many levels, or too long a text; nothing imported";
         case SEASON_UNREADABLE: return "the season file cannot be read; nothing imported";
         case WRITE_FAILED: return "the season file could not be written; nothing imported";
+        case SEASON_FULL:
+            return "the season already holds " + std::to_string(LevelModel::MAX_LEVEL_CNT) +
+                   " levels, the most a season can; nothing imported";
+        case SEASON_OVER_LIMIT:
+            return "the season file holds more than " + std::to_string(LevelModel::MAX_LEVEL_CNT) +
+                   " levels and is kept as it is; nothing imported";
     }
     return "unknown result";
 }

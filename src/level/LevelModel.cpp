@@ -7,12 +7,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <unordered_set>
 
 #include <unistd.h>
+#include "engine/FileLock.h"
 #include "engine/FileSystem.h"
 #include "engine/ReplacementFiles.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
+#include "level/LevelFigure.h"
 #include "level/SeasonCache.h"
 #include "level/SeasonDocument.h"
 #include "util/AtomicFile.h"
@@ -326,6 +330,15 @@ std::optional<int> countOfWrittenSeason(const tSeason& header) {
     return std::nullopt;
 }
 
+thread_local LevelModel::WriteError tLastWriteError = LevelModel::WriteError::None;
+thread_local std::string tLastWriteErrorText;
+
+bool refuse(LevelModel::WriteError error, const std::string& text) {
+    tLastWriteError = error;
+    tLastWriteErrorText = text;
+    return false;
+}
+
 // The season file as it stands: parsed, or treated as absent when missing or malformed.
 struct OldSeason {
     std::shared_ptr<SeasonSnapshot> snapshot;
@@ -334,8 +347,14 @@ struct OldSeason {
     bool read = false;
     // The file is there but could not be read or parsed.
     bool damaged = false;
+    // The file parsed, but a rewrite would not carry over all of it (seasonRewriteDamage).
+    std::string mismatch;
+    // The file holds a level numbered beyond MAX_LEVEL_CNT, which no rewrite may cut.
+    bool overLimit = false;
     // A level of the parsed file did not read, so a rewrite would lose (part of) it.
     bool levelLost = false;
+
+    bool keptAsideFirst() const { return damaged || levelLost || !mismatch.empty(); }
 };
 
 void loadOldSeason(const std::string& path, OldSeason& old) {
@@ -345,34 +364,49 @@ void loadOldSeason(const std::string& path, OldSeason& old) {
     old.damaged = state == SeasonDocument::State::Malformed || state == SeasonDocument::State::Unreadable;
     old.header = old.read ? *old.snapshot->header : tSeason();
     old.levelCnt = old.read ? levelCntOf(*old.snapshot) : 0;
+    if (!old.read) return;
+    SeasonSnapshot& season = *old.snapshot;
+    if (!season.rewriteDamage) season.rewriteDamage = seasonRewriteDamage(season.text, season.parsedDocument().doc());
+    old.mismatch = *season.rewriteDamage;
+    old.overLimit = countStoredSeasonLevels(season.parsedDocument().doc(), old.header) > LevelModel::MAX_LEVEL_CNT;
 }
-
-// How the old file was kept aside before a replacement.
-enum class KeptAside { No, Linked, Renamed };
-
-// Before a file that could not be read whole is replaced, the old one is kept under the damaged
-// name: as a second name for the same file where the file system allows, so that the file stays in
-// place should the replacement fail. No when that name is taken: an earlier copy is never
-// overwritten.
-KeptAside keepAside(const std::string& path, const std::string& damaged) {
-    std::error_code ec;
-    if (std::filesystem::symlink_status(damaged, ec).type() != std::filesystem::file_type::not_found) return KeptAside::No;
-    if (::link(path.c_str(), damaged.c_str()) == 0) return KeptAside::Linked;
-    return ::rename(path.c_str(), damaged.c_str()) == 0 ? KeptAside::Renamed : KeptAside::No;
-}
-
 
 // Writes the rewritten season over `outPath`, keeping the old file aside first when it is the
 // one replaced and it was not read whole.
 bool replaceSeason(const std::string& inPath, const std::string& outPath, const OldSeason& old, const std::string& text) {
-    if (!(old.damaged || old.levelLost) || inPath != outPath) return AtomicFile::replace(outPath, text);
-    const std::string damaged = engine::ReplacementFiles::damagedPath(inPath);
-    const KeptAside kept = keepAside(inPath, damaged);
-    if (kept == KeptAside::No) return false;
-    if (AtomicFile::replace(outPath, text)) return true;
-    // The old file is still in place: the second name would only block the next save.
-    if (kept == KeptAside::Linked) ::unlink(damaged.c_str());
-    return false;
+    std::string error;
+    if (!old.keptAsideFirst() || inPath != outPath) {
+        if (AtomicFile::replace(outPath, text, &error)) return true;
+        return refuse(LevelModel::WriteError::WriteFailed, error);
+    }
+    const engine::ReplacementFiles::KeptCopy kept = engine::ReplacementFiles::keepDamagedCopy(inPath);
+    if (kept.how == engine::ReplacementFiles::Kept::No) {
+        return refuse(LevelModel::WriteError::NoDamagedCopy,
+                      inPath + " is damaged and no copy of it could be kept aside; it is left as it is");
+    }
+    if (AtomicFile::replace(outPath, text, &error)) return true;
+    // The old file is still in place: the second name would only crowd the copies.
+    if (kept.how == engine::ReplacementFiles::Kept::Linked) ::unlink(kept.path.c_str());
+    return refuse(LevelModel::WriteError::WriteFailed, error);
+}
+
+// Runs one read-modify-write of the season file `outPath` (read from `inPath`) under the lock of
+// `outPath`: `rewrite` gets the file as it stands under the lock. A file beyond the level limit is
+// refused before `rewrite` sees it.
+template <typename Rewrite>
+bool underLock(const std::string& inPath, const std::string& outPath, Rewrite rewrite) {
+    tLastWriteError = LevelModel::WriteError::None;
+    tLastWriteErrorText.clear();
+    engine::FileLock lock(outPath);
+    if (!lock.locked()) return refuse(LevelModel::WriteError::Busy, lock.error());
+    OldSeason old;
+    loadOldSeason(inPath, old);
+    if (old.overLimit) {
+        return refuse(LevelModel::WriteError::TooManyLevels,
+                      inPath + " holds more than " + std::to_string(LevelModel::MAX_LEVEL_CNT) +
+                          " levels; it is kept as it is");
+    }
+    return rewrite(old);
 }
 
 // A season about to be written: its text and what the cache will know of it.
@@ -383,6 +417,7 @@ struct NewSeason {
     explicit NewSeason(const tSeason& header) {
         snapshot->state = SeasonDocument::State::Parsed;
         snapshot->header = std::make_shared<tSeason>(header);
+        snapshot->rewriteDamage = std::string();
         text = LevelModel::getSeasonStartString(header);
     }
 
@@ -440,31 +475,99 @@ tSeason readSeasonHeader(rapidxml::xml_document<>& doc) {
     return header;
 }
 
-int countSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header) {
+namespace {
+
+// The number N of an element named "level-N" as the writer writes it (no sign, no leading zero,
+// at most nine digits), or 0.
+int levelNumberOf(const rapidxml::xml_node<>* node) {
+    constexpr size_t prefixLength = 6;  // "level-"
+    const size_t size = node->name_size();
+    const char* name = node->name();
+    if (size <= prefixLength || size > prefixLength + 9 || std::strncmp(name, "level-", prefixLength) != 0 ||
+        name[prefixLength] == '0')
+        return 0;
+    int number = 0;
+    for (size_t i = prefixLength; i < size; ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
+// The highest level element within min(level_cnt, bound).
+int countLevelsWithin(rapidxml::xml_document<>& doc, const tSeason& header, int bound) {
     if (header.version < 2 || header.level_cnt <= 0) return 0;
-    const int claimed = std::min(header.level_cnt, LevelModel::MAX_LEVEL_CNT);
+    const int claimed = std::min(header.level_cnt, bound);
     rapidxml::xml_node<>* season = doc.first_node("season");
     if (season == nullptr) return 0;
-    // The highest "level-N" element (N written as the writer writes it: no sign, no leading zero)
-    // within the claim.
     int highest = 0;
-    constexpr size_t prefixLength = 6;  // "level-"
     for (rapidxml::xml_node<>* node = season->first_node(); node != nullptr; node = node->next_sibling()) {
         if (node->type() != rapidxml::node_element) continue;
-        const size_t size = node->name_size();
-        const char* name = node->name();
-        if (size <= prefixLength || size > prefixLength + 3 || std::strncmp(name, "level-", prefixLength) != 0 ||
-            name[prefixLength] == '0')
-            continue;
-        int number = 0;
-        bool digits = true;
-        for (size_t i = prefixLength; i < size && digits; ++i) {
-            digits = name[i] >= '0' && name[i] <= '9';
-            number = number * 10 + (name[i] - '0');
-        }
-        if (digits && number <= claimed) highest = std::max(highest, number);
+        const int number = levelNumberOf(node);
+        if (number <= claimed) highest = std::max(highest, number);
     }
     return highest;
+}
+
+bool isPlainDecimal(const rapidxml::xml_attribute<>* attribute) {
+    if (attribute == nullptr || attribute->value_size() == 0 || attribute->value_size() > 9) return false;
+    for (size_t i = 0; i < attribute->value_size(); ++i) {
+        if (attribute->value()[i] < '0' || attribute->value()[i] > '9') return false;
+    }
+    return true;
+}
+
+bool isBlank(const char* text, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        if (!std::isspace(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int countSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header) {
+    return countLevelsWithin(doc, header, LevelModel::MAX_LEVEL_CNT);
+}
+
+int countStoredSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header) {
+    return countLevelsWithin(doc, header, INT_MAX);
+}
+
+std::string seasonRewriteDamage(const std::string& text, rapidxml::xml_document<>& doc) {
+    rapidxml::xml_node<>* season = doc.first_node();
+    if (season == nullptr || season->type() != rapidxml::node_element ||
+        std::string(season->name(), season->name_size()) != "season")
+        return "no season element";
+    if (season->next_sibling() != nullptr) return "more than the season element";
+    // Versions from 2 on read alike; below, the reader sees no level.
+    const rapidxml::xml_attribute<>* version = season->first_attribute("version");
+    if (!isPlainDecimal(version) || atoiValue(version->value()) < 2) return "unknown version";
+    const rapidxml::xml_attribute<>* count = season->first_attribute("level_cnt");
+    if (!isPlainDecimal(count)) return "level_cnt is missing or not a plain number";
+    const int claimed = atoiValue(count->value());
+    std::unordered_set<int> seen;
+    for (rapidxml::xml_node<>* node = season->first_node(); node != nullptr; node = node->next_sibling()) {
+        if (node->type() == rapidxml::node_data || node->type() == rapidxml::node_cdata) {
+            if (!isBlank(node->value(), node->value_size())) return "text in the season outside the levels";
+            continue;
+        }
+        if (node->type() != rapidxml::node_element) continue;
+        const int number = levelNumberOf(node);
+        if (number == 0) return "an element that is no level: " + std::string(node->name(), node->name_size());
+        if (number > claimed) return "level " + std::to_string(number) + " beyond level_cnt";
+        if (!seen.insert(number).second) return "level " + std::to_string(number) + " twice";
+    }
+    // The reader does not compare closing tags with opening ones; a rewrite must not trust a file
+    // whose tags disagree (a flipped bit turns <level-3> into <lemel-3> and drops the level).
+    std::string copy = text;
+    rapidxml::xml_document<> strict;
+    try {
+        strict.parse<rapidxml::parse_validate_closing_tags | rapidxml::parse_non_destructive | rapidxml::parse_no_data_nodes>(copy.data());
+    } catch (const rapidxml::parse_error& e) {
+        return std::string("a closing tag does not match: ") + e.what();
+    }
+    return {};
 }
 
 bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, bool enciphered) {
@@ -567,53 +670,145 @@ bool LevelModel::loadLevelDataFromFile(const std::string& path, int level, Level
 
 bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::string& outPath, int level,
                                      LevelData& data) {
-    if (outPath.empty()) return false;
-    OldSeason old;
-    loadOldSeason(inPath, old);
-    // A damaged file is replaced by a new season holding only the saved level (the old file is
-    // kept aside).
-    if (old.damaged && level >= 1) level = 1;
+    if (outPath.empty()) return refuse(WriteError::WriteFailed, "no file to write");
+    return underLock(inPath, outPath, [&](OldSeason& old) {
+        // A file that does not parse is replaced by a new season holding only the saved level (the
+        // old file is kept aside).
+        if (old.damaged && level >= 1) level = 1;
 
-    tSeason header = old.header;
-    const int levelCnt = old.levelCnt;
-    if (level >= 1 && (level > levelCnt + 1 || level > MAX_LEVEL_CNT)) return false;
-    header.level_cnt = levelCnt < level ? levelCnt + 1 : levelCnt;
-    header.encription = isEncipherOnSave();
-
-    NewSeason season(header);
-    season.text.reserve(old.snapshot->text.size() + 4096);
-    for (int i = 1; i <= header.level_cnt; ++i) {
-        if (i == level) {
-            season.addSavedLevel(i, data);
-        } else if (old.read) {
-            season.addOldLevel(old, i, i);
+        tSeason header = old.header;
+        const int levelCnt = old.levelCnt;
+        if (level >= 1 && level > levelCnt + 1) {
+            return refuse(WriteError::NoSuchLevel, "level " + std::to_string(level) + " is not in the season");
         }
-    }
-    return season.write(inPath, outPath, old);
+        if (level > MAX_LEVEL_CNT) {
+            return refuse(WriteError::SeasonFull,
+                          "the season holds " + std::to_string(MAX_LEVEL_CNT) + " levels, the most it can");
+        }
+        // Levels below version 2 do not read; the old file was kept aside.
+        header.version = std::max(header.version, 2);
+        header.level_cnt = levelCnt < level ? levelCnt + 1 : levelCnt;
+        header.encription = isEncipherOnSave();
+
+        NewSeason season(header);
+        season.text.reserve(old.snapshot->text.size() + 4096);
+        for (int i = 1; i <= header.level_cnt; ++i) {
+            if (i == level) {
+                season.addSavedLevel(i, data);
+            } else if (old.read) {
+                season.addOldLevel(old, i, i);
+            }
+        }
+        return season.write(inPath, outPath, old);
+    });
+}
+
+bool LevelModel::appendLevelsToFile(const std::string& path, const std::vector<LevelData>& offered, int& firstNumber,
+                                    int& taken, bool refuseDamaged, int* alreadyThere) {
+    firstNumber = 0;
+    taken = 0;
+    if (alreadyThere != nullptr) *alreadyThere = 0;
+    if (path.empty()) return refuse(WriteError::WriteFailed, "no file to write");
+    return underLock(path, path, [&](OldSeason& old) {
+        const int levelCnt = old.levelCnt;
+        if (refuseDamaged) {
+            bool whole = !old.keptAsideFirst();
+            for (int i = 1; i <= levelCnt && whole; ++i) whole = decodedLevel(*old.snapshot, i).readResult;
+            if (!whole) return refuse(WriteError::Damaged, path + " cannot be read whole; it is left as it is");
+        }
+        // The same figure twice would be the same level twice: the copy is left out. The levels
+        // already stored are read under the lock, so a level another writer just added counts.
+        std::vector<LevelData> fresh;
+        const std::vector<LevelData>* adding = &offered;
+        if (alreadyThere != nullptr) {
+            std::set<std::string> figures;
+            for (int i = 1; i <= levelCnt; ++i) {
+                const CachedLevel& stored = decodedLevel(*old.snapshot, i);
+                if (stored.readResult) figures.insert(LevelFigure::key(*stored.content));
+            }
+            for (const LevelData& level : offered) {
+                if (figures.insert(LevelFigure::key(level)).second) {
+                    fresh.push_back(level);
+                } else {
+                    ++*alreadyThere;
+                }
+            }
+            adding = &fresh;
+            if (fresh.empty()) {
+                firstNumber = levelCnt + 1;
+                return true;
+            }
+        }
+        const std::vector<LevelData>& levels = *adding;
+        const int room = MAX_LEVEL_CNT - levelCnt;
+        if (room <= 0 && !levels.empty()) {
+            return refuse(WriteError::SeasonFull,
+                          "the season holds " + std::to_string(MAX_LEVEL_CNT) + " levels, the most it can");
+        }
+        const int count = std::min(room, static_cast<int>(levels.size()));
+        tSeason header = old.header;
+        header.version = std::max(header.version, 2);
+        header.level_cnt = levelCnt + count;
+        header.encription = isEncipherOnSave();
+
+        NewSeason season(header);
+        season.text.reserve(old.snapshot->text.size() + 4096 * static_cast<size_t>(count));
+        for (int i = 1; i <= levelCnt; ++i) season.addOldLevel(old, i, i);
+        for (int i = 0; i < count; ++i) {
+            LevelData level = levels[static_cast<size_t>(i)];
+            season.addSavedLevel(levelCnt + 1 + i, level);
+        }
+        if (!season.write(path, path, old)) return false;
+        firstNumber = levelCnt + 1;
+        taken = count;
+        return true;
+    });
+}
+
+int LevelModel::appendLevelDataToFile(const std::string& path, LevelData& data) {
+    int first = 0;
+    int taken = 0;
+    if (!appendLevelsToFile(path, {data}, first, taken) || taken != 1) return 0;
+    return first;
+}
+
+int LevelModel::appendLevelData(int season, bool custom, LevelData& data) {
+    if (!custom) return 0;
+    return appendLevelDataToFile(getSeasonFileName(season, custom), data);
 }
 
 bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
-    const int count = getLevelCntOfFile(path);
-    if (count == 0) return false;
-    OldSeason old;
-    loadOldSeason(path, old);
-    if (!old.read) return false;
-    const int oldCount = old.levelCnt;
-    if (level < 1 || level > oldCount) return false;
+    return underLock(path, path, [&](OldSeason& old) {
+        if (!old.read || old.levelCnt == 0) return refuse(WriteError::NoSuchLevel, "the season holds no level");
+        const int oldCount = old.levelCnt;
+        if (level < 1 || level > oldCount) {
+            return refuse(WriteError::NoSuchLevel, "level " + std::to_string(level) + " is not in the season");
+        }
 
-    tSeason header = old.header;
-    header.level_cnt = count - 1;
-    header.encription = isEncipherOnSave();
+        tSeason header = old.header;
+        header.level_cnt = oldCount - 1;
+        header.encription = isEncipherOnSave();
 
-    NewSeason season(header);
-    season.text.reserve(old.snapshot->text.size());
-    int newNumber = 0;
-    for (int j = 1; j <= oldCount; ++j) {
-        if (j == level) continue;
-        season.addOldLevel(old, j, ++newNumber);
-    }
-    return season.write(path, path, old);
+        NewSeason season(header);
+        season.text.reserve(old.snapshot->text.size());
+        int newNumber = 0;
+        for (int j = 1; j <= oldCount; ++j) {
+            if (j == level) continue;
+            season.addOldLevel(old, j, ++newNumber);
+        }
+        return season.write(path, path, old);
+    });
 }
+
+int LevelModel::getStoredLevelCntOfFile(const std::string& path) {
+    const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
+    if (season->state != SeasonDocument::State::Parsed) return 0;
+    return countStoredSeasonLevels(season->parsedDocument().doc(), *season->header);
+}
+
+LevelModel::WriteError LevelModel::lastWriteError() { return tLastWriteError; }
+
+const std::string& LevelModel::lastWriteErrorText() { return tLastWriteErrorText; }
 
 std::string LevelModel::getSeasonStartString(const tSeason& header) {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";

@@ -39,13 +39,26 @@ bool readLevelData(rapidxml::xml_document<>& doc, int level, LevelData& out, boo
 // bounded by LevelModel::MAX_LEVEL_CNT and by the highest level element present (a missing element
 // below that one is an empty level). Levels are numbered 1 to this count.
 int countSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header);
+// The same count without the bound of LevelModel::MAX_LEVEL_CNT: every level a file holds, for
+// tools that list a file as it is.
+int countStoredSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header);
+// Why a rewrite of this parsed season would not carry over everything it holds, or nothing when
+// it would: a header that does not match its levels (level_cnt missing, not plain decimal,
+// negative, or below a level present; a version other than 2), no `season` root, an element or
+// text in the season that is no level, a level twice, or a closing tag that does not match its
+// opening tag. `text` is the file's bytes, `doc` its parse with the default flags.
+std::string seasonRewriteDamage(const std::string& text, rapidxml::xml_document<>& doc);
 
 // The store of seasons: custom seasons in the writable directory, built-in seasons among the
 // assets. Every operation opens, parses and (when writing) rewrites the whole file; nothing is kept
 // between calls. Levels are numbered from 1. Writes replace the file atomically, so a failed write
-// leaves the previous file as it was. A file that is rewritten although it could not be read whole
-// (unreadable, malformed, or with a level that does not read) is first kept aside as
-// "<file>.damaged"; when that name is taken already, the write is refused instead.
+// leaves the previous file as it was. Every write is a read-modify-write under the file's lock
+// (engine::FileLock), re-reading the file under it, so writers in other processes or threads never
+// lose each other's levels; a lock that cannot be had in time refuses the write. A file that is
+// rewritten although it could not be read whole (unreadable, malformed, a level that does not
+// read, or seasonRewriteDamage) is first kept aside as "<file>.damaged" (".damaged-2" and on when
+// that is taken; an earlier copy is never overwritten); when no copy can be kept the write is
+// refused. A file holding more than MAX_LEVEL_CNT levels is never rewritten.
 class LevelModel : public LevelModelLoader {
 public:
     // Whether writes encipher the level bodies. The application keeps this in step with its own
@@ -73,6 +86,10 @@ public:
     // rewrites the season without changing a level. Every level is written in the form the current
     // encipher setting (isEncipherOnSave) chooses.
     static bool saveLevelData(int season, int level, bool custom, LevelData& data);
+    // Adds the level after the last one the season holds at the moment of the write (under the
+    // lock), so that two writers adding a level both keep theirs. The number the level got, or 0
+    // when nothing was written (lastWriteError says why).
+    static int appendLevelData(int season, bool custom, LevelData& data);
     // Rewrites every level of the season in the current form (creates an empty season if missing).
     static bool saveLevelDataAll(int season, bool custom);
     // Removes a level; the levels after it move down by one.
@@ -98,6 +115,32 @@ public:
     static bool saveLevelDataToFile(const std::string& inPath, const std::string& outPath, int level,
                                     LevelData& data);
     static bool deleteLevelDataInFile(const std::string& path, int level);
+    static int appendLevelDataToFile(const std::string& path, LevelData& data);
+    // Appends as many of `levels` as the season has room for (MAX_LEVEL_CNT), in order. `taken`
+    // receives how many, `firstNumber` the number of the first. False, writing nothing, when the
+    // season has no room or the write fails (lastWriteError says why).
+    // With `refuseDamaged`, a file that would have to be kept aside first is refused instead.
+    // With `alreadyThere`, a level whose figure the season holds already (or that came earlier in
+    // `levels`) is not appended again but counted there; when none is new, nothing is written.
+    static bool appendLevelsToFile(const std::string& path, const std::vector<LevelData>& levels, int& firstNumber,
+                                   int& taken, bool refuseDamaged = false, int* alreadyThere = nullptr);
+    // The number of levels the file holds, beyond MAX_LEVEL_CNT too (0 when it cannot be read).
+    static int getStoredLevelCntOfFile(const std::string& path);
+
+    // Why the last write of this thread failed.
+    enum class WriteError {
+        None,
+        Busy,               // another writer kept the file's lock
+        TooManyLevels,      // the file holds more levels than MAX_LEVEL_CNT: it is kept as it is
+        SeasonFull,         // no room for another level
+        NoDamagedCopy,      // the file must be kept aside first, and no copy could be kept
+        Damaged,            // the file is not read whole, and the caller refuses to keep it aside
+        NoSuchLevel,        // the level number is not in the season, nor one past its last
+        WriteFailed,        // the file could not be replaced (disk full, read-only...)
+    };
+    static WriteError lastWriteError();
+    // A sentence in English about the last failed write, for tools and logs.
+    static const std::string& lastWriteErrorText();
 
     // The season file text: the declaration, the season line and the blank line before the levels,
     // and the blank line and closing line after them.

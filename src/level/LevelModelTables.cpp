@@ -2,6 +2,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/FileLock.h"
 #include "level/LevelModel.h"
 #include "level/Season1.h"
 #include "level/Season11.h"
@@ -366,7 +367,9 @@ bool LevelModel::cvtSeason1ToFile(const std::string& path, int first, int last, 
                                   const RowLoader& rowLoader) {
     std::string text;
     if (!cvtSeason1ToText(first, last, text, rejectedRows, rowLoader)) return false;
-    return AtomicFile::replace(path, text);
+    // The whole file is replaced, but not in the middle of another writer's read-modify-write.
+    engine::FileLock lock(path);
+    return lock.locked() && AtomicFile::replace(path, text);
 }
 
 bool LevelModel::cvtSeason1ToXml(int season, int first, int last) {

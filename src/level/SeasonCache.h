@@ -34,6 +34,9 @@ struct SeasonSnapshot {
     std::shared_ptr<tSeason> header;
     // The number of levels the season holds (countSeasonLevels), once known.
     std::optional<int> levelCnt;
+    // What a rewrite would not carry over (seasonRewriteDamage), once known; empty for a season
+    // this process wrote.
+    std::optional<std::string> rewriteDamage;
     // Parsed on first need: a snapshot made from a write may never need it.
     std::unique_ptr<SeasonDocument> document;
     std::vector<CachedLevel> levels;  // index 0 is level 1; grown on demand

@@ -289,7 +289,14 @@ bool LevelSelectionLayer::importLevels(const std::string& text) {
     const LevelImport::tResult result = LevelImport::appendToCustomSeason(text, mSeason);
     std::string message;
     switch (result.outcome) {
-        case LevelImport::IMPORTED: message = importedMessage(result.imported, result.alreadyThere); break;
+        case LevelImport::IMPORTED:
+            message = importedMessage(result.imported, result.alreadyThere);
+            // The season filled up: the rest of the text was not taken.
+            if (result.offered - result.alreadyThere > result.imported)
+                message += "\n" + MyGame::getResString("msg_import_rest_refused", "");
+            break;
+        case LevelImport::SEASON_FULL: message = MyGame::getResString("msg_season_full", ""); break;
+        case LevelImport::SEASON_OVER_LIMIT: message = MyGame::getResString("msg_season_over_limit", ""); break;
         case LevelImport::NO_LEVEL: message = MyGame::getResString("msg_import_no_level", ""); break;
         case LevelImport::DAMAGED_TEXT:
         case LevelImport::UNREADABLE_LEVEL: message = MyGame::getResString("msg_import_damaged", ""); break;

@@ -11,6 +11,7 @@
 #include "EditorFixture.h"
 #include "engine/KeyValueStore.h"
 #include "host/NativeGame.h"
+#include "util/AtomicFile.h"
 
 namespace {
 
@@ -203,14 +204,56 @@ TEST_F(MenuTest, ANewLevelThatBreaksARuleIsStoredAndBecomesCopyable) {
 TEST_F(MenuTest, AFailedSaveSaysSoAndChangesNothing) {
     writeSeason(1, true, {corner(), corner(), corner()});
     const std::string before = seasonText();
-    openEditor(9);  // beyond the level after the last: the season cannot take it
+    openEditor(4);
     elapse(0.4);
     tap(cell(28));
+    AtomicFile::failAtStepForTests(AtomicFile::Step::Rename);
     pressEditor("level_save");
+    AtomicFile::failAtStepForTests(AtomicFile::Step::None);
     EXPECT_EQ(editorDialogText(), "Could not save the level.\n\nEvery dot should have one or more lines\n");
     EXPECT_EQ(seasonText(), before);
     EXPECT_FALSE(editorItem("level_copy")->isEnabled());
     EXPECT_FALSE(editorItem("level_delete")->isEnabled());
+}
+
+// A new level takes its number when it is saved: levels another editor (or window) added since
+// this one opened are kept, and the title shows the number the level got.
+TEST_F(MenuTest, ANewLevelIsAddedAfterTheLevelsStoredMeanwhile) {
+    writeSeason(1, true, {corner(), corner(), corner()});
+    openEditor(4);
+    EXPECT_EQ(title()->getString(), "C1-4");
+    LevelData other = stored(1);
+    ASSERT_EQ(LevelModel::appendLevelData(1, true, other), 4);  // someone else's level 4
+    elapse(0.4);
+    tap(cell(28));
+    elapse(0.4);
+    tap(cell(80));
+    pressEditor("level_save");
+    EXPECT_EQ(editorDialogText().rfind("Level saved.", 0), 0u) << editorDialogText();
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 5);
+    EXPECT_EQ(title()->getString(), "C1-5");
+    EXPECT_EQ(stored(4).getDots().size(), 3u);
+    EXPECT_NE(stored(5).findDotByPos(80), nullptr);
+    // Saved again, it stays level 5.
+    pressEditor("level_save");
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), 5);
+}
+
+// A season at the limit takes no new level, and the player is told why.
+TEST_F(MenuTest, AFullSeasonRefusesANewLevelAndSaysWhy) {
+    writeSeason(1, true, {corner()});
+    const std::vector<LevelData> levels(LevelModel::MAX_LEVEL_CNT, stored(1));
+    int first = 0;
+    int taken = 0;
+    ASSERT_TRUE(LevelModel::appendLevelsToFile(LevelModel::getSeasonFileName(1, true), levels, first, taken));
+    ASSERT_EQ(taken, LevelModel::MAX_LEVEL_CNT - 1);  // as many as there was room for
+    const std::string before = seasonText();
+    openEditor(LevelModel::MAX_LEVEL_CNT + 1);
+    elapse(0.4);
+    tap(cell(28));
+    pressEditor("level_save");
+    EXPECT_EQ(editorDialogText().rfind("This season holds 999 levels", 0), 0u) << editorDialogText();
+    EXPECT_EQ(seasonText(), before);
 }
 
 TEST_F(MenuTest, SavingAnEmptyLevelDoesNothingAtAll) {

@@ -12,9 +12,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/DiskFileSystem.h"
 #include "engine/FileKeyValueStore.h"
+#include "engine/FileLock.h"
+#include "engine/KeyValueStore.h"
 
 namespace {
 
@@ -41,14 +44,19 @@ protected:
         dir = pattern;
     }
     void TearDown() override {
+        engine::KeyValueStore::setSaveFailureHandler(nullptr);
+        engine::FileLock::setDefaultWaitMsForTests(engine::FileLock::DEFAULT_WAIT_MS);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     fs::path file() const { return dir / FileKeyValueStore::DEFAULT_FILE_NAME; }
-    // Every name in the directory, to see that no temporary file is left behind.
+    // Every name in the directory but the writers' lock file, to see that no temporary file is
+    // left behind.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().filename() != "settings.kv.lock") names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -114,8 +122,8 @@ TEST_F(FileKeyValueStoreTest, AnUnchangedValueDoesNotRewriteTheFile) {
     EXPECT_NE(before.st_ino, after.st_ino);
 }
 
-// Damage of many kinds reads as an empty store; the damaged file is kept aside, and the next
-// change writes a sound file again.
+// Damage of many kinds reads as an empty store; the damaged file is kept aside, each under a name
+// of its own (an earlier copy is never overwritten), and the next change writes a sound file again.
 TEST_F(FileKeyValueStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
     std::string good;
     {
@@ -139,19 +147,27 @@ TEST_F(FileKeyValueStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
         {"another format", "gHighScore=42\n"},
         {"appended text", good + "int gHighScore 9\n"},
     };
+    int copy = 0;
     for (const Case& c : cases) {
         writeFile(file(), c.text);
+        const std::string copyName = ++copy == 1 ? "settings.kv.damaged" : "settings.kv.damaged-" + std::to_string(copy);
         {
             FileKeyValueStore store(dir.string());
             EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_DAMAGED) << c.what;
             EXPECT_TRUE(store.entries().empty()) << c.what;
             EXPECT_EQ(store.getInt("gHighScore", -1), -1) << c.what;
-            EXPECT_EQ(readFile(dir / "settings.kv.damaged"), c.text) << c.what;
+            EXPECT_EQ(readFile(dir / copyName), c.text) << c.what;
             store.setInt("gLevelCleared", 3);
         }
         FileKeyValueStore reread(dir.string());
         EXPECT_EQ(reread.loadState(), FileKeyValueStore::LOAD_OK) << c.what;
         EXPECT_EQ(reread.getInt("gLevelCleared", 0), 3) << c.what;
+    }
+    // Every copy is still the damaged file it was.
+    copy = 0;
+    for (const Case& c : cases) {
+        const std::string copyName = ++copy == 1 ? "settings.kv.damaged" : "settings.kv.damaged-" + std::to_string(copy);
+        EXPECT_EQ(readFile(dir / copyName), c.text) << c.what;
     }
 }
 
@@ -193,7 +209,8 @@ TEST_F(FileKeyValueStoreTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(reread.getBool("gSpeakerOn", true));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(storeDir)) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{FileKeyValueStore::DEFAULT_FILE_NAME});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{FileKeyValueStore::DEFAULT_FILE_NAME, "settings.kv.lock"}));
 }
 
 // Temporary files of writes that a killed process cut short: removed when the store is made and
@@ -218,6 +235,107 @@ TEST_F(FileKeyValueStoreTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
     EXPECT_FALSE(fs::exists(dir / second));
     for (const auto& name : kept) EXPECT_EQ(readFile(dir / name), "keep") << name;
     EXPECT_EQ(FileKeyValueStore(dir.string()).getInt("gHighScore", 0), 5);
+}
+
+// Two windows of the game: a setting changed in one does not wipe the progress the other made,
+// though the first never saw that progress.
+TEST_F(FileKeyValueStoreTest, AChangeInOneStoreKeepsWhatAnotherStoreWrote) {
+    FileKeyValueStore first(dir.string());
+    FileKeyValueStore second(dir.string());
+    second.setInt("gLevelCleared", 12);
+    second.setInt("gHighScore", 300);
+    first.setBool("gSpeakerOn", false);
+    first.setInt("gHighScore", 200);  // changed in both: the later write wins
+    FileKeyValueStore reread(dir.string());
+    EXPECT_EQ(reread.getInt("gLevelCleared", 0), 12);
+    EXPECT_FALSE(reread.getBool("gSpeakerOn", true));
+    EXPECT_EQ(reread.getInt("gHighScore", 0), 200);
+    // An unchanged value is not written again over what the other store wrote since.
+    second.setInt("gLevelCleared", 13);
+    first.setInt("gLevelCleared", 0);
+    first.setInt("gLevelCleared", 0);
+    EXPECT_EQ(FileKeyValueStore(dir.string()).getInt("gLevelCleared", -1), 0);
+}
+
+// Stores in several processes writing at the same moment, many rounds: no key is lost.
+TEST_F(FileKeyValueStoreTest, StoresInSeveralProcessesAtOnceLoseNoKey) {
+    constexpr int ROUNDS = 10;
+    constexpr int WRITERS = 3;
+    constexpr int KEYS = 15;
+    for (int round = 0; round < ROUNDS; ++round) {
+        fs::remove(file());
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int id = 0; id < WRITERS; ++id) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(gate[1]);
+                char go = 0;
+                while (::read(gate[0], &go, 1) > 0) {
+                }
+                FileKeyValueStore store(dir.string());
+                for (int k = 0; k < KEYS; ++k) {
+                    store.setInt("w" + std::to_string(id) + "." + std::to_string(k), k + 1);
+                    if (!store.isSaved()) ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        FileKeyValueStore reread(dir.string());
+        EXPECT_EQ(reread.entries().size(), static_cast<size_t>(WRITERS * KEYS)) << "round " << round;
+        for (int id = 0; id < WRITERS; ++id) {
+            for (int k = 0; k < KEYS; ++k) {
+                EXPECT_EQ(reread.getInt("w" + std::to_string(id) + "." + std::to_string(k), 0), k + 1)
+                    << "round " << round;
+            }
+        }
+    }
+}
+
+// Writes that fail tell the handler once per run of failures; the changes stay in memory and the
+// next change after the cause is gone writes them all. A lock another writer keeps is such a
+// failure too.
+TEST_F(FileKeyValueStoreTest, FailedWritesAreToldOnceAndTriedAgain) {
+    int told = 0;
+    engine::KeyValueStore::setSaveFailureHandler([&told] {
+        ++told;
+        return true;
+    });
+    engine::FileLock::setDefaultWaitMsForTests(50);
+    FileKeyValueStore store(dir.string());
+    store.setInt("gHighScore", 1);
+    const std::string before = readFile(file());
+    {
+        engine::FileLock held(file().string());
+        ASSERT_TRUE(held.locked());
+        store.setInt("gHighScore", 2);
+        store.setBool("gSpeakerOn", false);
+        EXPECT_FALSE(store.isSaved());
+        EXPECT_NE(store.lastError().find("locked"), std::string::npos) << store.lastError();
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(readFile(file()), before);
+        EXPECT_EQ(store.getInt("gHighScore", 0), 2);
+    }
+    store.setInt("gLevelCleared", 4);
+    EXPECT_TRUE(store.isSaved());
+    FileKeyValueStore reread(dir.string());
+    EXPECT_EQ(reread.getInt("gHighScore", 0), 2);
+    EXPECT_FALSE(reread.getBool("gSpeakerOn", true));
+    EXPECT_EQ(reread.getInt("gLevelCleared", 0), 4);
+    {
+        engine::FileLock held(file().string());
+        store.setInt("gHighScore", 3);
+        EXPECT_EQ(told, 2);  // a new run of failures after a success is told again
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // malformed files at the next save, and temporary files left by interrupted saves.
 #include <gtest/gtest.h>
 
+#include "engine/ReplacementFiles.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,11 +178,24 @@ TEST_F(DamagedSeasonsTest, AMalformedSeasonIsKeptAsideBeforeASave) {
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
     EXPECT_EQ(readFile(damagedPath(1)), damaged);
 
-    // A second damaged file does not replace the copy kept aside: the save is refused.
+    // A second damaged file does not replace the copy kept aside: it gets the next number.
     writeFile(customPath(1), "<season");
+    ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
+    EXPECT_EQ(readFile(damagedPath(1)), damaged);
+    EXPECT_EQ(readFile(damagedPath(1) + "-2"), "<season");
+    writeFile(customPath(1), "<season third");
+    ASSERT_TRUE(LevelModel::saveLevelDataAll(1, true));
+    EXPECT_EQ(readFile(damagedPath(1) + "-2"), "<season");
+    EXPECT_EQ(readFile(damagedPath(1) + "-3"), "<season third");
+
+    // With every copy name taken the save is refused, and the damaged file stays as it is.
+    for (int copy = 4; copy <= engine::ReplacementFiles::MAX_DAMAGED_COPIES; ++copy) {
+        writeFile(damagedPath(1) + "-" + std::to_string(copy), "older");
+    }
+    writeFile(customPath(1), "<season last");
     EXPECT_FALSE(LevelModel::saveLevelData(1, 1, true, level));
-    EXPECT_FALSE(LevelModel::saveLevelDataAll(1, true));
-    EXPECT_EQ(readFile(customPath(1)), "<season");
+    EXPECT_EQ(LevelModel::lastWriteError(), LevelModel::WriteError::NoDamagedCopy);
+    EXPECT_EQ(readFile(customPath(1)), "<season last");
     EXPECT_EQ(readFile(damagedPath(1)), damaged);
 }
 
@@ -250,4 +265,113 @@ TEST_F(DamagedSeasonsTest, StaleTemporaryFilesGoBeforeASaveAndOnlyThose) {
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
     for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(writableDir() + "/" + name)) << name;
     for (const auto& name : kept) EXPECT_EQ(readFile(writableDir() + "/" + name), "keep") << name;
+}
+
+// Headers and tags that still parse but do not match the levels: the reader stays forgiving, but
+// a save keeps the old bytes aside first, so no level the file held is lost for good.
+TEST_F(DamagedSeasonsTest, AHeaderOrTagThatDoesNotMatchItsLevelsIsKeptAsideBeforeASave) {
+    const std::string levels = plainLevel(1, 14) + plainLevel(2, 15) + plainLevel(3, 16);
+    const std::string good = plainSeason("3", levels);
+    auto withHeader = [&](const std::string& attributes) {
+        return std::string(DECLARATION) + "<season " + attributes + ">\n" + levels + "</season>\n";
+    };
+    std::string nulFirst = good;
+    nulFirst[0] = '\0';
+    std::string badTag = good;
+    badTag.replace(badTag.find("<level-3>"), 9, "<lemel-3>");
+    std::string bothTags = badTag;
+    bothTags.replace(bothTags.find("</level-3>"), 10, "</lemel-3>");
+    std::string badClosing = good;
+    badClosing.replace(badClosing.find("</level-2>"), 10, "</lemel-2>");
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"level_cnt missing", withHeader("version=\"2\" encription=\"false\"")},
+        {"level_cnt 0", plainSeason("0", levels)},
+        {"level_cnt -1", plainSeason("-1", levels)},
+        {"level_cnt 1", plainSeason("1", levels)},
+        {"level_cnt smaller than the levels", plainSeason("2", levels)},
+        {"level_cnt 0x10", plainSeason("0x10", levels)},
+        {"level_cnt empty", plainSeason("", levels)},
+        {"version 0", withHeader("version=\"0\" level_cnt=\"3\" encription=\"false\"")},
+        {"version 1", withHeader("version=\"1\" level_cnt=\"3\" encription=\"false\"")},
+        {"version -2", withHeader("version=\"-2\" level_cnt=\"3\" encription=\"false\"")},
+        {"version empty", withHeader("version=\"\" level_cnt=\"3\" encription=\"false\"")},
+        {"root name flipped", std::string(DECLARATION) + "<seasoo version=\"2\" level_cnt=\"3\" encription=\"false\">\n" +
+                                  levels + "</seasoo>\n"},
+        {"attribute name flipped", withHeader("version=\"2\" level_cnu=\"3\" encription=\"false\"")},
+        {"NUL at byte 0", nulFirst},
+        {"an opening tag flipped", badTag},
+        {"both tags flipped", bothTags},
+        {"a closing tag flipped", badClosing},
+        {"a level twice", plainSeason("3", levels + plainLevel(2, 17))},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(damagedPath(1));
+        writeFile(customPath(1), c.text);
+        LevelData level = oneDotLevel(30);
+        const int count = LevelModel::getLevelCnt(1, true);
+        ASSERT_TRUE(LevelModel::saveLevelData(1, count + 1, true, level)) << c.what;
+        EXPECT_EQ(readFile(damagedPath(1)), c.text) << c.what;
+        EXPECT_EQ(LevelModel::getLevelCnt(1, true), count + 1) << c.what;
+    }
+
+    // Sound files are rewritten without a copy: the writer's own empty season, a later version,
+    // and a count above the levels present (the missing ones read as empty).
+    const Case sound[] = {
+        {"an empty season", plainSeason("0", "")},
+        {"version 3", withHeader("version=\"3\" level_cnt=\"3\" encription=\"false\"")},
+        {"level_cnt above the levels", plainSeason("5", levels)},
+    };
+    for (const Case& c : sound) {
+        std::filesystem::remove(damagedPath(1));
+        writeFile(customPath(1), c.text);
+        LevelData level = oneDotLevel(30);
+        ASSERT_TRUE(LevelModel::saveLevelData(1, LevelModel::getLevelCnt(1, true) + 1, true, level)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(damagedPath(1))) << c.what;
+    }
+}
+
+// A file of more levels than the limit is never cut: every write into it is refused and it stays
+// byte for byte as it was, while the tool's count still sees all of its levels.
+TEST_F(DamagedSeasonsTest, AFileBeyondTheLevelLimitIsNeverRewritten) {
+    std::string levels;
+    for (int n = 1; n <= LevelModel::MAX_LEVEL_CNT + 1; ++n) levels += plainLevel(n, 14 + n % 100);
+    const std::string text = plainSeason(std::to_string(LevelModel::MAX_LEVEL_CNT + 1), levels);
+    writeFile(customPath(1), text);
+    EXPECT_EQ(LevelModel::getLevelCnt(1, true), LevelModel::MAX_LEVEL_CNT);
+    EXPECT_EQ(LevelModel::getStoredLevelCntOfFile(customPath(1)), LevelModel::MAX_LEVEL_CNT + 1);
+
+    LevelData level = oneDotLevel(30);
+    EXPECT_FALSE(LevelModel::saveLevelData(1, 1, true, level));
+    EXPECT_EQ(LevelModel::lastWriteError(), LevelModel::WriteError::TooManyLevels);
+    EXPECT_FALSE(LevelModel::saveLevelDataAll(1, true));
+    EXPECT_EQ(LevelModel::appendLevelData(1, true, level), 0);
+    EXPECT_FALSE(LevelModel::deleteLevelData(1, 1, true));
+    EXPECT_EQ(LevelModel::lastWriteError(), LevelModel::WriteError::TooManyLevels);
+    EXPECT_EQ(readFile(customPath(1)), text);
+    EXPECT_FALSE(std::filesystem::exists(damagedPath(1)));
+}
+
+// Adding levels stops at the limit: a batch takes what there is room for and says how many, a
+// single level beyond it is refused.
+TEST_F(DamagedSeasonsTest, AddingLevelsStopsAtTheLimit) {
+    std::vector<LevelData> levels;
+    for (int n = 0; n < 1500; ++n) levels.push_back(oneDotLevel(14 + n % 200));
+    int first = 0;
+    int taken = 0;
+    ASSERT_TRUE(LevelModel::appendLevelsToFile(customPath(1), levels, first, taken));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(taken, LevelModel::MAX_LEVEL_CNT);
+    EXPECT_EQ(LevelModel::getStoredLevelCntOfFile(customPath(1)), LevelModel::MAX_LEVEL_CNT);
+    const std::string full = readFile(customPath(1));
+    LevelData level = oneDotLevel(30);
+    EXPECT_EQ(LevelModel::appendLevelData(1, true, level), 0);
+    EXPECT_EQ(LevelModel::lastWriteError(), LevelModel::WriteError::SeasonFull);
+    EXPECT_FALSE(LevelModel::saveLevelData(1, LevelModel::MAX_LEVEL_CNT + 1, true, level));
+    EXPECT_EQ(readFile(customPath(1)), full);
+    // Replacing a level of a full season is still a save like any other.
+    EXPECT_TRUE(LevelModel::saveLevelData(1, LevelModel::MAX_LEVEL_CNT, true, level));
 }

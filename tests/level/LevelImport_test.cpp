@@ -205,4 +205,32 @@ TEST_F(LevelImportTest, BadTextOrAnUnreadableSeasonChangesNothing) {
     EXPECT_TRUE(strayFiles().empty());
 }
 
+// An import stops at the season's limit and says how many levels it took; a full season takes
+// none, and a file beyond the limit is kept as it is.
+TEST_F(LevelImportTest, AnImportStopsAtTheLevelLimitAndSaysHowManyItTook) {
+    writeCustomSeason({rowLevel(2)});
+    const std::string text = shareText(std::vector<LevelData>(1500, rowLevel(3)));
+    const LevelImport::tResult result = LevelImport::appendToCustomSeason(text, 1);
+    ASSERT_TRUE(result.ok()) << LevelImport::describe(result);
+    EXPECT_EQ(result.imported, LevelModel::MAX_LEVEL_CNT - 1);
+    EXPECT_EQ(result.offered, 1500);
+    EXPECT_EQ(result.firstNewLevel, 2);
+    EXPECT_EQ(LevelImport::describe(result),
+              "998 levels imported as level 2 onwards; the season is full at 999 levels, so 502 of the 1500 were "
+              "not imported");
+    EXPECT_EQ(LevelModel::getStoredLevelCntOfFile(customPath(1)), LevelModel::MAX_LEVEL_CNT);
+    EXPECT_EQ(dotsOf(levelOf(customPath(1), LevelModel::MAX_LEVEL_CNT)), dotsOf(rowLevel(3)));
+
+    const std::string full = readFile(customPath(1));
+    EXPECT_EQ(LevelImport::appendToCustomSeason(shareText({rowLevel(2)}), 1).outcome, LevelImport::SEASON_FULL);
+    EXPECT_EQ(readFile(customPath(1)), full);
+
+    const std::string beyond = "<season version=\"2\" level_cnt=\"1000\" encription=\"false\">" +
+                               shareText(std::vector<LevelData>(1000, rowLevel(2)), false) + "</season>";
+    writeFile(customPath(2), beyond);
+    EXPECT_EQ(LevelImport::appendToCustomSeason(shareText({rowLevel(2)}), 2).outcome,
+              LevelImport::SEASON_OVER_LIMIT);
+    EXPECT_EQ(readFile(customPath(2)), beyond);
+}
+
 }  // namespace

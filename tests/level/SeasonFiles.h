@@ -49,12 +49,15 @@ protected:
         return content.str();
     }
 
-    // Names in the writable directory other than the season files themselves.
+    // Names in the writable directory other than the season files themselves and their writers'
+    // lock files.
     std::vector<std::string> strayFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(writableDir())) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("cseason_", 0) != 0 || name.size() < 4 || name.substr(name.size() - 4) != ".xml") {
+            const bool season = name.rfind("cseason_", 0) == 0 &&
+                                (name.ends_with(".xml") || name.ends_with(".xml.lock"));
+            if (!season) {
                 names.push_back(name);
             }
         }

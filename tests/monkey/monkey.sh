@@ -90,7 +90,7 @@ while ((done_events < events)); do
     grep -qE 'Sanitizer|runtime error|LeakSanitizer' "$work/err.txt" && fail "a sanitizer report"
     grep -q '"error"' "$work/out.txt" && fail "a script line failed: $(grep -m1 '"error"' "$work/out.txt")"
     # Every file whole: no damaged copy, no temporary file left by a finished run, every season read.
-    if compgen -G "$data/*.damaged" > /dev/null; then fail "a file was kept aside as damaged"; fi
+    if compgen -G "$data/*.damaged*" > /dev/null; then fail "a file was kept aside as damaged"; fi
     if compgen -G "$data/.*.tmp-*" > /dev/null; then fail "a temporary file was left"; fi
     for season in "$data"/cseason_*.xml; do
         [[ -e $season ]] || continue

@@ -72,5 +72,30 @@ grep -q 'level 2 of the text cannot be read' <("$BIN" import altered.txt mine.xm
 grep -q 'holds no level' <("$BIN" import words.txt mine.xml 2>&1) || fail "a text without levels says so"
 "$BIN" import share.txt > /dev/null 2>&1 && fail "import without a season file is a usage error"
 
+# The level limit: an import of 1,500 levels into a new season takes 999 and says so; the full
+# season takes no more; a file of 1,000 levels is listed whole by show and check, and is never
+# rewritten by an import or an encode.
+python3 - <<'PY'
+level = ('  <level-{n}><dots><dot idx="0" type="0" pos="{p}"/><dot idx="1" type="0" pos="130"/></dots>'
+         '<lines><line type="0" dot1="0" dot2="1" status="0"/></lines><solution idxlist="0,1"/></level-{n}>\n')
+open('many.txt', 'w').write(''.join(level.format(n=n, p=14 + n % 100) for n in range(1, 1501)))
+open('big.xml', 'w').write('<?xml version="1.0" encoding="utf-8"?>\n<season version="2" level_cnt="1000" encription="false">\n'
+                           + ''.join(level.format(n=n, p=14 + n % 100) for n in range(1, 1001)) + '</season>\n')
+PY
+"$BIN" import many.txt limit.xml > out.txt 2> err.txt || fail "an import beyond the limit takes what fits"
+grep -qx '{"imported":999,"first":1}' out.txt || fail "1,500 imported: 999 taken: $(cat out.txt)"
+grep -q 'season is full at 999 levels, so 501 of the 1500 were not imported' err.txt ||
+    fail "the import says how many were left out: $(cat err.txt)"
+[[ $("$BIN" show limit.xml | wc -l) -eq 1000 ]] || fail "the season shows 999 levels after its header"
+"$BIN" import share.txt limit.xml > /dev/null 2> err.txt && fail "a full season takes no more"
+grep -q 'already holds 999 levels' err.txt || fail "a full season says so: $(cat err.txt)"
+cp big.xml big.before
+[[ $("$BIN" show big.xml | wc -l) -eq 1001 ]] || fail "show lists all 1,000 levels of the file"
+"$BIN" check big.xml | grep -qx '{"checked":1000,"failed":0}' || fail "check checks all 1,000 levels"
+"$BIN" import share.txt big.xml > /dev/null 2> err.txt && fail "an import into a file beyond the limit is refused"
+grep -q 'more than 999 levels' err.txt || fail "the refused import says why: $(cat err.txt)"
+"$BIN" encode big.xml big.xml 2> err.txt && fail "an encode in place of a file beyond the limit is refused"
+cmp -s big.before big.xml || fail "the file beyond the limit is kept as it was"
+
 echo "levels_import: $failures failed"
 [[ $failures -eq 0 ]]

@@ -59,7 +59,7 @@ int saveForever(const std::string& dir) {
 int check(const std::string& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 8 && name.compare(name.size() - 8, 8, ".damaged") == 0) {
+        if (name.find(".damaged") != std::string::npos) {
             std::fprintf(stderr, "check: %s was kept aside as damaged\n", name.c_str());
             return 1;
         }

@@ -33,6 +33,8 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << args[0] << ": " << LevelImport::describe(result) << "\n";
         return EXIT_STATUS_FAILURE;
     }
+    // A season that filled up took the first levels only: said on standard error as well.
+    if (result.offered > result.imported) err << args[0] << ": " << LevelImport::describe(result) << "\n";
     out << "{\"imported\":" << result.imported << ",\"first\":" << result.firstNewLevel << "}\n";
     return EXIT_STATUS_OK;
 }

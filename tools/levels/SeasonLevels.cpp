@@ -19,7 +19,8 @@ bool SeasonLevels::load(const std::string& path, std::vector<std::unique_ptr<Lev
             break;
     }
     const tSeason header = readSeasonHeader(document.doc());
-    const int count = countSeasonLevels(document.doc(), header);
+    // Every level the file holds, beyond the game's limit too: the tool shows a file as it is.
+    const int count = countStoredSeasonLevels(document.doc(), header);
     levels.clear();
     unreadable.clear();
     for (int number = 1; number <= count; ++number) {

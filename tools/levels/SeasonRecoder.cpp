@@ -40,7 +40,7 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
     const bool written = LevelModel::saveLevelDataToFile(in, outPath, 0, none);
     MyGame::setSaveLevelEncriptionOn(before);
     if (!written) {
-        err << args[1] << ": cannot be written" << fileProblem(outPath) << "\n";
+        err << args[1] << ": cannot be written (" << LevelModel::lastWriteErrorText() << ")\n";
         return EXIT_STATUS_FAILURE;
     }
     return EXIT_STATUS_OK;

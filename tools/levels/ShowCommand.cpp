@@ -39,9 +39,10 @@ int runShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             break;
     }
 
-    // The levels the game would load: none below version 2, else those the season holds.
+    // None below version 2, else those the season holds.
     const tSeason header = readSeasonHeader(document.doc());
-    const int count = countSeasonLevels(document.doc(), header);
+    // Every level the file holds, beyond the game's limit too: the tool shows a file as it is.
+    const int count = countStoredSeasonLevels(document.doc(), header);
     int first = 1;
     int last = count;
     if (only) {
