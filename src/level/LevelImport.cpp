@@ -111,7 +111,7 @@ std::string LevelImport::describe(const tResult& result) {
             if (left > 0) {
                 text += "; the season is full at " + std::to_string(LevelModel::MAX_LEVEL_CNT) + " levels, so " +
                         std::to_string(left) + " of the " + std::to_string(result.offered - there) +
-                        " new ones were not imported";
+                        (there > 0 ? " new ones" : "") + " were not imported";
             }
             return text;
         }

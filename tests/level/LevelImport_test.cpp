@@ -10,6 +10,8 @@
 #include "SeasonFiles.h"
 #include "app/MyGame.h"
 #include "level/LevelImport.h"
+
+#include "level/LevelFigure.h"
 #include "level/LevelModel.h"
 #include "util/AtomicFile.h"
 
@@ -36,6 +38,26 @@ LevelData rowLevel(int n, const std::string& author = "") {
     for (int i = 0; i < n; ++i) level.addSolution(i);
     level.setAuthor(author);
     return level;
+}
+
+// `count` levels of three dots that are all different figures (an import leaves out a level it
+// already holds): the middle dot moves, and the two lines take each kind and direction in turn.
+std::vector<LevelData> distinctLevels(int count) {
+    const std::pair<int, int> lineKinds[] = {{LINE_NORMAL, STATUS_BOTH_WAYS}, {LINE_NORMAL, STATUS_ONE_SIDE},
+                                             {LINE_DOUBLE, STATUS_BOTH_WAYS}, {LINE_DOUBLE, STATUS_ONE_SIDE},
+                                             {LINE_DIRECTION, STATUS_FORWARD},  {LINE_DIRECTION, STATUS_BACKWARD}};
+    std::vector<LevelData> levels(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        LevelData& level = levels[static_cast<size_t>(k)];
+        const int cells[] = {0, 1 + k % 200, 220};
+        for (int i = 0; i < 3; ++i) level.addDot(new tDotData{i, DOT_NORMAL, cells[i], nullptr});
+        const auto first = lineKinds[(k / 200) % 6];
+        const auto second = lineKinds[(k / 1200) % 6];
+        level.addLine(new tLineData{first.first, 0, 1, first.second, nullptr, 0});
+        level.addLine(new tLineData{second.first, 1, 2, second.second, nullptr, 0});
+        for (int i = 0; i < 3; ++i) level.addSolution(i);
+    }
+    return levels;
 }
 
 std::vector<std::tuple<int, int, int>> dotsOf(const LevelData& level) {
@@ -209,7 +231,8 @@ TEST_F(LevelImportTest, BadTextOrAnUnreadableSeasonChangesNothing) {
 // none, and a file beyond the limit is kept as it is.
 TEST_F(LevelImportTest, AnImportStopsAtTheLevelLimitAndSaysHowManyItTook) {
     writeCustomSeason({rowLevel(2)});
-    const std::string text = shareText(std::vector<LevelData>(1500, rowLevel(3)));
+    const std::vector<LevelData> offered = distinctLevels(1500);
+    const std::string text = shareText(offered);
     const LevelImport::tResult result = LevelImport::appendToCustomSeason(text, 1);
     ASSERT_TRUE(result.ok()) << LevelImport::describe(result);
     EXPECT_EQ(result.imported, LevelModel::MAX_LEVEL_CNT - 1);
@@ -219,14 +242,21 @@ TEST_F(LevelImportTest, AnImportStopsAtTheLevelLimitAndSaysHowManyItTook) {
               "998 levels imported as level 2 onwards; the season is full at 999 levels, so 502 of the 1500 were "
               "not imported");
     EXPECT_EQ(LevelModel::getStoredLevelCntOfFile(customPath(1)), LevelModel::MAX_LEVEL_CNT);
-    EXPECT_EQ(dotsOf(levelOf(customPath(1), LevelModel::MAX_LEVEL_CNT)), dotsOf(rowLevel(3)));
+    LevelData lastTaken = offered[997];
+    EXPECT_EQ(LevelFigure::key(levelOf(customPath(1), LevelModel::MAX_LEVEL_CNT)),
+              LevelFigure::key(LevelModel::getAlignLevelData(lastTaken)));
 
     const std::string full = readFile(customPath(1));
-    EXPECT_EQ(LevelImport::appendToCustomSeason(shareText({rowLevel(2)}), 1).outcome, LevelImport::SEASON_FULL);
+    // A level the full season does not hold yet finds no room; one it holds is simply already there.
+    EXPECT_EQ(LevelImport::appendToCustomSeason(shareText({rowLevel(4)}), 1).outcome, LevelImport::SEASON_FULL);
+    const LevelImport::tResult again = LevelImport::appendToCustomSeason(shareText({rowLevel(2)}), 1);
+    EXPECT_EQ(again.outcome, LevelImport::IMPORTED);
+    EXPECT_EQ(again.imported, 0);
+    EXPECT_EQ(again.alreadyThere, 1);
     EXPECT_EQ(readFile(customPath(1)), full);
 
     const std::string beyond = "<season version=\"2\" level_cnt=\"1000\" encription=\"false\">" +
-                               shareText(std::vector<LevelData>(1000, rowLevel(2)), false) + "</season>";
+                               shareText(distinctLevels(1000), false) + "</season>";
     writeFile(customPath(2), beyond);
     EXPECT_EQ(LevelImport::appendToCustomSeason(shareText({rowLevel(2)}), 2).outcome,
               LevelImport::SEASON_OVER_LIMIT);

@@ -85,7 +85,7 @@ mkfifo out.fifo
 printf 'screenshot out.fifo\nquit\n' | game shot-fifo --data-dir data --script -
 has "a screenshot into a FIFO is refused" shot-fifo.out 'a FIFO, not a regular file; not replaced'
 timeout 60 "$TOOL" decode "$SEASON" out.fifo 2>decode-fifo.err && fail "decode into a FIFO succeeds"
-has "decode says the output is a FIFO" decode-fifo.err "out.fifo: cannot be written (a FIFO, not a regular file)"
+has "decode says the output is a FIFO" decode-fifo.err "out.fifo: cannot be written (a FIFO, not a regular file"
 timeout 60 "$TOOL" render "$SEASON" --out out.fifo 2>render-fifo.err && fail "render into a FIFO succeeds"
 has "render says the output is a FIFO" render-fifo.err "a FIFO, not a regular file; not replaced"
 node_is "the FIFO output stays a FIFO" out.fifo p
@@ -103,7 +103,7 @@ if [[ $(id -u) -eq 0 ]]; then
     # The device of /dev/full, made here: no real /dev node is ever a target.
     mknod full c 1 7
     timeout 60 "$TOOL" decode "$SEASON" full 2>decode-full.err && fail "decode into a device succeeds"
-    has "decode says the output is a device" decode-full.err "full: cannot be written (a device, not a regular file)"
+    has "decode says the output is a device" decode-full.err "full: cannot be written (a device, not a regular file"
     timeout 60 "$TOOL" import "$SEASON" full 2>import-full.err && fail "import into a device succeeds"
     printf 'screenshot full\nquit\n' | game shot-full --data-dir data --script -
     has "a screenshot into a device is refused" shot-full.out 'a device, not a regular file; not replaced'

@@ -78,7 +78,16 @@ grep -q 'holds no level' <("$BIN" import words.txt mine.xml 2>&1) || fail "a tex
 python3 - <<'PY'
 level = ('  <level-{n}><dots><dot idx="0" type="0" pos="{p}"/><dot idx="1" type="0" pos="130"/></dots>'
          '<lines><line type="0" dot1="0" dot2="1" status="0"/></lines><solution idxlist="0,1"/></level-{n}>\n')
-open('many.txt', 'w').write(''.join(level.format(n=n, p=14 + n % 100) for n in range(1, 1501)))
+# 1,500 different figures (an import leaves out a level the season already holds): three dots,
+# the middle one moving, the two lines taking each kind and direction in turn.
+kinds = [(0, 0), (0, 1), (1, 0), (1, 1), (3, 1), (3, 2)]
+def distinct(n, k):
+    (t1, s1), (t2, s2) = kinds[(k // 200) % 6], kinds[(k // 1200) % 6]
+    return ('  <level-{n}><dots><dot idx="0" type="0" pos="0"/><dot idx="1" type="0" pos="{p}"/>'
+            '<dot idx="2" type="0" pos="220"/></dots><lines><line type="{t1}" dot1="0" dot2="1" status="{s1}"/>'
+            '<line type="{t2}" dot1="1" dot2="2" status="{s2}"/></lines><solution idxlist="0,1,2"/></level-{n}>\n'
+            ).format(n=n, p=1 + k % 200, t1=t1, s1=s1, t2=t2, s2=s2)
+open('many.txt', 'w').write(''.join(distinct(n, n - 1) for n in range(1, 1501)))
 open('big.xml', 'w').write('<?xml version="1.0" encoding="utf-8"?>\n<season version="2" level_cnt="1000" encription="false">\n'
                            + ''.join(level.format(n=n, p=14 + n % 100) for n in range(1, 1001)) + '</season>\n')
 PY
