@@ -21,6 +21,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "level/LevelModel.h"
+#include "play/StrokeTracer.h"
 #include "ui/FSAlertLayer.h"
 #include "ui/HelpManager.h"
 #include "util/Utils.h"
@@ -321,12 +322,33 @@ bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
 
 void PlayLayer::onTouchMoved(const engine::Touch& touch) {
     if (mIsLevelEnded) return;
+    reachDotsOnTheWay(touch);
+    if (mIsLevelEnded) return;
     onTouchMovesOrEnded(touch, false);
 }
 
 void PlayLayer::onTouchEnded(const engine::Touch& touch) {
     if (mIsLevelEnded) return;
+    reachDotsOnTheWay(touch);
+    if (mIsLevelEnded) return;
     onTouchMovesOrEnded(touch, true);
+}
+
+void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
+    // Where the finger was one event earlier gives the way it was heading; a new touch has none.
+    engine::Vec2 before = touch.id == mFingerTouchId ? mFingerBefore : touch.previousLocation;
+    mFingerTouchId = touch.id;
+    mFingerBefore = touch.previousLocation;
+    engine::Touch stopped = touch;
+    for (int i = 0; i < StrokeTracer::MAX_STOPS_PER_MOVE && mStroke.isDrawing() && !mIsLevelEnded; ++i) {
+        const tTraceStop stop = StrokeTracer::nextStop(mLevelData, mStroke.current(), before,
+                                                       stopped.previousLocation, touch.location, MyGame::getSm());
+        if (stop.dot == nullptr) return;
+        before = stopped.previousLocation;
+        stopped.location = stop.point;
+        onTouchMovesOrEnded(stopped, false);
+        stopped.previousLocation = stop.point;
+    }
 }
 
 // A cancelled touch leaves the stroke as it is.

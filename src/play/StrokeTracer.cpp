@@ -1,0 +1,199 @@
+#include "play/StrokeTracer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "play/StrokeRules.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float NO_FIT = -1.0f;
+
+bool isFinite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+Vec2 centreOf(const tDotData& dot) { return LevelGrid::cellPoint(dot.pos); }
+
+// The far end of a line the finger can follow from a dot: warp lines are jumps, not ways.
+tDotData* followedEnd(const LevelData& level, const tLineData& line, const tDotData& at) {
+    if (line.type == LINE_WARP) return nullptr;
+    if (line.dot1 != at.idx && line.dot2 != at.idx) return nullptr;
+    tDotData* end = level.findDotByIdx(line.dot1 == at.idx ? line.dot2 : line.dot1);
+    return end == &at ? nullptr : end;
+}
+
+// How well the finger at `x` fits having turned at `bend`, which it came to along `arrival` from
+// `before`: its distance from the nearest other line that leaves the bend (0 when the chord has
+// just entered the box of that line's far end). NO_FIT when no such line is within the corridor,
+// or when the finger is still as near the line it arrived on (it has not turned yet).
+float fitAfterBend(const LevelData& level, const tDotData& before, const tDotData& bend, const tLineData& arrival,
+                   const Vec2& x, const tDotData* entered, const tDotData& waiting, float corridor) {
+    const Vec2 bendPoint = centreOf(bend);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const tLineData* line : level.getLines()) {
+        if (line == &arrival) continue;
+        const tDotData* onward = followedEnd(level, *line, bend);
+        // A way back to the waiting dot is no turn: the finger would be on a line from that dot.
+        if (onward == nullptr || onward == &waiting) continue;
+        if (onward == entered) return 0.0f;
+        nearest = std::min(nearest, StrokeTracer::distanceToSegment(x, bendPoint, centreOf(*onward)));
+    }
+    if (nearest > corridor) return NO_FIT;
+    if (nearest >= StrokeTracer::distanceToSegment(x, centreOf(before), bendPoint)) return NO_FIT;
+    return nearest;
+}
+
+// The dot at the far end of a line from the waiting dot on which the finger turned back: it was
+// heading to that dot along the line and now runs back along it (or on only a little way after a
+// step twice as long), and a finger that kept the speed of its faster step had time to enter the
+// dot's box and come back.
+tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const Vec2& before, const Vec2& from,
+                        const Vec2& to, float sm) {
+    const float half = LevelGrid::HIT_BOX_SIZE * sm * 0.5f;
+    const float corridor = StrokeTracer::LINE_CORRIDOR * sm;
+    const Vec2 heading = from - before;
+    const Vec2 chord = to - from;
+    const float travel = std::max(heading.length(), chord.length());
+    if (heading.length() <= 0.0f) return nullptr;
+    const Vec2 start = centreOf(current);
+    for (const tLineData* line : level.getLines()) {
+        tDotData* end = followedEnd(level, *line, current);
+        if (end == nullptr || StrokeRules::isUsedUp(*line)) continue;
+        if (LevelGrid::hitBoxContains(end->pos, from, sm)) continue;
+        const Vec2 endPoint = centreOf(*end);
+        if (StrokeTracer::distanceToSegment(from, start, endPoint) > corridor ||
+            StrokeTracer::distanceToSegment(to, start, endPoint) > corridor)
+            continue;
+        const Vec2 towards = (endPoint - start).normalized();
+        const float headingAlong = heading.x * towards.x + heading.y * towards.y;
+        if (headingAlong < 0.7f * heading.length()) continue;
+        const float chordAlong = chord.x * towards.x + chord.y * towards.y;
+        if (chordAlong > 0.0f && 2.0f * chord.length() > heading.length()) continue;
+        const float needed = (endPoint - from).length() + (endPoint - to).length() - 2.0f * half;
+        if (needed <= travel) return end;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+float StrokeTracer::distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b) {
+    const Vec2 ab = b - a;
+    const float lengthSq = ab.x * ab.x + ab.y * ab.y;
+    float t = 0.0f;
+    if (lengthSq > 0.0f) t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSq, 0.0f, 1.0f);
+    return (p - (a + ab * t)).length();
+}
+
+float StrokeTracer::entryIntoBox(const Vec2& a, const Vec2& b, const Vec2& centre, float side) {
+    const float half = side * 0.5f;
+    float enter = 0.0f;
+    float leave = 1.0f;
+    const float starts[2] = {a.x, a.y};
+    const float deltas[2] = {b.x - a.x, b.y - a.y};
+    const float lows[2] = {centre.x - half, centre.y - half};
+    const float highs[2] = {centre.x + half, centre.y + half};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float start = starts[axis];
+        const float delta = deltas[axis];
+        if (delta == 0.0f) {
+            if (!(lows[axis] < start && start < highs[axis])) return -1.0f;
+            continue;
+        }
+        float t0 = (lows[axis] - start) / delta;
+        float t1 = (highs[axis] - start) / delta;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    // Open box: the segment must have points strictly inside, not only touch an edge.
+    return enter < leave ? enter : -1.0f;
+}
+
+tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* current, const Vec2& before,
+                                  const Vec2& from, const Vec2& to, float sm) {
+    if (current == nullptr || !isFinite(before) || !isFinite(from) || !isFinite(to)) return {};
+    const float side = LevelGrid::HIT_BOX_SIZE * sm;
+    const float corridor = LINE_CORRIDOR * sm;
+
+    // The first box the chord enters (any dot: there the finger is known to have been) and the
+    // first box of a dot the stroke can go to. Boxes that hold `from` are where the finger was.
+    const tDotData* entered = nullptr;
+    float enteredAt = 2.0f;
+    tDotData* reachable = nullptr;
+    float reachableAt = 2.0f;
+    for (const auto& [pos, dot] : level.getDots()) {
+        if (LevelGrid::hitBoxContains(pos, from, sm)) continue;
+        const float t = entryIntoBox(from, to, centreOf(*dot), side);
+        if (t < 0.0f) continue;
+        if (t < enteredAt) {
+            entered = dot;
+            enteredAt = t;
+        }
+        if (t < reachableAt && StrokeRules::isReachable(level, current, dot)) {
+            reachable = dot;
+            reachableAt = t;
+        }
+    }
+    const Vec2 x = entered != nullptr ? from + (to - from) * enteredAt : to;
+    // A finger still in the waiting dot's box is on that dot: it is on every line from there.
+    const Vec2 start = centreOf(*current);
+    const Vec2 on = LevelGrid::hitBoxContains(current->pos, from, sm) ? start : from;
+
+    // The bend that fits best: on the line to it when the last event came, and on a line from it
+    // (or from one dot further) now. Fits of one bend are preferred to fits of two. No bend is
+    // looked for while the chord runs along a line from the waiting dot: the finger may simply be
+    // following that line.
+    bool alongLine = false;
+    for (const tLineData* line : level.getLines()) {
+        const tDotData* end = followedEnd(level, *line, *current);
+        if (end == nullptr) continue;
+        const Vec2 endPoint = centreOf(*end);
+        if (distanceToSegment(on, start, endPoint) <= corridor && distanceToSegment(x, start, endPoint) <= corridor) {
+            alongLine = true;
+            break;
+        }
+    }
+    tDotData* bend = nullptr;
+    float bendDistance = 0.0f;
+    float bendScore = std::numeric_limits<float>::infinity();
+    int bendDepth = 3;
+    for (const tLineData* first : level.getLines()) {
+        if (alongLine) break;
+        tDotData* next = followedEnd(level, *first, *current);
+        if (next == nullptr || next == entered || StrokeRules::isUsedUp(*first)) continue;
+        if (LevelGrid::hitBoxContains(next->pos, from, sm)) continue;
+        const float distance = distanceToSegment(on, start, centreOf(*next));
+        if (distance > corridor) continue;
+        const auto consider = [&](float fit, int depth) {
+            if (fit == NO_FIT) return;
+            const float score = distance + fit;
+            if (depth < bendDepth || (depth == bendDepth && score < bendScore)) {
+                bend = next;
+                bendDistance = distance;
+                bendScore = score;
+                bendDepth = depth;
+            }
+        };
+        const float fit = fitAfterBend(level, *current, *next, *first, x, entered, *current, corridor);
+        consider(fit, 1);
+        if (fit != NO_FIT || bendDepth == 1) continue;
+        for (const tLineData* second : level.getLines()) {
+            if (second == first) continue;
+            const tDotData* further = followedEnd(level, *second, *next);
+            if (further == nullptr || further == current || further == entered) continue;
+            consider(fitAfterBend(level, *next, *further, *second, x, entered, *current, corridor), 2);
+        }
+    }
+
+    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(level, *current, before, from, to, sm);
+
+    tDotData* stop = reachable;
+    if (bend != nullptr &&
+        (reachable == nullptr || bendDistance < distanceToSegment(on, start, centreOf(*reachable))))
+        stop = bend;
+    if (stop == nullptr) return {};
+    return {stop, centreOf(*stop)};
+}
