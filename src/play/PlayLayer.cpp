@@ -335,19 +335,35 @@ void PlayLayer::onTouchEnded(const engine::Touch& touch) {
 }
 
 void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
-    // Where the finger was one event earlier gives the way it was heading; a new touch has none.
-    engine::Vec2 before = touch.id == mFingerTouchId ? mFingerBefore : touch.previousLocation;
+    // The way of the event before gives the finger's heading and speed; a new touch has none.
+    tFingerWay way;
+    const bool sameTouch = touch.id == mFingerTouchId;
+    way.before = sameTouch ? mFingerBefore : touch.previousLocation;
+    way.previousLength = sameTouch ? mFingerWayLength : 0.0f;
+    way.from = touch.previousLocation;
+    way.to = touch.location;
     mFingerTouchId = touch.id;
-    mFingerBefore = touch.previousLocation;
+    mFingerWayLength = 0.0f;
     engine::Touch stopped = touch;
     for (int i = 0; i < StrokeTracer::MAX_STOPS_PER_MOVE && mStroke.isDrawing() && !mIsLevelEnded; ++i) {
-        const tTraceStop stop = StrokeTracer::nextStop(mLevelData, mStroke.current(), before,
-                                                       stopped.previousLocation, touch.location, MyGame::getSm());
-        if (stop.dot == nullptr) return;
-        before = stopped.previousLocation;
+        const tTraceStop stop = StrokeTracer::nextStop(mLevelData, mStroke.current(), way, MyGame::getSm());
+        if (stop.dot == nullptr) break;
+        mFingerWayLength += (stop.point - way.from).length();
+        way.before = way.from;
+        way.from = stop.point;
         stopped.location = stop.point;
         onTouchMovesOrEnded(stopped, false);
         stopped.previousLocation = stop.point;
+    }
+    // A finger still in the box of its last stop has not passed that dot's centre yet: the stop
+    // says nothing of its heading, and the event's own chord does.
+    if (way.from == touch.previousLocation ||
+        StrokeRules::hitTestDot(mLevelData, touch.location, MyGame::getSm()) != nullptr) {
+        mFingerBefore = touch.previousLocation;
+        mFingerWayLength = (touch.location - touch.previousLocation).length();
+    } else {
+        mFingerBefore = way.from;
+        mFingerWayLength += (touch.location - way.from).length();
     }
 }
 

@@ -158,9 +158,11 @@ private:
     // The player's stroke over mLevelData: the dot it waits at and the path so far.
     StrokeState mStroke{mLevelData};
     engine::Sprite* mTouchMarker = nullptr;
-    // The touch whose way reachDotsOnTheWay follows, and where its finger was one event earlier.
+    // The touch whose way reachDotsOnTheWay follows, the last point of its last event's way before
+    // the touch's location (its last stop, or its start) and that way's length.
     int mFingerTouchId = 0;
     engine::Vec2 mFingerBefore;
+    float mFingerWayLength = 0.0f;
     int mFailedCnt = 0;
     bool mIsShowingSolution = false;
     // The level was cleared or lost: the board takes no stroke until the retry button reopens it.

@@ -49,13 +49,14 @@ float fitAfterBend(const LevelData& level, const tDotData& before, const tDotDat
 // heading to that dot along the line and now runs back along it (or on only a little way after a
 // step twice as long), and a finger that kept the speed of its faster step had time to enter the
 // dot's box and come back.
-tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const Vec2& before, const Vec2& from,
-                        const Vec2& to, float sm) {
+tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const tFingerWay& way, float sm) {
     const float half = LevelGrid::HIT_BOX_SIZE * sm * 0.5f;
     const float corridor = StrokeTracer::LINE_CORRIDOR * sm;
-    const Vec2 heading = from - before;
+    const Vec2& from = way.from;
+    const Vec2& to = way.to;
+    const Vec2 heading = from - way.before;
     const Vec2 chord = to - from;
-    const float travel = std::max(heading.length(), chord.length());
+    const float travel = std::max({way.previousLength, heading.length(), chord.length()});
     if (heading.length() <= 0.0f) return nullptr;
     const Vec2 start = centreOf(current);
     for (const tLineData* line : level.getLines()) {
@@ -70,9 +71,9 @@ tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const V
         const float headingAlong = heading.x * towards.x + heading.y * towards.y;
         if (headingAlong < 0.7f * heading.length()) continue;
         const float chordAlong = chord.x * towards.x + chord.y * towards.y;
-        if (chordAlong > 0.0f && 2.0f * chord.length() > heading.length()) continue;
+        if (chordAlong > 0.0f && 2.0f * chord.length() > travel) continue;
         const float needed = (endPoint - from).length() + (endPoint - to).length() - 2.0f * half;
-        if (needed <= travel) return end;
+        if (needed <= travel + half) return end;
     }
     return nullptr;
 }
@@ -112,9 +113,11 @@ float StrokeTracer::entryIntoBox(const Vec2& a, const Vec2& b, const Vec2& centr
     return enter < leave ? enter : -1.0f;
 }
 
-tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* current, const Vec2& before,
-                                  const Vec2& from, const Vec2& to, float sm) {
-    if (current == nullptr || !isFinite(before) || !isFinite(from) || !isFinite(to)) return {};
+tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* current, const tFingerWay& way, float sm) {
+    const Vec2& from = way.from;
+    const Vec2& to = way.to;
+    if (current == nullptr || !isFinite(way.before) || !isFinite(from) || !isFinite(to)) return {};
+    if (!std::isfinite(way.previousLength)) return {};
     const float side = LevelGrid::HIT_BOX_SIZE * sm;
     const float corridor = LINE_CORRIDOR * sm;
 
@@ -188,7 +191,7 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
         }
     }
 
-    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(level, *current, before, from, to, sm);
+    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(level, *current, way, sm);
 
     tDotData* stop = reachable;
     if (bend != nullptr &&

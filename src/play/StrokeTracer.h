@@ -4,6 +4,14 @@
 #include "level/LevelData.h"
 #include "level/LevelGrid.h"
 
+// The finger's way between two touch events, and how it came there.
+struct tFingerWay {
+    engine::Vec2 before;          // the last point of the way before: its last stop, or its start
+    float previousLength = 0.0f;  // how long the way before was (the finger's speed); 0: unknown
+    engine::Vec2 from;            // where the finger was at the last event (or its last stop)
+    engine::Vec2 to;              // where it is now
+};
+
 // Where the finger is taken to have stopped on its way from one touch event to the next.
 struct tTraceStop {
     tDotData* dot = nullptr;  // the dot reached; null when the way reaches no further dot
@@ -29,7 +37,8 @@ struct tTraceStop {
 // - A turn on the dot at the end of the line the finger is on: it was heading along a line from
 //   the waiting dot towards that dot (from `before` to `from`), and the chord runs back along the
 //   line, or on only a little way after a step twice as long, where a finger that kept its speed
-//   had time to enter the dot's box and come back.
+//   (the longest of the way before, its last straight step and the chord) had time to enter the
+//   dot's box and come back.
 //
 // Nothing here changes the level: the caller moves the stroke, asks again from the stop's point
 // with the same end, and stops asking when no dot is reached (or after MAX_STOPS_PER_MOVE).
@@ -43,12 +52,11 @@ public:
     // The most stops one move event yields; a finger crosses far fewer dots between two events.
     static constexpr int MAX_STOPS_PER_MOVE = 32;
 
-    // The first dot the finger reached on its way from `from` to `to`, with the stroke waiting at
-    // `current`; `before` is where the finger was at the event before `from` (equal to `from`
-    // when not known). No stop for no current dot, for points that are not finite, or when the
-    // way reaches nothing; a dot whose box holds `from` is where the finger already was.
-    static tTraceStop nextStop(const LevelData& level, const tDotData* current, const engine::Vec2& before,
-                               const engine::Vec2& from, const engine::Vec2& to, float sm);
+    // The first dot the finger reached on its way, with the stroke waiting at `current` (a way
+    // whose `before` equals `from` has no known heading). No stop for no current dot, for points
+    // that are not finite, or when the way reaches nothing; a dot whose box holds `from` is where
+    // the finger already was.
+    static tTraceStop nextStop(const LevelData& level, const tDotData* current, const tFingerWay& way, float sm);
 
     // The distance from a point to a segment.
     static float distanceToSegment(const engine::Vec2& p, const engine::Vec2& a, const engine::Vec2& b);

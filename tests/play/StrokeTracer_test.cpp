@@ -26,7 +26,7 @@ LevelData triangle() {
 }
 
 int stopIdx(const LevelData& level, int current, Vec2 before, Vec2 from, Vec2 to) {
-    const tTraceStop stop = StrokeTracer::nextStop(level, level.findDotByIdx(current), before, from, to, 1.0f);
+    const tTraceStop stop = StrokeTracer::nextStop(level, level.findDotByIdx(current), {before, 0.0f, from, to}, 1.0f);
     return stop.dot != nullptr ? stop.dot->idx : -1;
 }
 
@@ -67,14 +67,14 @@ TEST(StrokeTracer, AStopIsTheDotsCentreAndTheWayOnFromThereFindsTheNext) {
     // One event from the middle of 0-1 to just past 2 on the way to 3: two stops, then none.
     const Vec2 from = along(d0, d1, 50);
     const Vec2 to = along(d2, d3, 20);
-    tTraceStop stop = StrokeTracer::nextStop(level, level.findDotByIdx(0), d0, from, to, 1.0f);
+    tTraceStop stop = StrokeTracer::nextStop(level, level.findDotByIdx(0), {d0, 0.0f, from, to}, 1.0f);
     ASSERT_NE(stop.dot, nullptr);
     EXPECT_EQ(stop.dot->idx, 1);
     EXPECT_EQ(stop.point, d1);
-    stop = StrokeTracer::nextStop(level, level.findDotByIdx(1), from, stop.point, to, 1.0f);
+    stop = StrokeTracer::nextStop(level, level.findDotByIdx(1), {from, 0.0f, stop.point, to}, 1.0f);
     ASSERT_NE(stop.dot, nullptr);
     EXPECT_EQ(stop.dot->idx, 2);
-    EXPECT_EQ(StrokeTracer::nextStop(level, level.findDotByIdx(2), d1, d2, to, 1.0f).dot, nullptr);
+    EXPECT_EQ(StrokeTracer::nextStop(level, level.findDotByIdx(2), {d1, 0.0f, d2, to}, 1.0f).dot, nullptr);
 }
 
 TEST(StrokeTracer, PointsThatAreNotFiniteReachNothing) {
