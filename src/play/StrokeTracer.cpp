@@ -64,14 +64,17 @@ tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const t
         if (end == nullptr || StrokeRules::isUsedUp(*line)) continue;
         if (LevelGrid::hitBoxContains(end->pos, from, sm)) continue;
         const Vec2 endPoint = centreOf(*end);
-        if (StrokeTracer::distanceToSegment(from, start, endPoint) > corridor ||
-            StrokeTracer::distanceToSegment(to, start, endPoint) > corridor)
-            continue;
+        if (StrokeTracer::distanceToSegment(from, start, endPoint) > corridor) continue;
         const Vec2 towards = (endPoint - start).normalized();
         const float headingAlong = heading.x * towards.x + heading.y * towards.y;
         if (headingAlong < 0.7f * heading.length()) continue;
+        // Still near the line: back along it, or onto a line that leaves the far end at a sharp
+        // angle (too near the line it came on for a bend to be found). Only a chord that runs back
+        // (or on only a little way after a step twice as long) can be a turn on the same line.
+        if (StrokeTracer::distanceToSegment(to, start, endPoint) > corridor) continue;
+        const bool onward = fitAfterBend(level, current, *end, *line, to, nullptr, current, corridor) != NO_FIT;
         const float chordAlong = chord.x * towards.x + chord.y * towards.y;
-        if (chordAlong > 0.0f && 2.0f * chord.length() > travel) continue;
+        if (!onward && chordAlong > 0.0f && 2.0f * chord.length() > travel) continue;
         const float needed = (endPoint - from).length() + (endPoint - to).length() - 2.0f * half;
         if (needed <= travel + half) return end;
     }
