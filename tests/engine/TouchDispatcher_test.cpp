@@ -155,7 +155,9 @@ TEST_F(TouchTest, WildLocationsAreClampedOrDroppedWithOneEventEach) {
         const size_t before = layer->events.size();
         touch(SceneRunner::TouchPhase::Moved, c.at.x, c.at.y);
         ASSERT_EQ(layer->events.size(), before + (c.kept ? 1 : 0));
-        if (c.kept) EXPECT_EQ(layer->events.back().second, c.arrives);
+        if (c.kept) {
+            EXPECT_EQ(layer->events.back().second, c.arrives);
+        }
     }
     // A lift where the finger cannot be ends the touch where it last was.
     touch(SceneRunner::TouchPhase::Ended, nan, nan);
