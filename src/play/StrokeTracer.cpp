@@ -149,25 +149,23 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
     const Vec2 on = LevelGrid::hitBoxContains(current->pos, from, sm) ? start : from;
 
     // The bend that fits best: on the line to it when the last event came, and on a line from it
-    // (or from one dot further) now. Fits of one bend are preferred to fits of two. No bend is
-    // looked for while the chord runs along a line from the waiting dot: the finger may simply be
-    // following that line.
-    bool alongLine = false;
+    // (or from one dot further) now. Fits of one bend are preferred to fits of two.
+    // How well the chord fits running along a line from the waiting dot: the farther of its ends
+    // from that line, for the best such line (infinite when none holds both ends).
+    float alongFit = std::numeric_limits<float>::infinity();
     for (const tLineData* line : level.getLines()) {
         const tDotData* end = followedEnd(level, *line, *current);
         if (end == nullptr) continue;
         const Vec2 endPoint = centreOf(*end);
-        if (distanceToSegment(on, start, endPoint) <= corridor && distanceToSegment(x, start, endPoint) <= corridor) {
-            alongLine = true;
-            break;
-        }
+        const float fit = std::max(distanceToSegment(on, start, endPoint), distanceToSegment(x, start, endPoint));
+        if (fit <= corridor) alongFit = std::min(alongFit, fit);
     }
+    const bool alongLine = alongFit <= corridor;
     tDotData* bend = nullptr;
     float bendDistance = 0.0f;
     float bendScore = std::numeric_limits<float>::infinity();
     int bendDepth = 3;
     for (const tLineData* first : level.getLines()) {
-        if (alongLine) break;
         tDotData* next = followedEnd(level, *first, *current);
         if (next == nullptr || next == entered || StrokeRules::isUsedUp(*first)) continue;
         if (LevelGrid::hitBoxContains(next->pos, from, sm)) continue;
@@ -194,6 +192,8 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
         }
     }
 
+    // A bend must fit better than the finger simply following a line from the waiting dot.
+    if (bend != nullptr && bendScore >= alongFit) bend = nullptr;
     if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(level, *current, way, sm);
 
     tDotData* stop = reachable;
