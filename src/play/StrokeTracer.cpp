@@ -11,6 +11,8 @@ namespace {
 using engine::Vec2;
 
 constexpr float NO_FIT = -1.0f;
+// Design units of fit that one unit of extra way round a bend costs.
+constexpr float DETOUR_WEIGHT = 0.05f;
 
 bool isFinite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -171,9 +173,11 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
         if (LevelGrid::hitBoxContains(next->pos, from, sm)) continue;
         const float distance = distanceToSegment(on, start, centreOf(*next));
         if (distance > corridor) continue;
-        const auto consider = [&](float fit, int depth) {
+        // The fit, and a little for the way round the bend being longer than the chord: of two
+        // bends that fit as well, the finger more likely took the shorter way.
+        const auto consider = [&](float fit, int depth, float way) {
             if (fit == NO_FIT) return;
-            const float score = distance + fit;
+            const float score = distance + fit + DETOUR_WEIGHT * (way - (x - from).length());
             if (depth < bendDepth || (depth == bendDepth && score < bendScore)) {
                 bend = next;
                 bendDistance = distance;
@@ -181,14 +185,18 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
                 bendDepth = depth;
             }
         };
+        const Vec2 nextPoint = centreOf(*next);
+        const float toNext = (nextPoint - from).length();
         const float fit = fitAfterBend(level, *current, *next, *first, x, entered, *current, corridor);
-        consider(fit, 1);
+        consider(fit, 1, toNext + (x - nextPoint).length());
         if (fit != NO_FIT || bendDepth == 1) continue;
         for (const tLineData* second : level.getLines()) {
             if (second == first) continue;
             const tDotData* further = followedEnd(level, *second, *next);
             if (further == nullptr || further == current || further == entered) continue;
-            consider(fitAfterBend(level, *next, *further, *second, x, entered, *current, corridor), 2);
+            const Vec2 furtherPoint = centreOf(*further);
+            consider(fitAfterBend(level, *next, *further, *second, x, entered, *current, corridor), 2,
+                     toNext + (furtherPoint - nextPoint).length() + (x - furtherPoint).length());
         }
     }
 
