@@ -348,7 +348,9 @@ void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
     for (int i = 0; i < StrokeTracer::MAX_STOPS_PER_MOVE && mStroke.isDrawing() && !mIsLevelEnded; ++i) {
         const tTraceStop stop = StrokeTracer::nextStop(mLevelData, mStroke.current(), way, MyGame::getSm());
         if (stop.dot == nullptr) break;
-        mFingerWayLength += (stop.point - way.from).length();
+        const float leg = (stop.point - way.from).length();
+        mFingerWayLength += leg;
+        way.previousLength = std::max(0.0f, way.previousLength - leg);
         way.before = way.from;
         way.from = stop.point;
         stopped.location = stop.point;

@@ -58,7 +58,7 @@ tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const t
     const Vec2& to = way.to;
     const Vec2 heading = from - way.before;
     const Vec2 chord = to - from;
-    const float travel = std::max({way.previousLength, heading.length(), chord.length()});
+    const float travel = std::max(way.previousLength, chord.length());
     if (heading.length() <= 0.0f) return nullptr;
     const Vec2 start = centreOf(current);
     for (const tLineData* line : level.getLines()) {

@@ -7,7 +7,9 @@
 // The finger's way between two touch events, and how it came there.
 struct tFingerWay {
     engine::Vec2 before;          // the last point of the way before: its last stop, or its start
-    float previousLength = 0.0f;  // how long the way before was (the finger's speed); 0: unknown
+    // How far the finger goes in one event, as far as known: the length of the way before, less
+    // what this event's earlier stops have used of it; 0 when unknown.
+    float previousLength = 0.0f;
     engine::Vec2 from;            // where the finger was at the last event (or its last stop)
     engine::Vec2 to;              // where it is now
 };
@@ -36,9 +38,9 @@ struct tTraceStop {
 //   (as after each stop) takes the chord.
 // - A turn on the dot at the end of the line the finger is on: it was heading along a line from
 //   the waiting dot towards that dot (from `before` to `from`), and the chord runs back along the
-//   line, or on only a little way after a step twice as long, where a finger that kept its speed
-//   (the longest of the way before, its last straight step and the chord) had time to enter the
-//   dot's box and come back.
+//   line, or on only a little way after a step twice as long, or turns onto a line that leaves
+//   that dot at a sharp angle; and a finger that kept its speed (`previousLength`, or the chord
+//   when longer) had time to enter the dot's box and come back, give or take half a box.
 //
 // Nothing here changes the level: the caller moves the stroke, asks again from the stop's point
 // with the same end, and stops asking when no dot is reached (or after MAX_STOPS_PER_MOVE).

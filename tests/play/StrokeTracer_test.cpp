@@ -26,7 +26,9 @@ LevelData triangle() {
 }
 
 int stopIdx(const LevelData& level, int current, Vec2 before, Vec2 from, Vec2 to) {
-    const tTraceStop stop = StrokeTracer::nextStop(level, level.findDotByIdx(current), {before, 0.0f, from, to}, 1.0f);
+    // The way before is taken as the straight step from `before`: its length is the speed.
+    const tFingerWay way{before, (from - before).length(), from, to};
+    const tTraceStop stop = StrokeTracer::nextStop(level, level.findDotByIdx(current), way, 1.0f);
     return stop.dot != nullptr ? stop.dot->idx : -1;
 }
 
