@@ -359,14 +359,10 @@ void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
     }
     // A finger still in the box of its last stop has not passed that dot's centre yet: the stop
     // says nothing of its heading, and the event's own chord does.
-    if (way.from == touch.previousLocation ||
-        StrokeRules::hitTestDot(mLevelData, touch.location, MyGame::getSm()) != nullptr) {
-        mFingerBefore = touch.previousLocation;
-        mFingerWayLength = (touch.location - touch.previousLocation).length();
-    } else {
-        mFingerBefore = way.from;
-        mFingerWayLength += (touch.location - way.from).length();
-    }
+    mFingerWayLength += (touch.location - way.from).length();
+    const bool inLastStop = way.from != touch.previousLocation &&
+                            StrokeRules::hitTestDot(mLevelData, touch.location, MyGame::getSm()) != nullptr;
+    mFingerBefore = inLastStop ? touch.previousLocation : way.from;
 }
 
 // A cancelled touch leaves the stroke as it is.

@@ -76,7 +76,7 @@ tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const t
         if (StrokeTracer::distanceToSegment(to, start, endPoint) > corridor) continue;
         const bool onward = fitAfterBend(level, current, *end, *line, to, nullptr, current, corridor) != NO_FIT;
         const float chordAlong = chord.x * towards.x + chord.y * towards.y;
-        if (!onward && chordAlong > 0.0f && 2.0f * chord.length() > travel) continue;
+        if (!onward && chordAlong > 0.0f && chord.length() > 0.75f * travel) continue;
         const float needed = (endPoint - from).length() + (endPoint - to).length() - 2.0f * half;
         if (needed <= travel + half) return end;
     }
