@@ -338,7 +338,7 @@ void DesktopLauncher::handleWindowEvents(SdlInputTranslator& input, WindowState&
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (const std::optional<TouchInput> touch = input.translate(e, runner.getView())) {
-            runner.queueTouch(touch->phase, touch->location);
+            runner.queueTouch(touch->phase, touch->location, touch->timeMillis);
             continue;
         }
         switch (e.type) {
