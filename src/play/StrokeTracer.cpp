@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "play/StrokeRules.h"
 
@@ -18,29 +20,51 @@ bool isFinite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 
 Vec2 centreOf(const tDotData& dot) { return LevelGrid::cellPoint(dot.pos); }
 
-// The far end of a line the finger can follow from a dot: warp lines are jumps, not ways.
-tDotData* followedEnd(const LevelData& level, const tLineData& line, const tDotData& at) {
-    if (line.type == LINE_WARP) return nullptr;
-    if (line.dot1 != at.idx && line.dot2 != at.idx) return nullptr;
-    tDotData* end = level.findDotByIdx(line.dot1 == at.idx ? line.dot2 : line.dot1);
-    return end == &at ? nullptr : end;
-}
+// The lines the finger can follow, by dot (warp lines are jumps, not ways), built once a call so
+// that the searches look at the lines of one dot rather than at every line of the level.
+class FollowedLines {
+public:
+    struct Way {
+        const tLineData* line;
+        tDotData* end;
+    };
+
+    explicit FollowedLines(const LevelData& level) {
+        std::unordered_map<int, tDotData*> byIdx;
+        for (const auto& [pos, dot] : level.getDots()) byIdx.emplace(dot->idx, dot);
+        for (const tLineData* line : level.getLines()) {
+            if (line->type == LINE_WARP) continue;
+            const auto a = byIdx.find(line->dot1);
+            const auto b = byIdx.find(line->dot2);
+            if (a == byIdx.end() || b == byIdx.end() || a->second == b->second) continue;
+            mWays[a->second].push_back({line, b->second});
+            mWays[b->second].push_back({line, a->second});
+        }
+    }
+
+    const std::vector<Way>& at(const tDotData& dot) const {
+        static const std::vector<Way> none;
+        const auto it = mWays.find(&dot);
+        return it == mWays.end() ? none : it->second;
+    }
+
+private:
+    std::unordered_map<const tDotData*, std::vector<Way>> mWays;
+};
 
 // How well the finger at `x` fits having turned at `bend`, which it came to along `arrival` from
 // `before`: its distance from the nearest other line that leaves the bend (0 when the chord has
 // just entered the box of that line's far end). NO_FIT when no such line is within the corridor,
 // or when the finger is still as near the line it arrived on (it has not turned yet).
-float fitAfterBend(const LevelData& level, const tDotData& before, const tDotData& bend, const tLineData& arrival,
+float fitAfterBend(const FollowedLines& lines, const tDotData& before, const tDotData& bend, const tLineData& arrival,
                    const Vec2& x, const tDotData* entered, const tDotData& waiting, float corridor) {
     const Vec2 bendPoint = centreOf(bend);
     float nearest = std::numeric_limits<float>::infinity();
-    for (const tLineData* line : level.getLines()) {
-        if (line == &arrival) continue;
-        const tDotData* onward = followedEnd(level, *line, bend);
+    for (const FollowedLines::Way& way : lines.at(bend)) {
         // A way back to the waiting dot is no turn: the finger would be on a line from that dot.
-        if (onward == nullptr || onward == &waiting) continue;
-        if (onward == entered) return 0.0f;
-        nearest = std::min(nearest, StrokeTracer::distanceToSegment(x, bendPoint, centreOf(*onward)));
+        if (way.line == &arrival || way.end == &waiting) continue;
+        if (way.end == entered) return 0.0f;
+        nearest = std::min(nearest, StrokeTracer::distanceToSegment(x, bendPoint, centreOf(*way.end)));
     }
     if (nearest > corridor) return NO_FIT;
     if (nearest >= StrokeTracer::distanceToSegment(x, centreOf(before), bendPoint)) return NO_FIT;
@@ -51,7 +75,7 @@ float fitAfterBend(const LevelData& level, const tDotData& before, const tDotDat
 // heading to that dot along the line and now runs back along it (or on only a little way after a
 // step twice as long), and a finger that kept the speed of its faster step had time to enter the
 // dot's box and come back.
-tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const tFingerWay& way, float sm) {
+tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, const tFingerWay& way, float sm) {
     const float half = LevelGrid::HIT_BOX_SIZE * sm * 0.5f;
     const float corridor = StrokeTracer::LINE_CORRIDOR * sm;
     const Vec2& from = way.from;
@@ -61,9 +85,9 @@ tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const t
     const float travel = std::max(way.previousLength, chord.length());
     if (heading.length() <= 0.0f) return nullptr;
     const Vec2 start = centreOf(current);
-    for (const tLineData* line : level.getLines()) {
-        tDotData* end = followedEnd(level, *line, current);
-        if (end == nullptr || StrokeRules::isUsedUp(*line)) continue;
+    for (const FollowedLines::Way& along : lines.at(current)) {
+        tDotData* end = along.end;
+        if (StrokeRules::isUsedUp(*along.line)) continue;
         if (LevelGrid::hitBoxContains(end->pos, from, sm)) continue;
         const Vec2 endPoint = centreOf(*end);
         if (StrokeTracer::distanceToSegment(from, start, endPoint) > corridor) continue;
@@ -74,7 +98,7 @@ tDotData* turnOnLineEnd(const LevelData& level, const tDotData& current, const t
         // angle (too near the line it came on for a bend to be found). Only a chord that runs back
         // (or on only a little way after a step twice as long) can be a turn on the same line.
         if (StrokeTracer::distanceToSegment(to, start, endPoint) > corridor) continue;
-        const bool onward = fitAfterBend(level, current, *end, *line, to, nullptr, current, corridor) != NO_FIT;
+        const bool onward = fitAfterBend(lines, current, *end, *along.line, to, nullptr, current, corridor) != NO_FIT;
         const float chordAlong = chord.x * towards.x + chord.y * towards.y;
         if (!onward && chordAlong > 0.0f && chord.length() > 0.75f * travel) continue;
         const float needed = (endPoint - from).length() + (endPoint - to).length() - 2.0f * half;
@@ -150,26 +174,27 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
     const Vec2 start = centreOf(*current);
     const Vec2 on = LevelGrid::hitBoxContains(current->pos, from, sm) ? start : from;
 
-    // The bend that fits best: on the line to it when the last event came, and on a line from it
-    // (or from one dot further) now. Fits of one bend are preferred to fits of two.
+    const FollowedLines lines(level);
     // How well the chord fits running along a line from the waiting dot: the farther of its ends
     // from that line, for the best such line (infinite when none holds both ends).
     float alongFit = std::numeric_limits<float>::infinity();
-    for (const tLineData* line : level.getLines()) {
-        const tDotData* end = followedEnd(level, *line, *current);
-        if (end == nullptr) continue;
-        const Vec2 endPoint = centreOf(*end);
+    for (const FollowedLines::Way& along : lines.at(*current)) {
+        const Vec2 endPoint = centreOf(*along.end);
         const float fit = std::max(distanceToSegment(on, start, endPoint), distanceToSegment(x, start, endPoint));
         if (fit <= corridor) alongFit = std::min(alongFit, fit);
     }
     const bool alongLine = alongFit <= corridor;
+
+    // The bend that fits best: on the line to it when the last event came, and on a line from it
+    // (or from one dot further) now. Fits of one bend are preferred to fits of two.
     tDotData* bend = nullptr;
     float bendDistance = 0.0f;
     float bendScore = std::numeric_limits<float>::infinity();
     int bendDepth = 3;
-    for (const tLineData* first : level.getLines()) {
-        tDotData* next = followedEnd(level, *first, *current);
-        if (next == nullptr || next == entered || StrokeRules::isUsedUp(*first)) continue;
+    for (const FollowedLines::Way& firstWay : lines.at(*current)) {
+        const tLineData* first = firstWay.line;
+        tDotData* next = firstWay.end;
+        if (next == entered || StrokeRules::isUsedUp(*first)) continue;
         if (LevelGrid::hitBoxContains(next->pos, from, sm)) continue;
         const float distance = distanceToSegment(on, start, centreOf(*next));
         if (distance > corridor) continue;
@@ -187,22 +212,21 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
         };
         const Vec2 nextPoint = centreOf(*next);
         const float toNext = (nextPoint - from).length();
-        const float fit = fitAfterBend(level, *current, *next, *first, x, entered, *current, corridor);
+        const float fit = fitAfterBend(lines, *current, *next, *first, x, entered, *current, corridor);
         consider(fit, 1, toNext + (x - nextPoint).length());
         if (fit != NO_FIT || bendDepth == 1) continue;
-        for (const tLineData* second : level.getLines()) {
-            if (second == first) continue;
-            const tDotData* further = followedEnd(level, *second, *next);
-            if (further == nullptr || further == current || further == entered) continue;
+        for (const FollowedLines::Way& secondWay : lines.at(*next)) {
+            const tDotData* further = secondWay.end;
+            if (secondWay.line == first || further == current || further == entered) continue;
             const Vec2 furtherPoint = centreOf(*further);
-            consider(fitAfterBend(level, *next, *further, *second, x, entered, *current, corridor), 2,
+            consider(fitAfterBend(lines, *next, *further, *secondWay.line, x, entered, *current, corridor), 2,
                      toNext + (furtherPoint - nextPoint).length() + (x - furtherPoint).length());
         }
     }
 
     // A bend must fit better than the finger simply following a line from the waiting dot.
     if (bend != nullptr && bendScore >= alongFit) bend = nullptr;
-    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(level, *current, way, sm);
+    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(lines, *current, way, sm);
 
     tDotData* stop = reachable;
     if (bend != nullptr &&
