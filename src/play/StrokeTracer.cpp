@@ -78,22 +78,28 @@ float fitAfterBend(const FollowedLines& lines, const tDotData& before, const tDo
 tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, const tFingerWay& way, float sm) {
     const float half = LevelGrid::HIT_BOX_SIZE * sm * 0.5f;
     const float corridor = StrokeTracer::LINE_CORRIDOR * sm;
-    const Vec2& from = way.from;
-    const Vec2& to = way.to;
-    const Vec2 heading = from - way.before;
-    const Vec2 chord = to - from;
-    const float travel = std::max(way.previousLength, chord.length());
-    if (heading.length() <= 0.0f) return nullptr;
     const Vec2 start = centreOf(current);
+    // A finger still in the waiting dot's box may be heading anywhere from it: its way is taken
+    // from the dot's centre, with what is left of its travel once there.
+    const bool onWaitingDot = LevelGrid::hitBoxContains(current.pos, way.from, sm);
+    const Vec2 from = onWaitingDot ? start : way.from;
+    const Vec2& to = way.to;
+    const Vec2 heading = way.from - way.before;
+    const Vec2 chord = to - from;
+    const float spent = (from - way.from).length();
+    const float travel = std::max(way.previousLength - spent, chord.length());
+    if (heading.length() <= 0.0f && !onWaitingDot) return nullptr;
+    // A finger that is on the waiting dot still (or again) shows no turn elsewhere.
+    if (onWaitingDot && LevelGrid::hitBoxContains(current.pos, to, sm)) return nullptr;
     for (const FollowedLines::Way& along : lines.at(current)) {
         tDotData* end = along.end;
         if (StrokeRules::isUsedUp(*along.line)) continue;
-        if (LevelGrid::hitBoxContains(end->pos, from, sm)) continue;
+        if (LevelGrid::hitBoxContains(end->pos, way.from, sm)) continue;
         const Vec2 endPoint = centreOf(*end);
         if (StrokeTracer::distanceToSegment(from, start, endPoint) > corridor) continue;
         const Vec2 towards = (endPoint - start).normalized();
         const float headingAlong = heading.x * towards.x + heading.y * towards.y;
-        if (headingAlong < 0.7f * heading.length()) continue;
+        if (!onWaitingDot && headingAlong < 0.7f * heading.length()) continue;
         // Still near the line: back along it, or onto a line that leaves the far end at a sharp
         // angle (too near the line it came on for a bend to be found). Only a chord that runs back
         // (or on only a little way after a step twice as long) can be a turn on the same line.

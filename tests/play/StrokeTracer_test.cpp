@@ -55,6 +55,8 @@ TEST(StrokeTracer, ReachesTheDotsTheFingerPassedOrTurnedOnAndNoOther) {
         {"turn on the far end", 1, along(d1, d2, 75), along(d1, d2, 115), along(d1, d2, 105), 2},
         // Coming back slowly, after slow steps: a finger that stopped short, not a turn.
         {"short of the far end", 1, along(d1, d2, 85), along(d1, d2, 95), along(d1, d2, 90), -1},
+        // A finger that came fast onto the waiting dot and rests there (or lifts there).
+        {"resting on the waiting dot", 1, d2, d1, d1, -1},
         {"no stroke", -1, d0, d0, d2, -1},
     };
     for (const Case& c : cases) {
