@@ -358,10 +358,13 @@ void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
         stopped.previousLocation = stop.point;
     }
     // A finger still in the box of its last stop has not passed that dot's centre yet: the stop
-    // says nothing of its heading, and the event's own chord does.
-    mFingerWayLength += (touch.location - way.from).length();
+    // says nothing of its heading, and the event's own chord does; nor did the finger go to the
+    // centre and back, which the way through the stops counts.
+    const float lastLeg = (touch.location - way.from).length();
+    mFingerWayLength += lastLeg;
     const bool inLastStop = way.from != touch.previousLocation &&
                             StrokeRules::hitTestDot(mLevelData, touch.location, MyGame::getSm()) != nullptr;
+    if (inLastStop) mFingerWayLength = std::max((touch.location - touch.previousLocation).length(), mFingerWayLength - 2.0f * lastLeg);
     mFingerBefore = inLastStop ? touch.previousLocation : way.from;
 }
 

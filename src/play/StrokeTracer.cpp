@@ -75,7 +75,8 @@ float fitAfterBend(const FollowedLines& lines, const tDotData& before, const tDo
 // heading to that dot along the line and now runs back along it (or on only a little way after a
 // step twice as long), and a finger that kept the speed of its faster step had time to enter the
 // dot's box and come back.
-tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, const tFingerWay& way, float sm) {
+tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, const tFingerWay& way, const Vec2& to,
+                        float sm) {
     const float half = LevelGrid::HIT_BOX_SIZE * sm * 0.5f;
     const float corridor = StrokeTracer::LINE_CORRIDOR * sm;
     const Vec2 start = centreOf(current);
@@ -83,7 +84,6 @@ tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, con
     // from the dot's centre, with what is left of its travel once there.
     const bool onWaitingDot = LevelGrid::hitBoxContains(current.pos, way.from, sm);
     const Vec2 from = onWaitingDot ? start : way.from;
-    const Vec2& to = way.to;
     const Vec2 heading = way.from - way.before;
     const Vec2 chord = to - from;
     const float spent = (from - way.from).length();
@@ -232,7 +232,7 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
 
     // A bend must fit better than the finger simply following a line from the waiting dot.
     if (bend != nullptr && bendScore >= alongFit) bend = nullptr;
-    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(lines, *current, way, sm);
+    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(lines, *current, way, x, sm);
 
     tDotData* stop = reachable;
     if (bend != nullptr &&
