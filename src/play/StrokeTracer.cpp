@@ -108,7 +108,7 @@ tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, con
         const float chordAlong = chord.x * towards.x + chord.y * towards.y;
         if (!onward && chordAlong > 0.0f && chord.length() > 0.75f * travel) continue;
         const float needed = (endPoint - from).length() + (endPoint - to).length() - 2.0f * half;
-        if (needed <= travel + half) return end;
+        if (needed <= travel + 2.0f * half) return end;
     }
     return nullptr;
 }
