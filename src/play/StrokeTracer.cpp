@@ -196,6 +196,7 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
     tDotData* bend = nullptr;
     float bendDistance = 0.0f;
     float bendScore = std::numeric_limits<float>::infinity();
+    float bendFit = bendScore;
     int bendDepth = 3;
     for (const FollowedLines::Way& firstWay : lines.at(*current)) {
         const tLineData* first = firstWay.line;
@@ -213,6 +214,7 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
                 bend = next;
                 bendDistance = distance;
                 bendScore = score;
+                bendFit = distance + fit;
                 bendDepth = depth;
             }
         };
@@ -231,7 +233,7 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
     }
 
     // A bend must fit better than the finger simply following a line from the waiting dot.
-    if (bend != nullptr && bendScore >= alongFit) bend = nullptr;
+    if (bend != nullptr && bendFit >= alongFit) bend = nullptr;
     if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(lines, *current, way, x, sm);
 
     tDotData* stop = reachable;
