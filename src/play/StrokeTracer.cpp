@@ -71,10 +71,12 @@ float fitAfterBend(const FollowedLines& lines, const tDotData& before, const tDo
     return nearest;
 }
 
-// The dot at the far end of a line from the waiting dot on which the finger turned back: it was
-// heading to that dot along the line and now runs back along it (or on only a little way after a
-// step twice as long), and a finger that kept the speed of its faster step had time to enter the
-// dot's box and come back.
+// The dot at the far end of a line from the waiting dot on which the finger turned: it was heading
+// to that dot along the line (or sat on the waiting dot) and now runs back along it, or on only a
+// little way after a step a third longer, or onto a line that leaves that dot at a sharp angle;
+// and a finger that kept its speed had time to enter the dot's box and come back, give or take a
+// box's side (fingers change speed). Or the turn came before the last event and the finger has run
+// back since.
 tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, const tFingerWay& way, const Vec2& to,
                         float sm) {
     const float half = LevelGrid::HIT_BOX_SIZE * sm * 0.5f;
@@ -100,12 +102,19 @@ tDotData* turnOnLineEnd(const FollowedLines& lines, const tDotData& current, con
         const Vec2 towards = (endPoint - start).normalized();
         const float headingAlong = heading.x * towards.x + heading.y * towards.y;
         if (!onWaitingDot && headingAlong < 0.7f * heading.length()) continue;
+        const float chordAlong = chord.x * towards.x + chord.y * towards.y;
+        // The turn came before the last event: the finger has run back since, and at the speed it
+        // has now it had time to go from where it was before to the dot's box and back to `from`
+        // (the first move of a touch tells no speed of its own, so its turns show only here).
+        const float nowSpeed = std::max(way.previousLength, (way.to - way.from).length());
+        const float neededBefore =
+            (endPoint - way.before).length() + (endPoint - way.from).length() - 2.0f * half;
+        if (!onWaitingDot && chordAlong < 0.0f && neededBefore <= nowSpeed + 2.0f * half) return end;
         // Still near the line: back along it, or onto a line that leaves the far end at a sharp
         // angle (too near the line it came on for a bend to be found). Only a chord that runs back
         // (or on only a little way after a step twice as long) can be a turn on the same line.
         if (StrokeTracer::distanceToSegment(to, start, endPoint) > corridor) continue;
         const bool onward = fitAfterBend(lines, current, *end, *along.line, to, nullptr, current, corridor) != NO_FIT;
-        const float chordAlong = chord.x * towards.x + chord.y * towards.y;
         if (!onward && chordAlong > 0.0f && chord.length() > 0.75f * travel) continue;
         const float needed = (endPoint - from).length() + (endPoint - to).length() - 2.0f * half;
         if (needed <= travel + 2.0f * half) return end;
@@ -189,7 +198,6 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
         const float fit = std::max(distanceToSegment(on, start, endPoint), distanceToSegment(x, start, endPoint));
         if (fit <= corridor) alongFit = std::min(alongFit, fit);
     }
-    const bool alongLine = alongFit <= corridor;
 
     // The bend that fits best: on the line to it when the last event came, and on a line from it
     // (or from one dot further) now. Fits of one bend are preferred to fits of two.
@@ -234,7 +242,7 @@ tTraceStop StrokeTracer::nextStop(const LevelData& level, const tDotData* curren
 
     // A bend must fit better than the finger simply following a line from the waiting dot.
     if (bend != nullptr && bendFit >= alongFit) bend = nullptr;
-    if (bend == nullptr && reachable == nullptr && alongLine) bend = turnOnLineEnd(lines, *current, way, x, sm);
+    if (bend == nullptr && reachable == nullptr) bend = turnOnLineEnd(lines, *current, way, x, sm);
 
     tDotData* stop = reachable;
     if (bend != nullptr &&

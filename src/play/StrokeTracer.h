@@ -33,14 +33,18 @@ struct tTraceStop {
 // - A bend the chord cut: the finger was on a line from the waiting dot (within LINE_CORRIDOR of
 //   it) and is now on a line that leaves the dot at the far end of that line (or one more dot on),
 //   without having come through that dot's box. The finger went round the corner, so it passed
-//   that dot. A bend is preferred to a dot the chord enters only when the finger was nearer to
-//   the bend's line than to the line the chord would take; a finger on the waiting dot itself
-//   (as after each stop) takes the chord.
-// - A turn on the dot at the end of the line the finger is on: it was heading along a line from
-//   the waiting dot towards that dot (from `before` to `from`), and the chord runs back along the
-//   line, or on only a little way after a step twice as long, or turns onto a line that leaves
-//   that dot at a sharp angle; and a finger that kept its speed (`previousLength`, or the chord
-//   when longer) had time to enter the dot's box and come back, give or take half a box.
+//   that dot. A bend must fit better than the finger simply following a line from the waiting
+//   dot, and of bends that fit as well the shorter way round wins. It is preferred to a dot the
+//   chord enters only when the finger was nearer to the bend's line than to the line the chord
+//   would take; a finger on the waiting dot itself (as after each stop) takes the chord.
+// - A turn on the dot at the end of a line from the waiting dot: the finger was heading along the
+//   line towards that dot (from `before` to `from`, or it sat on the waiting dot), and now the
+//   chord runs back along the line (or on only a little way after a step a third longer, or onto
+//   a line that leaves that dot at a sharp angle), where a finger that kept its speed
+//   (`previousLength`, or the chord when longer) had time to enter the dot's box and come back,
+//   give or take a box's side for a change of speed. A turn in the event before is found once
+//   the finger runs back, measured at its present speed: the first move of a touch has no speed
+//   to compare with.
 //
 // Nothing here changes the level: the caller moves the stroke, asks again from the stop's point
 // with the same end, and stops asking when no dot is reached (or after MAX_STOPS_PER_MOVE).

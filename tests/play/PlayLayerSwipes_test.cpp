@@ -4,8 +4,8 @@
 // then the lift on the last dot. Where the solution warps, the stroke goes on from the partner of
 // the warp dot, away from the finger: the finger lifts on the warp dot and goes down again on the
 // partner (sliding across would pass over other dots with the stroke waiting elsewhere). Prints the
-// table of clears per season and D; every level must clear at every D up to 60 (the larger gaps are
-// shown, and not yet required: see the bends StrokeTracer cannot tell apart).
+// table of clears per season and D; every level must clear at every D up to 90 (120 is shown, not
+// required: a finger that fast crosses two or three dots between events).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int SEASON_CNT = 3;
 constexpr float GAPS[] = {10.0f, 25.0f, 40.0f, 60.0f, 90.0f, 120.0f};
-constexpr float LARGEST_REQUIRED_GAP = 60.0f;
+constexpr float LARGEST_REQUIRED_GAP = 90.0f;
 
 class PlayLayerSwipesTest : public PlayFixture {
 protected:

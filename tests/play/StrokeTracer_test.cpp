@@ -55,6 +55,10 @@ TEST(StrokeTracer, ReachesTheDotsTheFingerPassedOrTurnedOnAndNoOther) {
         {"turn on the far end", 1, along(d1, d2, 75), along(d1, d2, 115), along(d1, d2, 105), 2},
         // Coming back slowly, after slow steps: a finger that stopped short, not a turn.
         {"short of the far end", 1, along(d1, d2, 85), along(d1, d2, 95), along(d1, d2, 90), -1},
+        // Down on 2, to 3 and back within the first move (which shows no speed): seen once the
+        // finger runs back past 2 at that speed; a slow finger that turned short of 3 is not.
+        {"turn in the first move", 2, d2, along(d2, d3, 50), along(d3, d2, 110), 3},
+        {"slow, back from short of it", 2, along(d2, d3, 30), along(d2, d3, 40), along(d2, d3, 30), -1},
         // A finger that came fast onto the waiting dot and rests there (or lifts there).
         {"resting on the waiting dot", 1, d2, d1, d1, -1},
         {"no stroke", -1, d0, d0, d2, -1},
