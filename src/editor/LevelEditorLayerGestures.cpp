@@ -22,12 +22,19 @@ const char* const TOUCH_LINE_TIMER = "cbOnTouchLine";
 constexpr float DIRECTION_TURN_DURATION = 0.2f;
 constexpr float LINE_BAND_WIDTH = 6.0f;
 
-// Milliseconds since an earlier clock reading. The readings are 32-bit and may wrap, so the
-// difference is taken in unsigned arithmetic and read back as signed.
-int32_t millisSince(int32_t earlier) {
-    return static_cast<int32_t>(static_cast<uint32_t>(Utils::getCurrentTimeMillis()) -
-                                static_cast<uint32_t>(earlier));
+// The low 32 bits of an event time, as the gesture times are kept (they may wrap).
+int32_t eventMillis(const engine::Touch& touch) { return static_cast<int32_t>(static_cast<uint32_t>(touch.timeMillis)); }
+
+// Milliseconds from an earlier gesture time to the time the touch's event happened (not when it
+// is handled: a late frame must not turn a quick drag into a long touch). The times are 32-bit and
+// may wrap, so the difference is taken in unsigned arithmetic and read back as signed.
+int32_t millisSince(int32_t earlier, const engine::Touch& touch) {
+    return static_cast<int32_t>(static_cast<uint32_t>(eventMillis(touch)) - static_cast<uint32_t>(earlier));
 }
+
+// A second tap this soon after the first. A tap that seems to come before the first (times of
+// another clock, as after the canvas was reset) is none.
+bool isDoubleTap(int32_t sinceLastTap) { return sinceLastTap >= 0 && sinceLastTap <= LevelEditorLayer::DOUBLE_TAP_MILLIS; }
 
 }  // namespace
 
@@ -41,7 +48,7 @@ bool LevelEditorLayer::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 p = convertToNodeSpace(touch.getLocation());
     mTouchBeganPos = getSelectedDotPosition(p);
     if (mTouchBeganPos != -1) mTrackingStartPt = getDotPointByPos(mTouchBeganPos);
-    mTouchBeganTime = Utils::getCurrentTimeMillis();
+    mTouchBeganTime = eventMillis(touch);
     return true;
 }
 
@@ -66,7 +73,7 @@ void LevelEditorLayer::onTouchMoved(const engine::Touch& touch) {
     // Back over the starting cell: a stroke keeps its tracking line where it was; a finger that
     // stayed long enough turns the touch into a long touch.
     if (mIsTracking) return;
-    if (millisSince(mTouchBeganTime) <= LONG_TOUCH_MILLIS) return;
+    if (millisSince(mTouchBeganTime, touch) <= LONG_TOUCH_MILLIS) return;
 
     mIsLongTouch = true;
     mTouchBeganPos = -1;
@@ -115,21 +122,21 @@ void LevelEditorLayer::onTouchEnded(const engine::Touch& touch) {
         // A tap: on a dot, on a line's mark, on a line, or on an empty cell (which adds a dot).
         if (tDotData* dot = mLevelData.findDotByPos(mTouchPos)) {
             scheduleOnce(TOUCH_DOT_TIMER, [this](float elapsed) { cbOnTouchDot(elapsed); }, TAP_DELAY);
-            if (millisSince(mLastTapTime) <= DOUBLE_TAP_MILLIS) {
+            if (isDoubleTap(millisSince(mLastTapTime, touch))) {
                 unschedule(TOUCH_DOT_TIMER);
                 onDoubleTapDot(dot);
             }
-            mLastTapTime = Utils::getCurrentTimeMillis();
+            mLastTapTime = eventMillis(touch);
         } else if (tLineData* marked = findLineByChildPoint(p)) {
             onTouchLineChild(marked);
             return;
         } else if (tLineData* line = findLineByPoint(p)) {
             scheduleOnce(TOUCH_LINE_TIMER, [this](float elapsed) { cbOnTouchLine(elapsed); }, TAP_DELAY);
-            if (millisSince(mLastTapTime) <= DOUBLE_TAP_MILLIS) {
+            if (isDoubleTap(millisSince(mLastTapTime, touch))) {
                 unschedule(TOUCH_LINE_TIMER);
                 onDoubleTapLine(line);
             }
-            mLastTapTime = Utils::getCurrentTimeMillis();
+            mLastTapTime = eventMillis(touch);
             return;
         }
     }

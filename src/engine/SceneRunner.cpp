@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Clock.h"
 #include "engine/Node.h"
 #include "engine/RenderPass.h"
 #include "engine/Renderer.h"
@@ -80,7 +81,7 @@ void SceneRunner::frame(double dt) {
         ++mFrameCount;
         std::vector<QueuedTouch> touches;
         touches.swap(mQueuedTouches);
-        for (const auto& t : touches) deliverTouch(t.phase, t.location);
+        for (const auto& t : touches) deliverTouch(t.phase, t.location, t.timeMillis);
         if (mOutgoing) {
             mFadeElapsed += dt;
             if (mFadeElapsed + 1e-6 >= mFadeDuration) finishFade();
@@ -110,17 +111,28 @@ void SceneRunner::drawFrame() {
     renderer.endFrame();
 }
 
+int64_t SceneRunner::clockMillis() { return Clock::current().nowMicros() / 1000; }
+
 void SceneRunner::queueTouch(TouchPhase phase, const Vec2& location) {
-    mQueuedTouches.push_back({phase, location});
+    queueTouch(phase, location, clockMillis());
+}
+
+void SceneRunner::queueTouch(TouchPhase phase, const Vec2& location, int64_t timeMillis) {
+    mQueuedTouches.push_back({phase, location, timeMillis});
 }
 
 void SceneRunner::deliverTouch(TouchPhase phase, const Vec2& location) {
+    deliverTouch(phase, location, clockMillis());
+}
+
+void SceneRunner::deliverTouch(TouchPhase phase, const Vec2& location, int64_t timeMillis) {
     if (!mRunning || mOutgoing) return;
     std::shared_ptr<Scene> keep = mRunning;
+    mTouches.setArea(getVisibleSize());
     switch (phase) {
-        case TouchPhase::Began: mTouches.touchBegan(*keep, location); break;
-        case TouchPhase::Moved: mTouches.touchMoved(*keep, location); break;
-        case TouchPhase::Ended: mTouches.touchEnded(*keep, location); break;
+        case TouchPhase::Began: mTouches.touchBegan(*keep, location, timeMillis); break;
+        case TouchPhase::Moved: mTouches.touchMoved(*keep, location, timeMillis); break;
+        case TouchPhase::Ended: mTouches.touchEnded(*keep, location, timeMillis); break;
         case TouchPhase::Cancelled: mTouches.touchCancelled(*keep); break;
     }
 }

@@ -63,10 +63,17 @@ public:
 
     // Input, in design units (see View::frameToDesign).
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    // `timeMillis` is when the event happened on the backend's event clock; without it, the
+    // engine clock's reading at the call (which, for a queued touch, is when it arrived).
     // Delivered at the start of the next frame, in order.
     void queueTouch(TouchPhase phase, const Vec2& location);
-    // Delivered now to the running scene.
+    void queueTouch(TouchPhase phase, const Vec2& location, int64_t timeMillis);
+    // Delivered now to the running scene. Locations are bounded to the visible size (see
+    // TouchDispatcher).
     void deliverTouch(TouchPhase phase, const Vec2& location);
+    void deliverTouch(TouchPhase phase, const Vec2& location, int64_t timeMillis);
+    // The engine clock in milliseconds: the event time of touches that bring none.
+    static int64_t clockMillis();
     TouchDispatcher& getTouchDispatcher() { return mTouches; }
 
     // The model-view matrix stack of the current renderer.
@@ -92,6 +99,7 @@ private:
     struct QueuedTouch {
         TouchPhase phase;
         Vec2 location;
+        int64_t timeMillis;
     };
     std::vector<QueuedTouch> mQueuedTouches;
     TouchDispatcher mTouches;

@@ -30,9 +30,18 @@ Node* TouchDispatcher::claimerIn(Node& root) const {
     return claimer != nullptr && claimer->getRoot() == &root ? claimer : nullptr;
 }
 
-void TouchDispatcher::touchBegan(Node& root, const Vec2& location) {
+bool TouchDispatcher::bound(const Vec2& location, Vec2& out) const {
+    if (!std::isfinite(location.x) || !std::isfinite(location.y)) return false;
+    out = {std::clamp(location.x, -AREA_MARGIN, mArea.width + AREA_MARGIN),
+           std::clamp(location.y, -AREA_MARGIN, mArea.height + AREA_MARGIN)};
+    return true;
+}
+
+void TouchDispatcher::touchBegan(Node& root, const Vec2& location, int64_t timeMillis) {
+    Vec2 at;
+    if (!bound(location, at)) return;
     if (mClaimed) touchCancelled(root);
-    mTouch = Touch{mNextId++, location, location, location};
+    mTouch = Touch{mNextId++, at, at, at, timeMillis, timeMillis};
     std::vector<std::shared_ptr<Node>> targets;
     collectTouchTargets(root, targets);
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
@@ -48,34 +57,25 @@ void TouchDispatcher::touchBegan(Node& root, const Vec2& location) {
     }
 }
 
-bool TouchDispatcher::moveTowards(Node& root, const Vec2& target, bool reachTarget) {
-    const Vec2 from = mTouch.location;
-    const Vec2 delta = target - from;
-    const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y);
-    const int steps = std::max(1, static_cast<int>(std::ceil(distance / MAX_MOVE_STEP)));
-    const int last = reachTarget ? steps : steps - 1;
-    for (int i = 1; i <= last; ++i) {
-        Node* claimer = claimerIn(root);
-        if (claimer == nullptr) return false;
-        mTouch.previousLocation = mTouch.location;
-        mTouch.location = i == steps ? target : from + delta * (static_cast<float>(i) / static_cast<float>(steps));
-        auto keep = claimer->weak_from_this().lock();
-        claimer->onTouchMoved(mTouch);
-    }
-    return claimerIn(root) != nullptr;
-}
-
-void TouchDispatcher::touchMoved(Node& root, const Vec2& location) {
-    if (claimerIn(root) == nullptr) return;
-    moveTowards(root, location, true);
-}
-
-void TouchDispatcher::touchEnded(Node& root, const Vec2& location) {
-    // The finger may lift away from where it last moved: the way there is reported first.
-    if (claimerIn(root) != nullptr) moveTowards(root, location, false);
+void TouchDispatcher::touchMoved(Node& root, const Vec2& location, int64_t timeMillis) {
     Node* claimer = claimerIn(root);
+    Vec2 at;
+    if (claimer == nullptr || !bound(location, at)) return;
     mTouch.previousLocation = mTouch.location;
-    mTouch.location = location;
+    mTouch.location = at;
+    mTouch.timeMillis = timeMillis;
+    auto keep = claimer->weak_from_this().lock();
+    claimer->onTouchMoved(mTouch);
+}
+
+void TouchDispatcher::touchEnded(Node& root, const Vec2& location, int64_t timeMillis) {
+    Node* claimer = claimerIn(root);
+    // A lift at a location that is not finite ends the touch where it last was.
+    Vec2 at = mTouch.location;
+    bound(location, at);
+    mTouch.previousLocation = mTouch.location;
+    mTouch.location = at;
+    mTouch.timeMillis = timeMillis;
     reset();
     if (claimer == nullptr) return;
     auto keep = claimer->weak_from_this().lock();

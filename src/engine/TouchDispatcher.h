@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Touch.h"
@@ -14,20 +15,30 @@ class Node;
 // it sees the touch. A touch nobody claims is dropped. A claimer that has left the scene (or been
 // destroyed) receives nothing more.
 //
-// Moves are resampled: when the finger jumps further than MAX_MOVE_STEP between two events (a fast
-// swipe, or a loaded machine that delivers few events), the claimer receives evenly spaced moves
-// along the segment in between, so that consecutive events it sees, the end included, are never
-// further apart than that. A stroke therefore meets every dot the finger crossed, whatever the
-// event rate.
+// Each event reaches the claimer once, as it came: a claimer that follows the finger's way (the
+// stroke) reads it from the touch's previous and current locations, and no points are made up in
+// between, since a straight chord between two events is not where a fast finger went.
+//
+// Locations are bounded first: a point with a coordinate that is not finite is dropped (a lift
+// there ends the touch where it last was), and the others are clamped to the area given by
+// setArea, widened by AREA_MARGIN on every side, so that no handler sees wild values (a touch
+// reported a billion units away, or from a surface of a bogus size).
 class TouchDispatcher {
 public:
-    // Longest distance, in design units, between two consecutive events a claimer receives. Well
-    // under the smallest hit box the game uses, so a segment crossing a box has a sample inside.
-    static constexpr float MAX_MOVE_STEP = 5.0f;
+    // How far, in design units, a location may lie outside the area: more than a hit box, so that
+    // a finger slightly off the screen's edge still drags as it did.
+    static constexpr float AREA_MARGIN = 64.0f;
 
-    void touchBegan(Node& root, const Vec2& location);
-    void touchMoved(Node& root, const Vec2& location);
-    void touchEnded(Node& root, const Vec2& location);
+    // The surface in design units (bottom-left at the origin); 480 x 800 until set.
+    void setArea(const Size& area) { mArea = area; }
+    const Size& getArea() const { return mArea; }
+    // The location clamped to the widened area; false (and `out` untouched) when it is not finite.
+    bool bound(const Vec2& location, Vec2& out) const;
+
+    // `timeMillis`: when the event happened, in the milliseconds of the backend's event clock.
+    void touchBegan(Node& root, const Vec2& location, int64_t timeMillis = 0);
+    void touchMoved(Node& root, const Vec2& location, int64_t timeMillis = 0);
+    void touchEnded(Node& root, const Vec2& location, int64_t timeMillis = 0);
     void touchCancelled(Node& root);
 
     bool hasClaimedTouch() const { return mClaimed; }
@@ -36,10 +47,6 @@ public:
 
 private:
     Node* claimerIn(Node& root) const;
-    // Delivers moves from the last location towards `target`: the points in between at most
-    // MAX_MOVE_STEP apart, and `target` itself when `reachTarget`. Stops when the claimer goes (a
-    // handler may remove it or replace the scene). False when it went.
-    bool moveTowards(Node& root, const Vec2& target, bool reachTarget);
 
     bool mClaimed = false;
     std::weak_ptr<Node> mClaimer;
@@ -47,6 +54,7 @@ private:
     Node* mClaimerNode = nullptr;
     Touch mTouch;
     int mNextId = 1;
+    Size mArea{480.0f, 800.0f};
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Size WindowShape::keptAspectSize(const Size& previous, const Size& requested, const Size& design) {
+Size WindowShape::keptAspectSize(const Size& previous, const Size& requested, const Size& design, const Size& limit) {
     if (design.width <= 0.0f || design.height <= 0.0f) return requested;
     const float aspect = design.width / design.height;
     const float widthChange =
@@ -18,6 +18,27 @@ Size WindowShape::keptAspectSize(const Size& previous, const Size& requested, co
         height = std::round(width / aspect);
     } else {
         width = std::round(height * aspect);
+    }
+    return fitWithin({std::max(1.0f, width), std::max(1.0f, height)}, limit, design);
+}
+
+Size WindowShape::fitWithin(const Size& size, const Size& limit, const Size& design) {
+    if (design.width <= 0.0f || design.height <= 0.0f) return size;
+    const float aspect = design.width / design.height;
+    float width = size.width;
+    float height = size.height;
+    if (limit.width > 0.0f && width > limit.width) {
+        width = std::floor(limit.width);
+        height = std::round(width / aspect);
+    }
+    if (limit.height > 0.0f && height > limit.height) {
+        height = std::floor(limit.height);
+        width = std::round(height * aspect);
+    }
+    // Rounding may leave the width a unit past its limit; that unit comes off the height's share.
+    if (limit.width > 0.0f && width > limit.width) {
+        width = std::floor(limit.width);
+        height = std::floor(width / aspect);
     }
     return {std::max(1.0f, width), std::max(1.0f, height)};
 }

@@ -13,7 +13,15 @@ public:
     // The size to give a window that the player resized from `previous` to `requested` (both in
     // window units), so that it keeps the design's aspect: the side that changed more, relative
     // to its old length, leads and the other follows, rounded to whole units. Never below one unit.
-    static Size keptAspectSize(const Size& previous, const Size& requested, const Size& design);
+    // With a `limit` (the screen's usable area less the window's frame; a side of 0 is no limit)
+    // the result then fits it as fitWithin says, so that no part of the game leaves the screen.
+    static Size keptAspectSize(const Size& previous, const Size& requested, const Size& design,
+                               const Size& limit = {});
+
+    // `size` (of the design's aspect) made to fit `limit`: a side that would pass the limit stops
+    // there and the other side shrinks to keep the aspect; a size that fits is returned as it is.
+    // Rounded to whole units, never below one unit; a side of 0 in `limit` sets no bound.
+    static Size fitWithin(const Size& size, const Size& limit, const Size& design);
 
     // Where the picture goes in an output of the given pixels: the largest rectangle of the design's
     // aspect, centred, in pixels with the origin at the top left. An output within a pixel of the

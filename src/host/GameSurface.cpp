@@ -142,8 +142,11 @@ void GameSurface::drawFrame() {
 }
 
 void GameSurface::touch(int action, int id, float x, float y) {
+    // The host's call brings no event time: the time it arrives stands for it, taken now, when it
+    // is queued, not when a frame gets to it.
+    const int64_t timeMillis = engine::SceneRunner::clockMillis();
     std::lock_guard<std::mutex> lock(mQueueLock);
-    mQueue.push_back([this, action, id, x, y] { deliverTouch(action, id, x, y); });
+    mQueue.push_back([this, action, id, x, y, timeMillis] { deliverTouch(action, id, x, y, timeMillis); });
 }
 
 void GameSurface::backKey() {
@@ -197,7 +200,7 @@ void GameSurface::runQueued() {
     }
 }
 
-void GameSurface::deliverTouch(int action, int id, float x, float y) {
+void GameSurface::deliverTouch(int action, int id, float x, float y, int64_t timeMillis) {
     if (!mLaunched) return;
     engine::SceneRunner& runner = engine::SceneRunner::current();
     engine::View* view = runner.getView();
@@ -207,20 +210,20 @@ void GameSurface::deliverTouch(int action, int id, float x, float y) {
         case 0:
             if (mTouchId >= 0) return;
             mTouchId = id;
-            runner.deliverTouch(Phase::Began, point);
+            runner.deliverTouch(Phase::Began, point, timeMillis);
             break;
         case 1:
-            if (id == mTouchId) runner.deliverTouch(Phase::Moved, point);
+            if (id == mTouchId) runner.deliverTouch(Phase::Moved, point, timeMillis);
             break;
         case 2:
             if (id != mTouchId) return;
             mTouchId = -1;
-            runner.deliverTouch(Phase::Ended, point);
+            runner.deliverTouch(Phase::Ended, point, timeMillis);
             break;
         case 3:
             if (id != mTouchId) return;
             mTouchId = -1;
-            runner.deliverTouch(Phase::Cancelled, point);
+            runner.deliverTouch(Phase::Cancelled, point, timeMillis);
             break;
         default: break;
     }

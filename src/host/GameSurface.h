@@ -67,7 +67,7 @@ public:
 private:
     void launch(int widthPx, int heightPx);
     void runQueued();
-    void deliverTouch(int action, int id, float x, float y);
+    void deliverTouch(int action, int id, float x, float y, int64_t timeMillis);
     // Tells the host once when the game has ended its main loop.
     void reportEnd();
     bool onFrameThread() const;

@@ -22,6 +22,7 @@
 #include "engine/Touch.h"
 #include "level/LevelModel.h"
 #include "level/LevelShareText.h"
+#include "play/StrokeTracer.h"
 #include "ui/FSAlertLayer.h"
 #include "ui/HelpManager.h"
 #include "util/Utils.h"
@@ -347,12 +348,50 @@ bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
 
 void PlayLayer::onTouchMoved(const engine::Touch& touch) {
     if (mIsLevelEnded) return;
+    reachDotsOnTheWay(touch);
+    if (mIsLevelEnded) return;
     onTouchMovesOrEnded(touch, false);
 }
 
 void PlayLayer::onTouchEnded(const engine::Touch& touch) {
     if (mIsLevelEnded) return;
+    reachDotsOnTheWay(touch);
+    if (mIsLevelEnded) return;
     onTouchMovesOrEnded(touch, true);
+}
+
+void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
+    // The way of the event before gives the finger's heading and speed; a new touch has none.
+    tFingerWay way;
+    const bool sameTouch = touch.id == mFingerTouchId;
+    way.before = sameTouch ? mFingerBefore : touch.previousLocation;
+    way.previousLength = sameTouch ? mFingerWayLength : 0.0f;
+    way.from = touch.previousLocation;
+    way.to = touch.location;
+    mFingerTouchId = touch.id;
+    mFingerWayLength = 0.0f;
+    engine::Touch stopped = touch;
+    for (int i = 0; i < StrokeTracer::MAX_STOPS_PER_MOVE && mStroke.isDrawing() && !mIsLevelEnded; ++i) {
+        const tTraceStop stop = StrokeTracer::nextStop(mLevelData, mStroke.current(), way, MyGame::getSm());
+        if (stop.dot == nullptr) break;
+        const float leg = (stop.point - way.from).length();
+        mFingerWayLength += leg;
+        way.previousLength = std::max(0.0f, way.previousLength - leg);
+        way.before = way.from;
+        way.from = stop.point;
+        stopped.location = stop.point;
+        onTouchMovesOrEnded(stopped, false);
+        stopped.previousLocation = stop.point;
+    }
+    // A finger still in the box of its last stop has not passed that dot's centre yet: the stop
+    // says nothing of its heading, and the event's own chord does; nor did the finger go to the
+    // centre and back, which the way through the stops counts.
+    const float lastLeg = (touch.location - way.from).length();
+    mFingerWayLength += lastLeg;
+    const bool inLastStop = way.from != touch.previousLocation &&
+                            StrokeRules::hitTestDot(mLevelData, touch.location, MyGame::getSm()) != nullptr;
+    if (inLastStop) mFingerWayLength = std::max((touch.location - touch.previousLocation).length(), mFingerWayLength - 2.0f * lastLeg);
+    mFingerBefore = inLastStop ? touch.previousLocation : way.from;
 }
 
 // A cancelled touch leaves the stroke as it is.

@@ -60,6 +60,9 @@ public:
     virtual bool initLevel(int season, int level);
     // One step of the stroke for a move (ended false) or the end (ended true) of the touch.
     virtual void onTouchMovesOrEnded(const engine::Touch& touch, bool ended);
+    // The dots the finger passed since the touch's previous location (StrokeTracer), each given
+    // to onTouchMovesOrEnded as a move that stopped on it, before the touch itself.
+    void reachDotsOnTheWay(const engine::Touch& touch);
 
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
@@ -162,6 +165,11 @@ private:
     // The player's stroke over mLevelData: the dot it waits at and the path so far.
     StrokeState mStroke{mLevelData};
     engine::Sprite* mTouchMarker = nullptr;
+    // The touch whose way reachDotsOnTheWay follows, the last point of its last event's way before
+    // the touch's location (its last stop, or its start) and that way's length.
+    int mFingerTouchId = 0;
+    engine::Vec2 mFingerBefore;
+    float mFingerWayLength = 0.0f;
     int mFailedCnt = 0;
     bool mIsShowingSolution = false;
     // The level was cleared or lost: the board takes no stroke until the retry button reopens it.

@@ -298,6 +298,43 @@ TEST_F(GesturesTest, TapsOnMarksTurnArrowsDirectionsAndOX) {
     EXPECT_EQ(editor()->getLevelData().getDots().size(), 6u);
 }
 
+// A late frame (the moves queued while the game was busy, handled half a second on) keeps the
+// gesture the finger made: the times are those of the events, not of their handling. A quick drag
+// from a dot to an empty cell draws a line; a finger that truly rested longer drags the dot.
+TEST_F(GesturesTest, ALateFrameKeepsAQuickDragAQuickDrag) {
+    using Phase = engine::SceneRunner::TouchPhase;
+    const engine::Vec2 nudge{3, 0};
+    struct Case {
+        const char* name;
+        int restMillis;  // between the finger going down and its first move on the starting cell
+        bool dotMoves;
+    };
+    for (const Case c : {Case{"quick drag", 30, false}, Case{"rested first", 500, true}}) {
+        SCOPED_TRACE(c.name);
+        openWith(corner());
+        runner().queueTouch(Phase::Began, cell(28));
+        runner().frame(FRAME);  // the finger going down is handled at once
+        advanceClockMillis(c.restMillis);
+        runner().queueTouch(Phase::Moved, cell(28) + nudge);
+        advanceClockMillis(30);
+        runner().queueTouch(Phase::Moved, cell(58));
+        advanceClockMillis(30);
+        runner().queueTouch(Phase::Ended, cell(58));
+        advanceClockMillis(600);  // the frame that handles them comes late
+        runner().frame(FRAME);
+        elapse(0.4);
+        if (c.dotMoves) {
+            EXPECT_EQ(dotAt(28), nullptr);
+            ASSERT_NE(dotAt(58), nullptr);
+            EXPECT_EQ(dotAt(58)->idx, 0);
+        } else {
+            ASSERT_NE(dotAt(28), nullptr) << "the dot stays";
+            ASSERT_NE(dotAt(58), nullptr) << "a dot is added where the line ends";
+            EXPECT_NE(lineBetween(dotAt(28)->idx, dotAt(58)->idx), nullptr);
+        }
+    }
+}
+
 TEST_F(GesturesTest, ALongTouchDragsADotToAFreeCell) {
     openWith({{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 32}, {2, DOT_NORMAL, 80}},
               {{LINE_NORMAL, 0, 1, STATUS_ONE_SIDE}, {LINE_NORMAL, 2, 0, STATUS_BOTH_WAYS}},

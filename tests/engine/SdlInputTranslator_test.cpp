@@ -82,3 +82,29 @@ TEST_F(SdlInputTranslatorTest, OtherButtonsMouseEventsMadeFromTouchesAndSecondFi
 }
 
 }  // namespace
+
+namespace {
+
+// Gestures are timed by when their events happened, so the touch carries SDL's event timestamp,
+// not the time the frame handles it.
+TEST_F(SdlInputTranslatorTest, TouchesCarryTheTimeTheirEventHappened) {
+    SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    down.common.timestamp = 1000;
+    SDL_Event drag = mouseMotion(20, 10);
+    drag.common.timestamp = 1030;
+    SDL_Event fingerUp = finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    fingerUp.common.timestamp = 4000;
+    const auto began = input.translate(down, &view);
+    const auto moved = input.translate(drag, &view);
+    ASSERT_TRUE(began && moved);
+    EXPECT_EQ(began->timeMillis, 1000);
+    EXPECT_EQ(moved->timeMillis, 1030);
+    SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, 20, 10);
+    up.common.timestamp = 1100;
+    const auto ended = input.translate(up, &view);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->timeMillis, 1100);
+    EXPECT_FALSE(input.translate(fingerUp, &view)) << "no finger is down";
+}
+
+}  // namespace

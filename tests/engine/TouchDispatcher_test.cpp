@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,52 +95,85 @@ public:
     TrailLayer() { setTouchEnabled(true); }
     bool onTouchBegan(const Touch& t) override {
         events.push_back({'b', t.location});
+        previous.push_back(t.previousLocation);
         return true;
     }
     void onTouchMoved(const Touch& t) override {
         events.push_back({'m', t.location});
-        if (removeAfterMoves > 0 && --removeAfterMoves == 0) removeFromParent();
+        previous.push_back(t.previousLocation);
     }
-    void onTouchEnded(const Touch& t) override { events.push_back({'e', t.location}); }
+    void onTouchEnded(const Touch& t) override {
+        events.push_back({'e', t.location});
+        previous.push_back(t.previousLocation);
+    }
     std::vector<std::pair<char, Vec2>> events;
-    int removeAfterMoves = 0;
+    std::vector<Vec2> previous;
 };
 
-TEST_F(TouchTest, LongJumpsArriveAsMovesAFewUnitsApartAlongTheSegment) {
+TEST_F(TouchTest, EachEventArrivesOnceAsReportedWithTheWayFromThePreviousOne) {
     auto layer = std::make_shared<TrailLayer>();
     scene->addChild(layer);
     touch(SceneRunner::TouchPhase::Began, 10, 100);
     touch(SceneRunner::TouchPhase::Moved, 70, 100);   // 60 units on
     touch(SceneRunner::TouchPhase::Moved, 70, 10);    // 90 units down
-    touch(SceneRunner::TouchPhase::Moved, 70, 10);    // not moving still reports one move
     touch(SceneRunner::TouchPhase::Ended, 100, 50);   // lifted 50 units away
-    const auto& ev = layer->events;
-    ASSERT_GE(ev.size(), 2u);
-    EXPECT_EQ(ev.front().first, 'b');
-    EXPECT_EQ(ev.back().first, 'e');
-    EXPECT_EQ(ev.back().second, Vec2(100, 50));
-    int moves = 0;
-    for (size_t i = 1; i < ev.size(); ++i) {
-        const Vec2 d = ev[i].second - ev[i - 1].second;
-        EXPECT_LE(std::sqrt(d.x * d.x + d.y * d.y), TouchDispatcher::MAX_MOVE_STEP + 1e-4f) << "event " << i;
-        if (ev[i].first == 'm') ++moves;
-    }
-    // 60 / 5 + 90 / 5 + 1 + (50 / 5 - 1): the jumps are filled in, the reported points kept.
-    EXPECT_EQ(moves, 12 + 18 + 1 + 9);
-    bool sawCorner = false;
-    for (const auto& [kind, at] : ev) sawCorner = sawCorner || (kind == 'm' && at == Vec2(70, 100));
-    EXPECT_TRUE(sawCorner);
+    const std::vector<std::pair<char, Vec2>> expected = {
+        {'b', {10, 100}}, {'m', {70, 100}}, {'m', {70, 10}}, {'e', {100, 50}}};
+    EXPECT_EQ(layer->events, expected);
+    ASSERT_EQ(layer->previous.size(), 4u);
+    EXPECT_EQ(layer->previous[2], Vec2(70, 100));
+    EXPECT_EQ(layer->previous[3], Vec2(70, 10));
 }
 
-TEST_F(TouchTest, ResampledMovesStopWhenTheClaimerLeaves) {
+// Wild locations (a touch a billion units away, or from a surface of a bogus size) reach no
+// handler as such: one event each, clamped to the visible area and its margin, or dropped when not
+// finite; afterwards touches work as before.
+TEST_F(TouchTest, WildLocationsAreClampedOrDroppedWithOneEventEach) {
     auto layer = std::make_shared<TrailLayer>();
-    layer->removeAfterMoves = 3;
     scene->addChild(layer);
-    touch(SceneRunner::TouchPhase::Began, 0, 0);
-    touch(SceneRunner::TouchPhase::Moved, 100, 0);
-    touch(SceneRunner::TouchPhase::Ended, 100, 0);
-    ASSERT_EQ(layer->events.size(), 4u);
-    EXPECT_EQ(layer->events.back().first, 'm');
+    const Size area = SceneRunner::current().getVisibleSize();
+    const float m = TouchDispatcher::AREA_MARGIN;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vec2 at;
+        bool kept;
+        Vec2 arrives;
+    };
+    const Case cases[] = {
+        {{1e9f, 1e9f}, true, {area.width + m, area.height + m}},
+        {{-1e9f, 50}, true, {-m, 50}},
+        {{1e30f, -1e30f}, true, {area.width + m, -m}},
+        {{inf, 10}, false, {}},
+        {{10, -inf}, false, {}},
+        {{nan, 10}, false, {}},
+        {{10, nan}, false, {}},
+    };
+    touch(SceneRunner::TouchPhase::Began, 20, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+        const size_t before = layer->events.size();
+        touch(SceneRunner::TouchPhase::Moved, c.at.x, c.at.y);
+        ASSERT_EQ(layer->events.size(), before + (c.kept ? 1 : 0));
+        if (c.kept) {
+            EXPECT_EQ(layer->events.back().second, c.arrives);
+        }
+    }
+    // A lift where the finger cannot be ends the touch where it last was.
+    touch(SceneRunner::TouchPhase::Ended, nan, nan);
+    ASSERT_EQ(layer->events.back().first, 'e');
+    EXPECT_EQ(layer->events.back().second, Vec2(area.width + m, -m));
+    // A touch that cannot go down is no touch; the next one is.
+    const size_t before = layer->events.size();
+    touch(SceneRunner::TouchPhase::Began, nan, 5);
+    touch(SceneRunner::TouchPhase::Moved, 30, 30);
+    EXPECT_EQ(layer->events.size(), before);
+    touch(SceneRunner::TouchPhase::Began, 5, 5);
+    touch(SceneRunner::TouchPhase::Moved, 30, 30);
+    touch(SceneRunner::TouchPhase::Ended, 30, 30);
+    const std::vector<std::pair<char, Vec2>> last(layer->events.end() - 3, layer->events.end());
+    const std::vector<std::pair<char, Vec2>> expected = {{'b', {5, 5}}, {'m', {30, 30}}, {'e', {30, 30}}};
+    EXPECT_EQ(last, expected);
 }
 
 TEST_F(TouchTest, DecliningOrHiddenLayersLetTheTouchThrough) {

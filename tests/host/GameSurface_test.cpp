@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <thread>
+#include <vector>
 
 #include "PhoneFixture.h"
 #include "engine/FileKeyValueStore.h"
+#include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/View.h"
 #include "host/NativeGame.h"
 
@@ -96,6 +101,89 @@ TEST_F(PhoneFixture, TouchesInPixelsPlayTheFirstLevelAndClearItForGood) {
     engine::FileKeyValueStore stored(mFilesDir);
     EXPECT_EQ(stored.getInt("gLevelCleared", -1), 1);
     EXPECT_GE(mPlatform.count("playEffect res/clear.mp3"), 1);
+}
+
+namespace {
+
+// Takes every touch in front of the running scene and keeps what reached it.
+class TouchRecorder : public engine::Layer {
+public:
+    TouchRecorder() { setTouchEnabled(true); }
+    bool onTouchBegan(const engine::Touch& t) override {
+        record(t);
+        return true;
+    }
+    void onTouchMoved(const engine::Touch& t) override { record(t); }
+    void onTouchEnded(const engine::Touch& t) override { record(t); }
+    std::vector<engine::Touch> seen;
+
+private:
+    void record(const engine::Touch& t) { seen.push_back(t); }
+};
+
+}  // namespace
+
+// Touches far outside the surface (or from a surface reported at a bogus size) cost one bounded
+// event each: clamped to the surface and its margin, or dropped when not finite. The game plays on.
+TEST_F(PhoneFixture, WildTouchesCostOneEventEachAndLeaveTheGamePlayable) {
+    launch();
+    auto recorder = std::make_shared<TouchRecorder>();
+    engine::SceneRunner::current().getRunningScene()->addChild(recorder, 100000);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float wild[][2] = {{1e9f, 1e9f}, {-1e9f, -1e9f}, {1e30f, -1e30f}, {nan, 10}, {10, nan}, {inf, 10}, {-inf, inf}};
+    const float margin = engine::TouchDispatcher::AREA_MARGIN;
+    for (const bool bogusSize : {false, true}) {
+        SCOPED_TRACE(bogusSize ? "2147483647 x 1 surface" : "960 x 1600 surface");
+        if (bogusSize) surface().surfaceChanged(2147483647, 1);
+        recorder->seen.clear();
+        surface().touch(0, 0, 100, 100);
+        for (const auto& p : wild) surface().touch(1, 0, p[0], p[1]);
+        surface().touch(2, 0, 1e9f, 1e9f);
+        drawFor(0.05);
+        // The finite ones arrive once each (down, three wild moves, up); the others not at all.
+        ASSERT_EQ(recorder->seen.size(), 5u);
+        for (const engine::Touch& t : recorder->seen) {
+            EXPECT_GE(t.location.x, -margin);
+            EXPECT_LE(t.location.x, 480.0f + margin);
+            EXPECT_GE(t.location.y, -margin);
+            EXPECT_LE(t.location.y, 800.0f + margin);
+        }
+    }
+    surface().surfaceChanged(WIDTH, HEIGHT);
+    recorder->removeFromParent();
+
+    // Wild moves in the middle of a stroke leave it to be finished as if they had not come.
+    tapAt(240, 399);
+    tapAt(84, 550);
+    tapAt(50, 660);
+    ASSERT_EQ(runningClass(), "PlayLayer");
+    const float path[][2] = {{240, 545}, {170, 405}, {100, 265}, {240, 265}, {380, 265}, {310, 405}, {240, 545}};
+    touchAt(0, 0, path[0][0], path[0][1]);
+    for (const auto& p : wild) surface().touch(1, 0, p[0], p[1]);
+    touchAt(1, 0, path[0][0], path[0][1]);
+    for (const auto& p : path) touchAt(1, 0, p[0], p[1]);
+    touchAt(2, 0, path[6][0], path[6][1]);
+    drawFor(1.6);
+    EXPECT_EQ(MyGame::getLevelCleared(), 1);
+}
+
+// The host's touch call brings no time of its own: the time it arrives is its event time, taken
+// when it is queued, so a frame that comes late does not stretch the gesture.
+TEST_F(PhoneFixture, TouchesAreTimedWhenTheyArriveNotWhenAFrameHandlesThem) {
+    launch();
+    auto recorder = std::make_shared<TouchRecorder>();
+    engine::SceneRunner::current().getRunningScene()->addChild(recorder, 100000);
+    const int64_t arrived = engine::Clock::current().nowMicros() / 1000;
+    surface().touch(0, 0, 100, 100);
+    mClock->advanceMicros(40'000);
+    surface().touch(1, 0, 120, 100);
+    mClock->advanceMicros(700'000);  // the next frame is late
+    surface().drawFrame();
+    ASSERT_EQ(recorder->seen.size(), 2u);
+    EXPECT_EQ(recorder->seen[0].timeMillis, arrived);
+    EXPECT_EQ(recorder->seen[1].timeMillis, arrived + 40);
+    EXPECT_EQ(recorder->seen[1].startTimeMillis, arrived);
 }
 
 TEST_F(PhoneFixture, TheBackKeyIsHandledOnTheFrameThread) {

@@ -16,11 +16,15 @@ namespace {
 
 class StrokeAgreementTest : public PlayFixture {
 protected:
-    // Touches go to the layer as they are (not through the dispatcher, whose resampling of long
-    // moves would catch the dots in between), each exactly on its dot.
+    // Touches go to the layer as they are (not through the dispatcher), each exactly on its dot
+    // with no way behind it (a touch of its own), so the dots a finger would pass in between play
+    // no part.
     static engine::Touch touchAt(const tDotData& dot) {
+        static int nextId = 1;
         engine::Touch touch;
+        touch.id = nextId++;
         touch.location = cell(dot.pos);
+        touch.previousLocation = touch.location;
         return touch;
     }
 

@@ -2,7 +2,7 @@
 # The desktop window's own keys and shape, through the same SDL events the player's input makes
 # (a window on SDL's offscreen driver, so no display is needed): a resized window keeps the 3:5
 # shape, F11 goes to full screen and back, and Ctrl+V in the custom level selection imports the
-# levels that sharing put on the clipboard.
+# levels that sharing put on the clipboard. Under Xvfb, the window also stays within the screen.
 set -uo pipefail
 
 BIN=${VORDA_BIN:?VORDA_BIN is not set}
@@ -42,6 +42,32 @@ timeout 60 "$BIN" --data-dir "$WORK/data" --lang en --script "$WORK/shape" >"$WO
 [[ $(png_size "$WORK/full.png") != 900x1500 ]] || fail "F11 goes to full screen"
 [[ $(png_size "$WORK/back.png") == 900x1500 ]] || fail "F11 again returns to the window: $(png_size "$WORK/back.png")"
 grep -q '"error":"line 15: key: wants one of f11, ctrl+v, escape"' "$WORK/out" || fail "an unknown key is refused"
+
+# On a real screen (Xvfb's 1024 x 768, no window manager, so no frame) the window never grows past
+# it: the phone's 800-high frame opens at what fits, and a drag wider or taller stops at the
+# screen's height with the width following, so the bottom buttons stay reachable.
+if command -v xvfb-run >/dev/null; then
+    cat >"$WORK/screen" <<SCRIPT
+wait 0.3
+screenshot $WORK/screen-start.png
+resize 1000 600
+wait 0.3
+screenshot $WORK/screen-wide.png
+resize 300 500
+wait 0.3
+screenshot $WORK/screen-small.png
+quit
+SCRIPT
+    SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' \
+        "$BIN" --data-dir "$WORK/data" --lang en --script "$WORK/screen" >"$WORK/out-screen" 2>"$WORK/err-screen" ||
+        { fail "the X11 window run failed"; grep -v '^ALSA' "$WORK/err-screen" >&2; }
+    [[ $(png_size "$WORK/screen-start.png") == 461x768 ]] ||
+        fail "the frame opens fitted to a 768-high screen: $(png_size "$WORK/screen-start.png")"
+    [[ $(png_size "$WORK/screen-wide.png") == 461x768 ]] ||
+        fail "dragged wider, it stops at the screen's height: $(png_size "$WORK/screen-wide.png")"
+    [[ $(png_size "$WORK/screen-small.png") == 300x500 ]] ||
+        fail "a window within the screen keeps its size: $(png_size "$WORK/screen-small.png")"
+fi
 
 # Two custom levels; sharing copies them, and pasting them back finds them already there.
 mkdir -p "$WORK/data"

@@ -234,6 +234,12 @@ int DesktopLauncher::runWindowed() {
     SdlInputTranslator input;
     WindowState window;
     window.size = mWindow->getWindowSize();
+    // A frame taller than the screen (the phone's 800 on a small laptop) starts at what fits.
+    const Size fitted = WindowShape::fitWithin(window.size, mWindow->getUsableArea(), designSize());
+    if (!(fitted == window.size)) {
+        SDL_SetWindowSize(mWindow->handle(), static_cast<int>(fitted.width), static_cast<int>(fitted.height));
+        window.size = fitted;
+    }
     addWindowCommands(script);
     while (!runner.isMainLoopEnded()) {
         player.play(secondsNow());
@@ -331,11 +337,12 @@ void DesktopLauncher::handleWindowEvents(SdlInputTranslator& input, WindowState&
         pacer.restart(secondsNow());
     };
     // The window keeps the design's shape when the player resizes it (not in full screen or
-    // maximised, where the window manager decides and the picture gets bars instead).
+    // maximised, where the window manager decides and the picture gets bars instead), and stays
+    // within the screen's usable area, the other side shrinking to keep the shape.
     auto keepShape = [&](const Size& requested) {
         const bool maximized = (SDL_GetWindowFlags(mWindow->handle()) & SDL_WINDOW_MAXIMIZED) != 0;
         if (!window.fullScreen && !maximized) {
-            const Size kept = WindowShape::keptAspectSize(window.size, requested, designSize());
+            const Size kept = WindowShape::keptAspectSize(window.size, requested, designSize(), mWindow->getUsableArea());
             if (!(kept == requested)) {
                 SDL_SetWindowSize(mWindow->handle(), static_cast<int>(kept.width), static_cast<int>(kept.height));
             }
@@ -349,7 +356,7 @@ void DesktopLauncher::handleWindowEvents(SdlInputTranslator& input, WindowState&
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (const std::optional<TouchInput> touch = input.translate(e, runner.getView())) {
-            runner.queueTouch(touch->phase, touch->location);
+            runner.queueTouch(touch->phase, touch->location, touch->timeMillis);
             continue;
         }
         switch (e.type) {

@@ -19,6 +19,12 @@ Vec2 SdlInputTranslator::fractionToDesign(float x, float y, const View* view) co
 }
 
 std::optional<TouchInput> SdlInputTranslator::translate(const SDL_Event& e, const View* view) {
+    std::optional<TouchInput> touch = translatePlace(e, view);
+    if (touch) touch->timeMillis = static_cast<int64_t>(e.common.timestamp);
+    return touch;
+}
+
+std::optional<TouchInput> SdlInputTranslator::translatePlace(const SDL_Event& e, const View* view) {
     using Phase = SceneRunner::TouchPhase;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

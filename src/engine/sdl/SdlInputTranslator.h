@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/SceneRunner.h"
@@ -11,10 +12,12 @@ namespace engine {
 
 class View;
 
-// One touch of the engine's single touch, in design units.
+// One touch of the engine's single touch, in design units, with the event's SDL timestamp
+// (milliseconds since SDL started): when it happened, not when it is handled.
 struct TouchInput {
     SceneRunner::TouchPhase phase;
     Vec2 location;
+    int64_t timeMillis = 0;
 };
 
 // Turns the window's mouse and finger events into the engine's single touch: the left mouse
@@ -36,6 +39,8 @@ public:
     std::optional<TouchInput> translate(const SDL_Event& event, const View* view);
 
 private:
+    // The phase and place of the touch an event makes, or none.
+    std::optional<TouchInput> translatePlace(const SDL_Event& event, const View* view);
     Vec2 pointToDesign(float x, float y, const View* view) const;
     Vec2 fractionToDesign(float x, float y, const View* view) const;
 

@@ -1,5 +1,8 @@
 #include "engine/sdl/SdlWindow.h"
 
+#include <algorithm>
+#include <string>
+
 #include <SDL.h>
 
 #include "engine/gles/GlesRenderer.h"
@@ -82,6 +85,19 @@ Size SdlWindow::getWindowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(mWindow, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Size SdlWindow::getUsableArea() const {
+    // SDL's offscreen driver makes up a display of its own; its windows are never on a screen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::string(driver) == "offscreen") return {};
+    const int display = SDL_GetWindowDisplayIndex(mWindow);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return {};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // Not every window manager reports its frame (nor before the window is shown): then none.
+    if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    return {static_cast<float>(std::max(1, usable.w - left - right)), static_cast<float>(std::max(1, usable.h - top - bottom))};
 }
 
 Size SdlWindow::getDrawableSize() const {

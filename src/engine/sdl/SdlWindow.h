@@ -33,6 +33,10 @@ public:
     SDL_Window* handle() const { return mWindow; }
     // The window's size in the units of its mouse events.
     Size getWindowSize() const;
+    // The room the window may take, in window units: the usable area of its display (without the
+    // desktop's panels) less the window manager's frame around it, as far as SDL knows them. A side
+    // of 0 when the display does not say, and for SDL's offscreen driver, which has no screen.
+    Size getUsableArea() const;
     // The window's drawable in pixels (larger than the window on high-density screens).
     Size getDrawableSize() const;
     // Shows the frame drawn.

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -191,7 +192,7 @@ bool WebLauncher::onAnimationFrameForBrowser(double nowMs) {
     return false;
 }
 
-void WebLauncher::onPointer(int phase, float x, float y) {
+void WebLauncher::onPointer(int phase, float x, float y, double timeMillis) {
     if (mEnded) return;
     SceneRunner& runner = SceneRunner::current();
     View* view = runner.getView();
@@ -199,7 +200,11 @@ void WebLauncher::onPointer(int phase, float x, float y) {
     using Phase = SceneRunner::TouchPhase;
     static constexpr Phase PHASES[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
     if (phase < 0 || phase > 3) return;
-    runner.queueTouch(PHASES[phase], point);
+    // The event's own time (the DOM event's timeStamp) when the page gives a usable one.
+    if (std::isfinite(timeMillis) && timeMillis >= 0.0 && timeMillis < 9.0e15)
+        runner.queueTouch(PHASES[phase], point, static_cast<int64_t>(timeMillis));
+    else
+        runner.queueTouch(PHASES[phase], point);
 }
 
 void WebLauncher::onBackKey() {
@@ -236,8 +241,8 @@ void WebLauncher::onContextRestored() {
 
 // The page's entry points (library_vorda.js calls them).
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void vorda_web_pointer(int phase, float x, float y) {
-    if (auto* launcher = engine::WebLauncher::instance()) launcher->onPointer(phase, x, y);
+EMSCRIPTEN_KEEPALIVE void vorda_web_pointer(int phase, float x, float y, double timeMillis) {
+    if (auto* launcher = engine::WebLauncher::instance()) launcher->onPointer(phase, x, y, timeMillis);
 }
 EMSCRIPTEN_KEEPALIVE void vorda_web_back_key() {
     if (auto* launcher = engine::WebLauncher::instance()) launcher->onBackKey();

@@ -39,8 +39,9 @@ public:
     // with a message when the page cannot run it (no WebGL, or the game failed to start).
     bool start(std::string& error);
 
-    // What the page reports, in canvas pixels (origin top left).
-    void onPointer(int phase, float x, float y);
+    // What the page reports, in canvas pixels (origin top left); a pointer event with its time
+    // (the DOM event's timeStamp, in milliseconds).
+    void onPointer(int phase, float x, float y, double timeMillis);
     void onBackKey();
     void onVisibility(bool visible);
     void onResize(int widthPx, int heightPx);

@@ -160,14 +160,15 @@ mergeInto(LibraryManager.library, {
     },
 
     // Pointer events serve the mouse, the pen and touch alike: the first pointer down is the
-    // game's one touch until it ends; others are ignored. Positions go in canvas pixels.
+    // game's one touch until it ends; others are ignored. Positions go in canvas pixels, with the
+    // time the event happened (its timeStamp), so a late frame does not stretch a gesture.
     sendPointer: function(phase, e) {
       var canvas = VordaPage.canvas;
       var rect = canvas.getBoundingClientRect();
       if (!(rect.width > 0) || !(rect.height > 0)) return;
       var x = (e.clientX - rect.left) * canvas.width / rect.width;
       var y = (e.clientY - rect.top) * canvas.height / rect.height;
-      _vorda_web_pointer(phase, x, y);
+      _vorda_web_pointer(phase, x, y, e.timeStamp);
     },
     onGesture: function() {
       VordaPage.startAudio();
