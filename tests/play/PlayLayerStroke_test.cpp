@@ -506,11 +506,12 @@ TEST_F(RefusalTest, EveryMoveAlongALineThatWillNotLetItPassShowsTheSameSign) {
           {{LINE_OX, 0, 1, STATUS_PATH_O}, {LINE_OX, 0, 2, STATUS_PATH_X}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS}},
           {0, 1, 2}},
          {80}, 28, true},
-        // Not a move along any line: the finger only passes over another dot.
+        // Not a move along any line: the finger only passes over another dot (one that no line
+        // joins to the waiting dot, nor to a dot the finger could have gone round).
         {"a dot with no line to it",
-         {{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 80}},
-          {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}, {LINE_NORMAL, 1, 2, STATUS_BOTH_WAYS}},
-          {0, 1, 2}},
+         {{{0, DOT_NORMAL, 28}, {1, DOT_NORMAL, 30}, {2, DOT_NORMAL, 80}, {3, DOT_NORMAL, 84}},
+          {{LINE_NORMAL, 0, 1, STATUS_BOTH_WAYS}, {LINE_NORMAL, 2, 3, STATUS_BOTH_WAYS}},
+          {}},
          {28}, 80, false},
     };
     for (const Case& c : cases) {
