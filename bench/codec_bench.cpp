@@ -4,7 +4,7 @@
 // as they are), from 1 byte to 1 MB. The codec's own calls are timed, into buffers made once, so
 // that the figures compare with any other implementation of the same calls; CompMan's strings
 // are timed for a few sizes beside them. Names read Compress/KIND/SIZE; bytes_per_second is the
-// input's size per call. A few extra points name the texts the codec was measured on before (a
+// input's size per call, timed by the wall clock as other programs usually time it. A few extra points name the texts the codec was measured on before (a
 // 28-dot, 60-line level; 10 KB of low-alphabet text; 20 KB of words).
 //
 // `codec_bench --write-inputs=DIR` writes every input to DIR/KIND_SIZE.in and exits, so that
@@ -289,16 +289,16 @@ const bool REGISTERED = [] {
     // The library copies the name it is given.
     for (const Input& input : inputList()) {
         const std::string name = "Compress/" + input.name;
-        benchmark::RegisterBenchmark(name.c_str(), compressBench, input);
+        benchmark::RegisterBenchmark(name.c_str(), compressBench, input)->UseRealTime();
     }
     for (const Input& input : inputList()) {
         const std::string name = "Uncompress/" + input.name;
-        benchmark::RegisterBenchmark(name.c_str(), uncompressBench, input);
+        benchmark::RegisterBenchmark(name.c_str(), uncompressBench, input)->UseRealTime();
     }
     for (const Input& input : inputList()) {
         if (input.name != "level/292B" && input.name != "level/4KB" && input.name != "random/292B") continue;
-        benchmark::RegisterBenchmark(("CompMan/compress/" + input.name).c_str(), compManBench, input, true);
-        benchmark::RegisterBenchmark(("CompMan/uncompress/" + input.name).c_str(), compManBench, input, false);
+        benchmark::RegisterBenchmark(("CompMan/compress/" + input.name).c_str(), compManBench, input, true)->UseRealTime();
+        benchmark::RegisterBenchmark(("CompMan/uncompress/" + input.name).c_str(), compManBench, input, false)->UseRealTime();
     }
     benchmark::RegisterBenchmark("Compress/vector_mixed_300k", vectorBench, true);
     benchmark::RegisterBenchmark("Uncompress/vector_mixed_300k", vectorBench, false);

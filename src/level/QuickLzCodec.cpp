@@ -29,6 +29,9 @@ constexpr size_t MIN_MATCH_DISTANCE = 3;
 // Inputs up to this size are compressed with the narrow table that stays in the first-level
 // cache; larger ones with the wide table (see the two entry kinds below).
 constexpr size_t NARROW_TABLE_INPUT_LIMIT = 32 * 1024;
+constexpr size_t NARROW_PASS_LIMIT = 128 * 1024;
+constexpr size_t LENGTH_SAMPLE_INPUT_MIN = 64 * 1024;
+constexpr size_t LENGTH_SAMPLE = 16 * 1024;
 
 // The hot loops stay out of their callers, so the table pointer is a plain argument held in a
 // register; inlined, the compiler recomputes it from thread-local storage inside the loop.
@@ -198,6 +201,10 @@ inline uint32_t keptDifference(const CompressEntry& entry, uint64_t here) {
 }
 inline uint64_t keptDifference(const WideCompressEntry& entry, uint64_t here) { return entry.cache ^ here; }
 inline void keep(CompressEntry& entry, uint64_t here) { entry.bytes = static_cast<uint32_t>(here); }
+// The XOR of the eight bytes at a source whose first three agree with those here: the narrow
+// entry keeps four of them, so the source is read; the wide one keeps all eight.
+inline uint64_t firstEightDiffer(uint32_t, const uint8_t* from, uint64_t here) { return load64(from) ^ here; }
+inline uint64_t firstEightDiffer(uint64_t kept, const uint8_t*, uint64_t) { return kept; }
 inline void keep(WideCompressEntry& entry, uint64_t here) { entry.cache = here; }
 
 // A mask of the bytes among the sixteen at a and at b that differ, bit i for byte i.
@@ -263,107 +270,187 @@ template <size_t LEN, size_t LAST>
     }
 }
 
-// The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
-// when the compressor gives up because the input does not shrink. One loop for both tables.
-//
-// With the narrow table, matches of up to 23 bytes, nearly all of them, are measured by a chain of
-// tests, one per length, that each move on by a constant: the processor predicts them (texts repeat
-// their lengths) and starts on the next position before the bytes are compared. Computing the
-// length from the bytes instead would make every position wait for the table load and comparison
-// of the one before. With the wide table, whose entries and sources are mostly out of the
-// first-level cache, a mispredicted test costs more than that wait, and the length is computed.
-template <typename Entry>
-CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
-                                          uint8_t* const stream, Entry* const entries,
-                                          const decltype(Entry::stamp) firstStamp) {
-    using Stamp = decltype(Entry::stamp);
-    using SignedStamp = std::make_signed_t<Stamp>;
+// Where the stream being written stands between items: what each pass of the main loop takes
+// over from the one before.
+struct StreamState {
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
-    uint32_t control = CONTROL_MARKER;
-    uint8_t* controlAt = stream;
-    uint8_t* dst = stream + CONTROL_WORD_SIZE;
-    const uint8_t* ip = src;
-    const uint8_t* const end = src + size;
+    uint32_t control;
+    uint8_t* controlAt;
+    uint8_t* dst;
+    const uint8_t* ip;
+    // The bytes at ip from which the hash is taken. After a literal or a short match they are
+    // already in the word loaded at the previous position, so the next table lookup need not
+    // wait for a load from the input.
+    uint32_t fetch;
+    const uint8_t* lastMatchEnd;
+    // Matches written with predicted lengths, and those of them of 4 to 7 bytes.
+    size_t predictedMatches;
+    size_t midLengthMatches;
+};
 
-    if (size >= LITERAL_TAIL) {
-        const uint8_t* const lastMatchStart = end - LITERAL_TAIL;
-        const uint8_t* lastMatchEnd = src;
-        // The stamp of ip is its address plus this.
-        const Stamp toStamp = firstStamp - static_cast<Stamp>(reinterpret_cast<uintptr_t>(src));
-        // Position 0 is a literal and is not entered (see CompressTable).
-        *dst++ = *ip++;
-        control >>= 1;
-        // The bytes at ip from which the hash is taken. After a literal or a short match they are
-        // already in the word loaded at the previous position, so the next table lookup need not
-        // wait for a load from the input.
-        uint32_t fetch = load32(ip);
-        while (ip <= lastMatchStart) {
-            if ((control & 1) != 0) {
-                const size_t p = static_cast<size_t>(ip - src);
-                if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
-                store32(controlAt, finishedControl(control));
-                controlAt = dst;
-                dst += CONTROL_WORD_SIZE;
-                control = CONTROL_MARKER;
-            }
-            // p <= n - 11: the eight bytes at p lie inside the input.
-            const uint64_t here = load64(ip);
-            const uint32_t hash = hashOf(fetch);
-            Entry& entry = entries[hash];
-            const Stamp now = toStamp + static_cast<Stamp>(reinterpret_cast<uintptr_t>(ip));
-            const Stamp then = entry.stamp;
-            const auto kept = keptDifference(entry, here);
-            entry.stamp = now;
-            keep(entry, here);
-            const auto beyondMinimum = static_cast<SignedStamp>(now - 3 - then);
-            if ((kept & 0xFFFFFFu) == 0) {
-                // A source three or more bytes back, or the run case: the source one byte back in
-                // a run of seven equal bytes, after at least three literals.
-                if (beyondMinimum >= 0 || (beyondMinimum == -2 && ip - lastMatchEnd >= 3 &&
-                                           ip - src > 3 && sevenEqualBytes(ip - 3))) {
-                    const uint8_t* const from = ip - (beyondMinimum + 3);
-                    const uint32_t code = hash << 4;
-                    control = (control >> 1) | CONTROL_MARKER;
-                    if constexpr (std::is_same_v<Entry, CompressEntry>) {
-                        if ((kept & 0xFF000000u) != 0) {
-                            store16(dst, code | 1);
-                            dst += 2;
-                            ip += 3;
-                            fetch = static_cast<uint32_t>(here >> 24);
-                        } else if (!matchEndsWithin<4, 7>(load64(from) ^ here, code, here, dst, ip, fetch)) {
-                            // Eight bytes or more agree; p <= n - 11 leaves room for seven.
-                            const size_t p = static_cast<size_t>(ip - src);
-                            const size_t o = static_cast<size_t>(from - src);
-                            const size_t remaining = std::min(MAX_MATCH_LENGTH, size - p - 4);
-                            if (remaining < 24 || !matchEndsWithin<8, 23>(differingBytes16(ip + 8, from + 8),
-                                                                          code, here, dst, ip, fetch)) {
-                                const size_t len = extendMatch(src, p, o, remaining < 24 ? 8 : 24, remaining);
-                                dst = writeMatch(dst, code, len);
-                                ip += len;
-                                // p + len + 3 <= n - 1: inside the input.
-                                fetch = load32(ip);
-                            }
+// Writes the items from state.ip on while ip < stop, and while ip <= n - 11 (the main loop; the
+// tail is written by the caller). Returns false when the compressor gives up because the input
+// does not shrink. `toStamp` added to a position's address gives its stamp.
+//
+// With PREDICTED, matches of up to 23 bytes, nearly all of them, are measured by a chain of tests,
+// one per length, that each move on by a constant: the processor predicts them (texts repeat
+// their lengths) and starts on the next position before the bytes are compared. Computing the
+// length from the bytes instead makes every position wait for the table load and comparison of
+// the one before; it is the better choice where mispredicted tests would cost more than that
+// wait (see compressStream).
+template <typename Entry, bool PREDICTED>
+CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, const size_t size,
+                                  uint8_t* const stream, Entry* const entries,
+                                  const decltype(Entry::stamp) toStamp, const uint8_t* const stop) {
+    using Stamp = decltype(Entry::stamp);
+    using SignedStamp = std::make_signed_t<Stamp>;
+    uint32_t control = state.control;
+    uint8_t* controlAt = state.controlAt;
+    uint8_t* dst = state.dst;
+    const uint8_t* ip = state.ip;
+    uint32_t fetch = state.fetch;
+    const uint8_t* lastMatchEnd = state.lastMatchEnd;
+    size_t predictedMatches = state.predictedMatches;
+    size_t midLengthMatches = state.midLengthMatches;
+    const uint8_t* const lastMatchStart = src + size - LITERAL_TAIL;
+    const uint8_t* const end = std::min(stop, lastMatchStart + 1);
+    while (ip < end) {
+        if ((control & 1) != 0) {
+            const size_t p = static_cast<size_t>(ip - src);
+            if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return false;
+            store32(controlAt, finishedControl(control));
+            controlAt = dst;
+            dst += CONTROL_WORD_SIZE;
+            control = CONTROL_MARKER;
+        }
+        // p <= n - 11: the eight bytes at p lie inside the input.
+        const uint64_t here = load64(ip);
+        const uint32_t hash = hashOf(fetch);
+        Entry& entry = entries[hash];
+        const Stamp now = toStamp + static_cast<Stamp>(reinterpret_cast<uintptr_t>(ip));
+        const Stamp then = entry.stamp;
+        const auto kept = keptDifference(entry, here);
+        entry.stamp = now;
+        keep(entry, here);
+        const auto beyondMinimum = static_cast<SignedStamp>(now - 3 - then);
+        if ((kept & 0xFFFFFFu) == 0) {
+            // A source three or more bytes back, or the run case: the source one byte back in
+            // a run of seven equal bytes, after at least three literals.
+            if (beyondMinimum >= 0 || (beyondMinimum == -2 && ip - lastMatchEnd >= 3 &&
+                                       ip - src > 3 && sevenEqualBytes(ip - 3))) {
+                const uint8_t* const from = ip - (beyondMinimum + 3);
+                const uint32_t code = hash << 4;
+                control = (control >> 1) | CONTROL_MARKER;
+                if constexpr (PREDICTED) {
+                    ++predictedMatches;
+                    if ((kept & 0xFF000000u) != 0) {
+                        store16(dst, code | 1);
+                        dst += 2;
+                        ip += 3;
+                        fetch = static_cast<uint32_t>(here >> 24);
+                    } else if (++midLengthMatches,
+                               !matchEndsWithin<4, 7>(firstEightDiffer(kept, from, here), code, here, dst, ip,
+                                                      fetch)) {
+                        --midLengthMatches;
+                        // Eight bytes or more agree; p <= n - 11 leaves room for seven.
+                        const size_t p = static_cast<size_t>(ip - src);
+                        const size_t o = static_cast<size_t>(from - src);
+                        const size_t remaining = std::min(MAX_MATCH_LENGTH, size - p - 4);
+                        if (remaining < 24 || !matchEndsWithin<8, 23>(differingBytes16(ip + 8, from + 8),
+                                                                      code, here, dst, ip, fetch)) {
+                            const size_t len = extendMatch(src, p, o, remaining < 24 ? 8 : 24, remaining);
+                            dst = writeMatch(dst, code, len);
+                            ip += len;
+                            // p + len + 3 <= n - 1: inside the input.
+                            fetch = load32(ip);
                         }
-                    } else {
-                        const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
-                                                     : longMatchLength(src, size, static_cast<size_t>(ip - src),
-                                                                       static_cast<size_t>(from - src));
-                        dst = writeMatch(dst, code, len);
-                        ip += len;
-                        fetch = len <= 5 ? static_cast<uint32_t>(here >> (8 * len)) : load32(ip);
                     }
-                    lastMatchEnd = ip;
-                    continue;
+                } else {
+                    static_assert(std::is_same_v<Entry, WideCompressEntry>, "lengths are computed from eight kept bytes");
+                    const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
+                                                 : longMatchLength(src, size, static_cast<size_t>(ip - src),
+                                                                   static_cast<size_t>(from - src));
+                    dst = writeMatch(dst, code, len);
+                    ip += len;
+                    fetch = len <= 5 ? static_cast<uint32_t>(here >> (8 * len)) : load32(ip);
                 }
+                lastMatchEnd = ip;
+                continue;
             }
-            *dst++ = static_cast<uint8_t>(here);
-            ++ip;
-            fetch = static_cast<uint32_t>(here >> 8);
-            control >>= 1;
+        }
+        *dst++ = static_cast<uint8_t>(here);
+        ++ip;
+        fetch = static_cast<uint32_t>(here >> 8);
+        control >>= 1;
+    }
+    state = {control, controlAt, dst, ip, fetch, lastMatchEnd, predictedMatches, midLengthMatches};
+    return true;
+}
+
+// Moves the positions this call entered in the narrow table, all before ip, into the wide table,
+// with the eight bytes at each (which lie inside the input: they are before ip <= n - 11). The
+// wide table's other entries are older than this call, as the narrow table's are.
+CODEC_OUT_OF_LINE void widenTable(const CompressEntry* const narrow, const uint32_t narrowToStamp,
+                                  WideCompressEntry* const wide, const uint64_t wideToStamp,
+                                  const uint8_t* const src, const uint8_t* const ip) {
+    const auto narrowNow = static_cast<uint32_t>(narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ip)));
+    const uint32_t narrowFirst = narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src));
+    const uint64_t wideFirst = wideToStamp + reinterpret_cast<uintptr_t>(src);
+    for (unsigned i = 0; i < HASH_SIZE; ++i) {
+        const uint32_t then = narrow[i].stamp;
+        // Entered in this call (then before now, counted as in CompressTable).
+        if (static_cast<int32_t>(narrowNow - 1 - then) < 0) continue;
+        const uint32_t position = then - narrowFirst;
+        wide[i].stamp = wideFirst + position;
+        wide[i].cache = load64(src + position);
+    }
+}
+
+// The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
+// when the compressor gives up because the input does not shrink.
+//
+// Inputs up to NARROW_TABLE_INPUT_LIMIT use the narrow table and predicted lengths throughout.
+// Larger ones start the same way; when the input is longer than the processor can learn the
+// tests' outcomes for (measured: from about 64 KB of text on, or sooner for text whose match
+// lengths vary much), its table is moved into the wide table, and the rest is compressed with
+// lengths computed from the eight kept bytes, whose entries spare the loads from the source.
+uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* const stream) {
+    StreamState state{CONTROL_MARKER, stream, stream + CONTROL_WORD_SIZE, src, 0, src, 0, 0};
+    if (size >= LITERAL_TAIL) {
+        auto& narrow = tCompressTable;
+        const size_t narrowSpan = std::min(size, NARROW_PASS_LIMIT);
+        const uint32_t narrowToStamp =
+            narrow.begin(narrowSpan) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src));
+        // Position 0 is a literal and is not entered (see CompressTable).
+        *state.dst++ = *state.ip++;
+        state.control >>= 1;
+        state.fetch = load32(state.ip);
+        // Text whose matches are mostly of 4 to 7 bytes, as in prose, goes on with computed lengths
+        // after a sample when it is long enough to defeat the predicted tests.
+        const bool sampled = size > LENGTH_SAMPLE_INPUT_MIN;
+        if (sampled && !writeItems<CompressEntry, true>(state, src, size, stream, narrow.entries, narrowToStamp,
+                                                        src + LENGTH_SAMPLE))
+            return nullptr;
+        const bool varied = sampled && state.midLengthMatches * 5 > state.predictedMatches * 2;
+        if (!varied && !writeItems<CompressEntry, true>(state, src, size, stream, narrow.entries, narrowToStamp,
+                                                        src + narrowSpan))
+            return nullptr;
+        if (state.ip <= src + size - LITERAL_TAIL) {
+            auto& wide = tWideCompressTable;
+            const uint64_t wideToStamp = wide.begin(size) - reinterpret_cast<uintptr_t>(src);
+            widenTable(narrow.entries, narrowToStamp, wide.entries, wideToStamp, src, state.ip);
+            if (!writeItems<WideCompressEntry, false>(state, src, size, stream, wide.entries, wideToStamp,
+                                                      src + size))
+                return nullptr;
         }
     }
 
+    uint32_t control = state.control;
+    uint8_t* controlAt = state.controlAt;
+    uint8_t* dst = state.dst;
+    const uint8_t* ip = state.ip;
+    const uint8_t* const end = src + size;
     while (ip < end) {
         if ((control & 1) != 0) {
             store32(controlAt, finishedControl(control));
@@ -386,14 +473,7 @@ size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t 
     const auto* const src = static_cast<const uint8_t*>(source);
     auto* const out = reinterpret_cast<uint8_t*>(destination);
     const size_t header = size < LONG_HEADER_THRESHOLD ? SHORT_HEADER : LONG_HEADER;
-    const uint8_t* streamEnd = nullptr;
-    if (size <= NARROW_TABLE_INPUT_LIMIT) {
-        auto& table = tCompressTable;
-        streamEnd = compressStream(src, size, out + header, table.entries, table.begin(size));
-    } else {
-        auto& table = tWideCompressTable;
-        streamEnd = compressStream(src, size, out + header, table.entries, table.begin(size));
-    }
+    const uint8_t* const streamEnd = compressStream(src, size, out + header);
     if (streamEnd == nullptr) {
         // The input does not shrink: the packet holds it as it is.
         std::memcpy(out + header, src, size);
