@@ -388,20 +388,17 @@ CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, 
     return true;
 }
 
-// Moves the positions this call entered in the narrow table, all before ip, into the wide table,
-// with the eight bytes at each (which lie inside the input: they are before ip <= n - 11). The
-// wide table's other entries are older than this call, as the narrow table's are.
-CODEC_OUT_OF_LINE void widenTable(const CompressEntry* const narrow, const uint32_t narrowToStamp,
-                                  WideCompressEntry* const wide, const uint64_t wideToStamp,
-                                  const uint8_t* const src, const uint8_t* const ip) {
-    const auto narrowNow = static_cast<uint32_t>(narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ip)));
-    const uint32_t narrowFirst = narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src));
-    const uint64_t wideFirst = wideToStamp + reinterpret_cast<uintptr_t>(src);
+// Moves the positions this call entered in the narrow table, all below `span` (where its pass
+// ended), into the wide table, with the eight bytes at each, which lie inside the input: they are
+// before ip <= n - 11. The wide table's other entries are older than this call, as the narrow
+// table's are. An entry of this call is told by its position, counted from the call's first stamp:
+// older stamps lie above the call's span, and ip itself may lie past it (a match ends there).
+CODEC_OUT_OF_LINE void widenTable(const CompressEntry* const narrow, const uint32_t narrowFirst, const size_t span,
+                                  WideCompressEntry* const wide, const uint64_t wideFirst,
+                                  const uint8_t* const src) {
     for (unsigned i = 0; i < HASH_SIZE; ++i) {
-        const uint32_t then = narrow[i].stamp;
-        // Entered in this call (then before now, counted as in CompressTable).
-        if (static_cast<int32_t>(narrowNow - 1 - then) < 0) continue;
-        const uint32_t position = then - narrowFirst;
+        const uint32_t position = narrow[i].stamp - narrowFirst;
+        if (position >= span) continue;
         wide[i].stamp = wideFirst + position;
         wide[i].cache = load64(src + position);
     }
@@ -439,7 +436,8 @@ uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* co
         if (state.ip <= src + size - LITERAL_TAIL) {
             auto& wide = tWideCompressTable;
             const uint64_t wideToStamp = wide.begin(size) - reinterpret_cast<uintptr_t>(src);
-            widenTable(narrow.entries, narrowToStamp, wide.entries, wideToStamp, src, state.ip);
+            widenTable(narrow.entries, narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src)),
+                       narrowSpan, wide.entries, wideToStamp + reinterpret_cast<uintptr_t>(src), src);
             if (!writeItems<WideCompressEntry, false>(state, src, size, stream, wide.entries, wideToStamp,
                                                       src + size))
                 return nullptr;
@@ -608,17 +606,79 @@ CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t 
 
 }  // namespace
 
+namespace {
+
+// Copies size bytes. Up to 64 bytes with two overlapping word copies in place of a library call:
+// stored packets and the shortest compressed ones are mostly that short.
+inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
+    if (size > 64) {
+        std::memcpy(out, in, size);
+    } else if (size >= 32) {
+        uint8_t head[32], tail[32];
+        std::memcpy(head, in, 32);
+        std::memcpy(tail, in + size - 32, 32);
+        std::memcpy(out, head, 32);
+        std::memcpy(out + size - 32, tail, 32);
+    } else if (size >= 16) {
+        uint8_t head[16], tail[16];
+        std::memcpy(head, in, 16);
+        std::memcpy(tail, in + size - 16, 16);
+        std::memcpy(out, head, 16);
+        std::memcpy(out + size - 16, tail, 16);
+    } else if (size >= 8) {
+        uint8_t head[8], tail[8];
+        std::memcpy(head, in, 8);
+        std::memcpy(tail, in + size - 8, 8);
+        std::memcpy(out, head, 8);
+        std::memcpy(out + size - 8, tail, 8);
+    } else if (size >= 4) {
+        uint8_t head[4], tail[4];
+        std::memcpy(head, in, 4);
+        std::memcpy(tail, in + size - 4, 4);
+        std::memcpy(out, head, 4);
+        std::memcpy(out + size - 4, tail, 4);
+    } else {
+        for (size_t i = 0; i < size; ++i) out[i] = in[i];
+    }
+}
+
+}  // namespace
+
 size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
                                     size_t capacity) {
-    if (destination == nullptr) return 0;
-    const size_t size = checkedDecompressedSize(source, packetLength);
-    if (size == 0 || size > capacity) return 0;
+    // The header checks of checkedDecompressedSize, read once.
+    if (source == nullptr || destination == nullptr || packetLength == 0) return 0;
     const auto* in = reinterpret_cast<const uint8_t*>(source);
     auto* out = static_cast<uint8_t*>(destination);
-    const size_t header = qlz_size_header(source);
-    if ((in[0] & FLAG_COMPRESSED) == 0) {
-        std::memcpy(out, in + header, size);
+    const uint8_t flags = in[0];
+    size_t header, packetSize, size;
+    if ((flags & FLAG_LONG_HEADER) != 0) {
+        if (packetLength < LONG_HEADER) return 0;
+        header = LONG_HEADER;
+        packetSize = load32(in + 1);
+        size = load32(in + 5);
+    } else {
+        if (packetLength < SHORT_HEADER) return 0;
+        header = SHORT_HEADER;
+        packetSize = in[1];
+        size = in[2];
+    }
+    if (packetSize != packetLength || size == 0 || size > capacity) return 0;
+    if ((flags & FLAG_COMPRESSED) == 0) {
+        if (packetLength != header + size) return 0;
+        copyBytes(out, in + header, size);
         return size;
+    }
+    if (static_cast<uint64_t>(size) > MAX_EXPANSION * packetLength) return 0;
+    if (size <= LITERAL_TAIL && packetLength - header >= CONTROL_WORD_SIZE + std::max<size_t>(4, size)) {
+        // Every byte is a literal of the literal tail, which follows the one control word. The
+        // stream decoder reads the same bytes when the word's first item is a literal and the
+        // word does not run out (reach 1) before the last byte; any other word goes to it.
+        const uint32_t control = load32(in + header);
+        if ((control & 1) == 0 && (control == 0 || (control >> size) != 0)) {
+            copyBytes(out, in + header + CONTROL_WORD_SIZE, size);
+            return size;
+        }
     }
     auto& table = tDecompressTable;
     const uint32_t base = table.begin(size);

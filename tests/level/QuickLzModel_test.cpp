@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "level/CompMan.h"
@@ -196,6 +197,19 @@ TEST(QuickLzModel, PacketsAreThoseOfThePlainCompressor) {
                                         << " bytes against " << expected.size();
         ASSERT_TRUE(CompMan::uncompress(packet.data(), packet.size()) == input) << input.size();
     }
+}
+
+// A run of one byte compresses as matches of 255 bytes from position 4 on; one of them ends at
+// 131,074, past the 128 KB that the narrow table takes, inside whose last two bytes and the next
+// begins "aQR", a sequence no item starts with. When it appears again after literals, no entry
+// can name it: the packet has it as literals. Compressed on a fresh thread, whose tables are new.
+TEST(QuickLzModel, TheTablesMoveWithoutEntriesForUnusedHashValues) {
+    std::string input(131074, 'a');
+    input += "QR0123456789aQR";
+    input += std::string(40, '.');
+    std::string packet;
+    std::thread([&] { packet = CompMan::compress(input.data(), input.size()); }).join();
+    EXPECT_TRUE(packet == plainPacket(input));
 }
 
 }  // namespace
