@@ -4,8 +4,10 @@
 // as they are), from 1 byte to 1 MB. The codec's own calls are timed, into buffers made once, so
 // that the figures compare with any other implementation of the same calls; CompMan's strings
 // are timed for a few sizes beside them. Names read Compress/KIND/SIZE; bytes_per_second is the
-// input's size per call, timed by the wall clock as other programs usually time it. A few extra points name the texts the codec was measured on before (a
-// 28-dot, 60-line level; 10 KB of low-alphabet text; 20 KB of words).
+// input's size per call, timed by the wall clock as other programs usually time it. Each size
+// has a floor, Floor/copy/SIZE: the input copied to another buffer, the least a call does. A few
+// extra points name the texts the codec was measured on before (a 28-dot, 60-line level; 10 KB of
+// low-alphabet text; 20 KB of words).
 //
 // `codec_bench --write-inputs=DIR` writes every input to DIR/KIND_SIZE.in and exits, so that
 // another program can be timed on the same bytes.
@@ -184,13 +186,14 @@ struct Input {
     std::function<std::string()> make;
 };
 
+const std::pair<const char*, size_t> SIZES[] = {
+    {"1B", 1},          {"16B", 16},        {"100B", 100},      {"292B", 292},     {"1KB", 1024},
+    {"4KB", 4096},      {"14KB", 14336},    {"33KB", 33792},    {"40KB", 40960},   {"64KB", 65536},
+    {"100KB", 102400},  {"128KB", 131072},  {"300KB", 307200},  {"1MB", 1 << 20}};
+
 std::vector<Input> inputs() {
-    const std::pair<const char*, size_t> sizes[] = {
-        {"1B", 1},          {"16B", 16},        {"100B", 100},      {"292B", 292},     {"1KB", 1024},
-        {"4KB", 4096},      {"14KB", 14336},    {"33KB", 33792},    {"40KB", 40960},   {"64KB", 65536},
-        {"100KB", 102400},  {"128KB", 131072},  {"300KB", 307200},  {"1MB", 1 << 20}};
     std::vector<Input> list;
-    for (const auto& [label, size] : sizes) {
+    for (const auto& [label, size] : SIZES) {
         const std::string suffix = std::string("/") + label;
         list.push_back({"level" + suffix, [size = size] { return levelText(size, 1); }});
         list.push_back({"season" + suffix, [size = size] { return seasonText(size); }});
@@ -249,6 +252,18 @@ void uncompressBench(benchmark::State& state, const Input& input) {
     state.counters["bytes"] = static_cast<double>(data.size());
 }
 
+// The floor of a call on `size` bytes: the bytes copied from one buffer to another.
+void copyFloor(benchmark::State& state, size_t size) {
+    const std::vector<char> from(size, 'x');
+    std::vector<char> to(size);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
 // The same calls through CompMan, which returns the packet and the bytes as fresh strings.
 void compManBench(benchmark::State& state, const Input& input, bool compress) {
     const std::string& data = text(input);
@@ -295,6 +310,8 @@ const bool REGISTERED = [] {
         const std::string name = "Uncompress/" + input.name;
         benchmark::RegisterBenchmark(name.c_str(), uncompressBench, input)->UseRealTime();
     }
+    for (const auto& [label, size] : SIZES)
+        benchmark::RegisterBenchmark((std::string("Floor/copy/") + label).c_str(), copyFloor, size)->UseRealTime();
     for (const Input& input : inputList()) {
         if (input.name != "level/292B" && input.name != "level/4KB" && input.name != "random/292B") continue;
         benchmark::RegisterBenchmark(("CompMan/compress/" + input.name).c_str(), compManBench, input, true)->UseRealTime();
