@@ -67,10 +67,9 @@ def run_benchmark(program, pattern, core, min_time, repetitions=1):
             continue
         if repetitions > 1 and bench.get("aggregate_name") != "median":
             continue
-        name = bench["run_name"]
-        for suffix in ("/real_time", "/manual_time", "/process_time"):
-            if name.endswith(suffix):
-                name = name[: -len(suffix)]
+        # The name without what the library appends: iterations:N, real_time, manual_time, ...
+        name = "/".join(part for part in bench["run_name"].split("/")
+                        if ":" not in part and not part.endswith("_time"))
         results[name] = (bench["real_time"] * scale[bench["time_unit"]], bench.get("bytes_per_second"))
     return results
 
