@@ -267,23 +267,8 @@ void copyFloor(benchmark::State& state, size_t size) {
 // The same calls through CompMan, which returns the packet and the bytes as fresh strings.
 void compManBench(benchmark::State& state, const Input& input, bool compress) {
     const std::string& data = text(input);
-    const std::string packet = CompMan::compress(data.data(), data.size());
-    for (auto _ : state) {
-        std::string out = compress ? CompMan::compress(data.data(), data.size())
-                                   : CompMan::uncompress(packet.data(), packet.size());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
-}
-
-// The reference vector of 300 KB, as it is stored beside the tests.
-void vectorBench(benchmark::State& state, bool compress) {
-    std::ifstream in(std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors/mixed_300k.in", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
     if (data.empty()) {
-        state.SkipWithError("vector missing");
+        state.SkipWithError("input missing");
         return;
     }
     const std::string packet = CompMan::compress(data.data(), data.size());
@@ -312,13 +297,23 @@ const bool REGISTERED = [] {
     }
     for (const auto& [label, size] : SIZES)
         benchmark::RegisterBenchmark((std::string("Floor/copy/") + label).c_str(), copyFloor, size)->UseRealTime();
+    // CompMan's strings, for a few texts and the reference vector of 300 KB stored beside the tests.
+    static std::vector<Input> throughStrings;
     for (const Input& input : inputList()) {
-        if (input.name != "level/292B" && input.name != "level/4KB" && input.name != "random/292B") continue;
+        if (input.name == "level/292B" || input.name == "level/4KB" || input.name == "random/292B")
+            throughStrings.push_back(input);
+    }
+    throughStrings.push_back({"vector_mixed_300k", [] {
+                                  std::ifstream in(std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors/mixed_300k.in",
+                                                   std::ios::binary);
+                                  std::ostringstream bytes;
+                                  bytes << in.rdbuf();
+                                  return bytes.str();
+                              }});
+    for (const Input& input : throughStrings) {
         benchmark::RegisterBenchmark(("CompMan/compress/" + input.name).c_str(), compManBench, input, true)->UseRealTime();
         benchmark::RegisterBenchmark(("CompMan/uncompress/" + input.name).c_str(), compManBench, input, false)->UseRealTime();
     }
-    benchmark::RegisterBenchmark("Compress/vector_mixed_300k", vectorBench, true);
-    benchmark::RegisterBenchmark("Uncompress/vector_mixed_300k", vectorBench, false);
     return true;
 }();
 

@@ -608,35 +608,30 @@ CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t 
 
 namespace {
 
+// Copies size bytes, from WIDTH to twice WIDTH of them: the first WIDTH and the last WIDTH, which
+// overlap when fewer.
+template <size_t WIDTH>
+inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
+    uint8_t head[WIDTH], tail[WIDTH];
+    std::memcpy(head, in, WIDTH);
+    std::memcpy(tail, in + size - WIDTH, WIDTH);
+    std::memcpy(out, head, WIDTH);
+    std::memcpy(out + size - WIDTH, tail, WIDTH);
+}
+
 // Copies size bytes. Up to 64 bytes with two overlapping word copies in place of a library call:
 // stored packets and the shortest compressed ones are mostly that short.
 inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
     if (size > 64) {
         std::memcpy(out, in, size);
     } else if (size >= 32) {
-        uint8_t head[32], tail[32];
-        std::memcpy(head, in, 32);
-        std::memcpy(tail, in + size - 32, 32);
-        std::memcpy(out, head, 32);
-        std::memcpy(out + size - 32, tail, 32);
+        copyBothEnds<32>(out, in, size);
     } else if (size >= 16) {
-        uint8_t head[16], tail[16];
-        std::memcpy(head, in, 16);
-        std::memcpy(tail, in + size - 16, 16);
-        std::memcpy(out, head, 16);
-        std::memcpy(out + size - 16, tail, 16);
+        copyBothEnds<16>(out, in, size);
     } else if (size >= 8) {
-        uint8_t head[8], tail[8];
-        std::memcpy(head, in, 8);
-        std::memcpy(tail, in + size - 8, 8);
-        std::memcpy(out, head, 8);
-        std::memcpy(out + size - 8, tail, 8);
+        copyBothEnds<8>(out, in, size);
     } else if (size >= 4) {
-        uint8_t head[4], tail[4];
-        std::memcpy(head, in, 4);
-        std::memcpy(tail, in + size - 4, 4);
-        std::memcpy(out, head, 4);
-        std::memcpy(out + size - 4, tail, 4);
+        copyBothEnds<4>(out, in, size);
     } else {
         for (size_t i = 0; i < size; ++i) out[i] = in[i];
     }
