@@ -26,9 +26,10 @@ constexpr size_t MIN_STREAM_SIZE = 9;
 constexpr size_t LITERAL_TAIL = 11;
 constexpr size_t MAX_MATCH_LENGTH = 255;
 constexpr size_t MIN_MATCH_DISTANCE = 3;
-// Inputs up to this size are compressed with the narrow table that stays in the first-level
-// cache; larger ones with the wide table (see the two entry kinds below).
-constexpr size_t NARROW_TABLE_INPUT_LIMIT = 32 * 1024;
+// Compression starts with the narrow table and lengths measured by predicted tests, and goes on
+// with the wide table and computed lengths past the first NARROW_PASS_LIMIT bytes, or past the
+// first LENGTH_SAMPLE bytes of an input longer than LENGTH_SAMPLE_INPUT_MIN whose matches there
+// were mostly of 4 to 7 bytes (see compressStream).
 constexpr size_t NARROW_PASS_LIMIT = 128 * 1024;
 constexpr size_t LENGTH_SAMPLE_INPUT_MIN = 64 * 1024;
 constexpr size_t LENGTH_SAMPLE = 16 * 1024;
@@ -134,10 +135,10 @@ struct CompressEntry {
 };
 static_assert(sizeof(CompressEntry) == 8);
 
-// For large inputs, whose earlier positions lie far back and out of the nearer caches, an entry
-// of sixteen bytes keeps the eight bytes at the position: most matches are shorter than 8 bytes and
-// are then measured from the entry alone, without a load from wherever that position lies. Its
-// 64-bit stamps never run out, whatever the input's size.
+// For the rest of long inputs, whose earlier positions lie far back and out of the nearer caches,
+// an entry of sixteen bytes keeps the eight bytes at the position: most matches are shorter than 8
+// bytes and are then measured from the entry alone, without a load from wherever that position
+// lies. Its 64-bit stamps never run out, whatever the input's size.
 struct WideCompressEntry {
     uint64_t cache;  // the eight bytes at the position when it was entered
     uint64_t stamp;
@@ -201,10 +202,6 @@ inline uint32_t keptDifference(const CompressEntry& entry, uint64_t here) {
 }
 inline uint64_t keptDifference(const WideCompressEntry& entry, uint64_t here) { return entry.cache ^ here; }
 inline void keep(CompressEntry& entry, uint64_t here) { entry.bytes = static_cast<uint32_t>(here); }
-// The XOR of the eight bytes at a source whose first three agree with those here: the narrow
-// entry keeps four of them, so the source is read; the wide one keeps all eight.
-inline uint64_t firstEightDiffer(uint32_t, const uint8_t* from, uint64_t here) { return load64(from) ^ here; }
-inline uint64_t firstEightDiffer(uint64_t kept, const uint8_t*, uint64_t) { return kept; }
 inline void keep(WideCompressEntry& entry, uint64_t here) { entry.cache = here; }
 
 // A mask of the bytes among the sixteen at a and at b that differ, bit i for byte i.
@@ -293,13 +290,13 @@ struct StreamState {
 // tail is written by the caller). Returns false when the compressor gives up because the input
 // does not shrink. `toStamp` added to a position's address gives its stamp.
 //
-// With PREDICTED, matches of up to 23 bytes, nearly all of them, are measured by a chain of tests,
-// one per length, that each move on by a constant: the processor predicts them (texts repeat
-// their lengths) and starts on the next position before the bytes are compared. Computing the
-// length from the bytes instead makes every position wait for the table load and comparison of
-// the one before; it is the better choice where mispredicted tests would cost more than that
-// wait (see compressStream).
-template <typename Entry, bool PREDICTED>
+// With the narrow table, matches of up to 23 bytes, nearly all of them, are measured by a chain of
+// tests, one per length, that each move on by a constant: the processor predicts them (texts
+// repeat their lengths) and starts on the next position before the bytes are compared. With the
+// wide table the length is computed from the kept bytes, which makes every position wait for the
+// table load and comparison of the one before; it is the better choice where mispredicted tests
+// would cost more than that wait (see compressStream).
+template <typename Entry>
 CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, const size_t size,
                                   uint8_t* const stream, Entry* const entries,
                                   const decltype(Entry::stamp) toStamp, const uint8_t* const stop) {
@@ -342,7 +339,7 @@ CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, 
                 const uint8_t* const from = ip - (beyondMinimum + 3);
                 const uint32_t code = hash << 4;
                 control = (control >> 1) | CONTROL_MARKER;
-                if constexpr (PREDICTED) {
+                if constexpr (std::is_same_v<Entry, CompressEntry>) {
                     ++predictedMatches;
                     if ((kept & 0xFF000000u) != 0) {
                         store16(dst, code | 1);
@@ -350,8 +347,7 @@ CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, 
                         ip += 3;
                         fetch = static_cast<uint32_t>(here >> 24);
                     } else if (++midLengthMatches,
-                               !matchEndsWithin<4, 7>(firstEightDiffer(kept, from, here), code, here, dst, ip,
-                                                      fetch)) {
+                               !matchEndsWithin<4, 7>(load64(from) ^ here, code, here, dst, ip, fetch)) {
                         --midLengthMatches;
                         // Eight bytes or more agree; p <= n - 11 leaves room for seven.
                         const size_t p = static_cast<size_t>(ip - src);
@@ -367,7 +363,6 @@ CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, 
                         }
                     }
                 } else {
-                    static_assert(std::is_same_v<Entry, WideCompressEntry>, "lengths are computed from eight kept bytes");
                     const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
                                                  : longMatchLength(src, size, static_cast<size_t>(ip - src),
                                                                    static_cast<size_t>(from - src));
@@ -407,11 +402,12 @@ CODEC_OUT_OF_LINE void widenTable(const CompressEntry* const narrow, const uint3
 // The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
 // when the compressor gives up because the input does not shrink.
 //
-// Inputs up to NARROW_TABLE_INPUT_LIMIT use the narrow table and predicted lengths throughout.
-// Larger ones start the same way; when the input is longer than the processor can learn the
-// tests' outcomes for (measured: from about 64 KB of text on, or sooner for text whose match
-// lengths vary much), its table is moved into the wide table, and the rest is compressed with
-// lengths computed from the eight kept bytes, whose entries spare the loads from the source.
+// Every input starts with the narrow table and predicted lengths. The predicted tests win while
+// the processor's branch history holds their outcomes, which it learns for a text compressed again
+// and again up to some 64-128 KB of it, less for prose, whose lengths vary more (measured with the
+// same input compressed repeatedly). Past NARROW_PASS_LIMIT, or past the sample for long prose-like
+// input, the table is moved into the wide table, and the rest is compressed with lengths computed
+// from the eight kept bytes, whose entries spare the loads from the source.
 uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* const stream) {
     StreamState state{CONTROL_MARKER, stream, stream + CONTROL_WORD_SIZE, src, 0, src, 0, 0};
     if (size >= LITERAL_TAIL) {
@@ -426,11 +422,11 @@ uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* co
         // Text whose matches are mostly of 4 to 7 bytes, as in prose, goes on with computed lengths
         // after a sample when it is long enough to defeat the predicted tests.
         const bool sampled = size > LENGTH_SAMPLE_INPUT_MIN;
-        if (sampled && !writeItems<CompressEntry, true>(state, src, size, stream, narrow.entries, narrowToStamp,
+        if (sampled && !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp,
                                                         src + LENGTH_SAMPLE))
             return nullptr;
         const bool varied = sampled && state.midLengthMatches * 5 > state.predictedMatches * 2;
-        if (!varied && !writeItems<CompressEntry, true>(state, src, size, stream, narrow.entries, narrowToStamp,
+        if (!varied && !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp,
                                                         src + narrowSpan))
             return nullptr;
         if (state.ip <= src + size - LITERAL_TAIL) {
@@ -438,7 +434,7 @@ uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* co
             const uint64_t wideToStamp = wide.begin(size) - reinterpret_cast<uintptr_t>(src);
             widenTable(narrow.entries, narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src)),
                        narrowSpan, wide.entries, wideToStamp + reinterpret_cast<uintptr_t>(src), src);
-            if (!writeItems<WideCompressEntry, false>(state, src, size, stream, wide.entries, wideToStamp,
+            if (!writeItems<WideCompressEntry>(state, src, size, stream, wide.entries, wideToStamp,
                                                       src + size))
                 return nullptr;
         }
