@@ -27,10 +27,12 @@ constexpr size_t LITERAL_TAIL = 11;
 constexpr size_t MAX_MATCH_LENGTH = 255;
 constexpr size_t MIN_MATCH_DISTANCE = 3;
 // Compression starts with the narrow table and lengths measured by predicted tests, and goes on
-// with the wide table and computed lengths past the first NARROW_PASS_LIMIT bytes, or past the
-// first LENGTH_SAMPLE bytes of an input longer than LENGTH_SAMPLE_INPUT_MIN whose matches there
-// were mostly of 4 to 7 bytes (see compressStream).
+// with the wide table and computed lengths past the first NARROW_PASS_LIMIT bytes (unless the
+// input has not shrunk by then), or past the first LENGTH_SAMPLE bytes of an input longer than
+// LENGTH_SAMPLE_INPUT_MIN whose matches there were mostly of 4 to 7 bytes (see compressStream).
 constexpr size_t NARROW_PASS_LIMIT = 128 * 1024;
+// The narrow table's 32-bit stamps cover at most this many positions of one input.
+constexpr size_t NARROW_STAMP_LIMIT = size_t{1} << 30;
 constexpr size_t LENGTH_SAMPLE_INPUT_MIN = 64 * 1024;
 constexpr size_t LENGTH_SAMPLE = 16 * 1024;
 
@@ -412,7 +414,8 @@ uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* co
     StreamState state{CONTROL_MARKER, stream, stream + CONTROL_WORD_SIZE, src, 0, src, 0, 0};
     if (size >= LITERAL_TAIL) {
         auto& narrow = tCompressTable;
-        const size_t narrowSpan = std::min(size, NARROW_PASS_LIMIT);
+        // The positions the narrow table may take get stamps: all of the input, up to the limit.
+        const size_t narrowSpan = std::min(size, NARROW_STAMP_LIMIT);
         const uint32_t narrowToStamp =
             narrow.begin(narrowSpan) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src));
         // Position 0 is a literal and is not entered (see CompressTable).
@@ -422,20 +425,25 @@ uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* co
         // Text whose matches are mostly of 4 to 7 bytes, as in prose, goes on with computed lengths
         // after a sample when it is long enough to defeat the predicted tests.
         const bool sampled = size > LENGTH_SAMPLE_INPUT_MIN;
-        if (sampled && !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp,
-                                                        src + LENGTH_SAMPLE))
+        if (sampled &&
+            !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp, src + LENGTH_SAMPLE))
             return nullptr;
         const bool varied = sampled && state.midLengthMatches * 5 > state.predictedMatches * 2;
         if (!varied && !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp,
-                                                        src + narrowSpan))
+                                                  src + std::min(narrowSpan, NARROW_PASS_LIMIT)))
+            return nullptr;
+        // Input that has not shrunk so far (random bytes, data compressed already) has hardly any
+        // lengths to test, and gains from the table that stays in the first-level cache: it goes
+        // on with the narrow table.
+        if (!varied && size > NARROW_PASS_LIMIT && state.dst - stream > state.ip - src &&
+            !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp, src + narrowSpan))
             return nullptr;
         if (state.ip <= src + size - LITERAL_TAIL) {
             auto& wide = tWideCompressTable;
             const uint64_t wideToStamp = wide.begin(size) - reinterpret_cast<uintptr_t>(src);
             widenTable(narrow.entries, narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src)),
                        narrowSpan, wide.entries, wideToStamp + reinterpret_cast<uintptr_t>(src), src);
-            if (!writeItems<WideCompressEntry>(state, src, size, stream, wide.entries, wideToStamp,
-                                                      src + size))
+            if (!writeItems<WideCompressEntry>(state, src, size, stream, wide.entries, wideToStamp, src + size))
                 return nullptr;
         }
     }

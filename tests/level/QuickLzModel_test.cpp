@@ -186,10 +186,11 @@ TEST(QuickLzModel, PacketsAreThoseOfThePlainCompressor) {
         inputs.push_back(randomText(rng, size, 256));
     }
     // Compressible, then not: the give-up test at a group boundary past the middle, in the
-    // narrow table and in the wide one after either move.
+    // narrow table (also past 128 KB, where input that has not shrunk stays in it) and in the wide
+    // one after either move.
     inputs.push_back(mixedText(rng, 3000) + randomText(rng, 9000, 256));
     inputs.push_back(proseText(rng, 20000) + randomText(rng, 130000, 256));
-    inputs.push_back(mixedText(rng, 20000) + randomText(rng, 280000, 256));
+    inputs.push_back(mixedText(rng, 40000) + randomText(rng, 260000, 256));
     for (const std::string& input : inputs) {
         const std::string expected = plainPacket(input);
         const std::string packet = CompMan::compress(input.data(), input.size());
