@@ -78,6 +78,18 @@ web-serve: web
 bench: build
 	for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# The benchmarks' figures beside their floors, as one markdown table with the machine's load, in
+# BENCH_REPORT. QLZ_REF_BENCH names a program that times another build of the codec on the same
+# inputs (see bench/report.py); BENCH_CORE the processor both run on.
+BENCH_REPORT ?= $(BUILD)/bench-report.md
+QLZ_REF_BENCH ?=
+BENCH_CORE ?=
+
+.PHONY: bench-report
+bench-report: build
+	python3 bench/report.py --build $(BUILD) --out $(BENCH_REPORT) \
+	  $(if $(QLZ_REF_BENCH),--reference $(QLZ_REF_BENCH)) $(if $(BENCH_CORE),--core $(BENCH_CORE))
+
 # The desktop game as a Debian package, vorda_VERSION_ARCH.deb at the top of the checkout.
 DEB_BUILD ?= build-deb
 

@@ -1,12 +1,21 @@
 // Throughput of the level text codec over the sizes and kinds of text it meets or might meet:
 // level bodies (what the season writer enciphers), whole season files, text over a small
-// alphabet, prose-like words and generic XML, from 100 bytes to 1 MB. Names read
-// Compress/KIND/SIZE; bytes_per_second is the input's size per call. A few extra points name
-// the texts the codec was measured on before (a 28-dot, 60-line level; 10 KB of low-alphabet
-// text; 20 KB of words).
+// alphabet, prose-like words, generic XML, and random bytes (which do not shrink and are stored
+// as they are), from 1 byte to 1 MB. The codec's own calls are timed, into buffers made once, so
+// that the figures compare with any other implementation of the same calls; CompMan's strings
+// are timed for a few sizes beside them. Names read Compress/KIND/SIZE; bytes_per_second is the
+// input's size per call, timed by the wall clock as other programs usually time it. Each size
+// has a floor, Floor/copy/SIZE: the input copied to another buffer, the least a call does. A few
+// extra points name the texts the codec was measured on before (a 28-dot, 60-line level; 10 KB of
+// low-alphabet text; 20 KB of words).
+//
+// `codec_bench --write-inputs=DIR` writes every input to DIR/KIND_SIZE.in and exits, so that
+// another program can be timed on the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,6 +26,7 @@
 
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
+#include "level/QuickLzCodec.h"
 
 namespace {
 
@@ -163,23 +173,34 @@ std::string xmlText(size_t size) {
     return text;
 }
 
+// Bytes drawn uniformly: no three-byte sequence repeats often enough, so every packet is stored.
+std::string randomBytes(size_t size) {
+    std::mt19937 rng(19);
+    std::string text(size, ' ');
+    for (char& c : text) c = static_cast<char>(rng());
+    return text;
+}
+
 struct Input {
     std::string name;
     std::function<std::string()> make;
 };
 
+const std::pair<const char*, size_t> SIZES[] = {
+    {"1B", 1},          {"16B", 16},        {"100B", 100},      {"292B", 292},     {"1KB", 1024},
+    {"4KB", 4096},      {"14KB", 14336},    {"33KB", 33792},    {"40KB", 40960},   {"64KB", 65536},
+    {"100KB", 102400},  {"128KB", 131072},  {"300KB", 307200},  {"1MB", 1 << 20}};
+
 std::vector<Input> inputs() {
-    const std::pair<const char*, size_t> sizes[] = {{"100B", 100},      {"292B", 292},     {"1KB", 1024},
-                                                    {"4KB", 4096},      {"14KB", 14336},   {"64KB", 65536},
-                                                    {"300KB", 307200},  {"1MB", 1 << 20}};
     std::vector<Input> list;
-    for (const auto& [label, size] : sizes) {
+    for (const auto& [label, size] : SIZES) {
         const std::string suffix = std::string("/") + label;
         list.push_back({"level" + suffix, [size = size] { return levelText(size, 1); }});
         list.push_back({"season" + suffix, [size = size] { return seasonText(size); }});
         list.push_back({"lowalpha" + suffix, [size = size] { return lowAlphabetText(size); }});
         list.push_back({"words" + suffix, [size = size] { return wordsText(size); }});
         list.push_back({"xml" + suffix, [size = size] { return xmlText(size); }});
+        list.push_back({"random" + suffix, [size = size] { return randomBytes(size); }});
     }
     list.push_back({"level/28dots_60lines", [] {
                         std::mt19937 rng(3);
@@ -200,11 +221,12 @@ const std::string& text(const Input& input) {
 
 void compressBench(benchmark::State& state, const Input& input) {
     const std::string& data = text(input);
+    std::vector<char> packet(data.size() + QuickLzCodec::COMPRESS_MARGIN);
     size_t packetSize = 0;
     for (auto _ : state) {
-        std::string packet = CompMan::compress(data.data(), data.size());
-        packetSize = packet.size();
-        benchmark::DoNotOptimize(packet.data());
+        packetSize = QuickLzCodec::qlz_compress(data.data(), packet.data(), data.size());
+        benchmark::DoNotOptimize(packetSize);
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
     state.counters["bytes"] = static_cast<double>(data.size());
@@ -213,27 +235,40 @@ void compressBench(benchmark::State& state, const Input& input) {
 
 void uncompressBench(benchmark::State& state, const Input& input) {
     const std::string& data = text(input);
-    const std::string packet = CompMan::compress(data.data(), data.size());
-    if (CompMan::uncompress(packet.data(), packet.size()) != data) {
+    std::vector<char> packet(data.size() + QuickLzCodec::COMPRESS_MARGIN);
+    packet.resize(QuickLzCodec::qlz_compress(data.data(), packet.data(), data.size()));
+    std::vector<char> bytes(data.size());
+    if (QuickLzCodec::qlz_decompress(packet.data(), packet.size(), bytes.data(), bytes.size()) != data.size() ||
+        std::memcmp(bytes.data(), data.data(), data.size()) != 0) {
         state.SkipWithError("round trip failed");
         return;
     }
     for (auto _ : state) {
-        std::string bytes = CompMan::uncompress(packet.data(), packet.size());
-        benchmark::DoNotOptimize(bytes.data());
+        const size_t size = QuickLzCodec::qlz_decompress(packet.data(), packet.size(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(size);
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
     state.counters["bytes"] = static_cast<double>(data.size());
 }
 
-// The reference vector of 300 KB, as it is stored beside the tests.
-void vectorBench(benchmark::State& state, bool compress) {
-    std::ifstream in(std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors/mixed_300k.in", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
+// The floor of a call on `size` bytes: the bytes copied from one buffer to another.
+void copyFloor(benchmark::State& state, size_t size) {
+    const std::vector<char> from(size, 'x');
+    std::vector<char> to(size);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+// The same calls through CompMan, which returns the packet and the bytes as fresh strings.
+void compManBench(benchmark::State& state, const Input& input, bool compress) {
+    const std::string& data = text(input);
     if (data.empty()) {
-        state.SkipWithError("vector missing");
+        state.SkipWithError("input missing");
         return;
     }
     const std::string packet = CompMan::compress(data.data(), data.size());
@@ -245,20 +280,71 @@ void vectorBench(benchmark::State& state, bool compress) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 
-const bool REGISTERED = [] {
+const std::vector<Input>& inputList() {
     static const std::vector<Input> list = inputs();
+    return list;
+}
+
+const bool REGISTERED = [] {
     // The library copies the name it is given.
-    for (const Input& input : list) {
+    for (const Input& input : inputList()) {
         const std::string name = "Compress/" + input.name;
-        benchmark::RegisterBenchmark(name.c_str(), compressBench, input);
+        benchmark::RegisterBenchmark(name.c_str(), compressBench, input)->UseRealTime();
     }
-    for (const Input& input : list) {
+    for (const Input& input : inputList()) {
         const std::string name = "Uncompress/" + input.name;
-        benchmark::RegisterBenchmark(name.c_str(), uncompressBench, input);
+        benchmark::RegisterBenchmark(name.c_str(), uncompressBench, input)->UseRealTime();
     }
-    benchmark::RegisterBenchmark("Compress/vector_mixed_300k", vectorBench, true);
-    benchmark::RegisterBenchmark("Uncompress/vector_mixed_300k", vectorBench, false);
+    for (const auto& [label, size] : SIZES)
+        benchmark::RegisterBenchmark((std::string("Floor/copy/") + label).c_str(), copyFloor, size)->UseRealTime();
+    // CompMan's strings, for a few texts and the reference vector of 300 KB stored beside the tests.
+    static std::vector<Input> throughStrings;
+    for (const Input& input : inputList()) {
+        if (input.name == "level/292B" || input.name == "level/4KB" || input.name == "random/292B")
+            throughStrings.push_back(input);
+    }
+    throughStrings.push_back({"vector_mixed_300k", [] {
+                                  std::ifstream in(std::string(VORDA_TEST_DATA_DIR) + "/quicklz-vectors/mixed_300k.in",
+                                                   std::ios::binary);
+                                  std::ostringstream bytes;
+                                  bytes << in.rdbuf();
+                                  return bytes.str();
+                              }});
+    for (const Input& input : throughStrings) {
+        benchmark::RegisterBenchmark(("CompMan/compress/" + input.name).c_str(), compManBench, input, true)->UseRealTime();
+        benchmark::RegisterBenchmark(("CompMan/uncompress/" + input.name).c_str(), compManBench, input, false)->UseRealTime();
+    }
     return true;
 }();
 
+// Writes every input to dir/KIND_SIZE.in; false when a file cannot be written.
+bool writeInputs(const std::string& dir) {
+    for (const Input& input : inputList()) {
+        std::string file = input.name;
+        std::replace(file.begin(), file.end(), '/', '_');
+        const std::string path = dir + "/" + file + ".in";
+        std::ofstream out(path, std::ios::binary);
+        const std::string& bytes = text(input);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "codec_bench: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    constexpr const char* WRITE_INPUTS = "--write-inputs=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], WRITE_INPUTS, std::strlen(WRITE_INPUTS)) == 0)
+            return writeInputs(argv[i] + std::strlen(WRITE_INPUTS)) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -26,9 +26,15 @@ constexpr size_t MIN_STREAM_SIZE = 9;
 constexpr size_t LITERAL_TAIL = 11;
 constexpr size_t MAX_MATCH_LENGTH = 255;
 constexpr size_t MIN_MATCH_DISTANCE = 3;
-// Inputs up to this size are compressed with the narrow table that stays in the first-level
-// cache; larger ones with the wide table (see the two entry kinds below).
-constexpr size_t NARROW_TABLE_INPUT_LIMIT = 32 * 1024;
+// Compression starts with the narrow table and lengths measured by predicted tests, and goes on
+// with the wide table and computed lengths past the first NARROW_PASS_LIMIT bytes (unless the
+// input has not shrunk by then), or past the first LENGTH_SAMPLE bytes of an input longer than
+// LENGTH_SAMPLE_INPUT_MIN whose matches there were mostly of 4 to 7 bytes (see compressStream).
+constexpr size_t NARROW_PASS_LIMIT = 128 * 1024;
+// The narrow table's 32-bit stamps cover at most this many positions of one input.
+constexpr size_t NARROW_STAMP_LIMIT = size_t{1} << 30;
+constexpr size_t LENGTH_SAMPLE_INPUT_MIN = 64 * 1024;
+constexpr size_t LENGTH_SAMPLE = 16 * 1024;
 
 // The hot loops stay out of their callers, so the table pointer is a plain argument held in a
 // register; inlined, the compiler recomputes it from thread-local storage inside the loop.
@@ -131,10 +137,10 @@ struct CompressEntry {
 };
 static_assert(sizeof(CompressEntry) == 8);
 
-// For large inputs, whose earlier positions lie far back and out of the nearer caches, an entry
-// of sixteen bytes keeps the eight bytes at the position: most matches are shorter than 8 bytes and
-// are then measured from the entry alone, without a load from wherever that position lies. Its
-// 64-bit stamps never run out, whatever the input's size.
+// For the rest of long inputs, whose earlier positions lie far back and out of the nearer caches,
+// an entry of sixteen bytes keeps the eight bytes at the position: most matches are shorter than 8
+// bytes and are then measured from the entry alone, without a load from wherever that position
+// lies. Its 64-bit stamps never run out, whatever the input's size.
 struct WideCompressEntry {
     uint64_t cache;  // the eight bytes at the position when it was entered
     uint64_t stamp;
@@ -263,107 +269,190 @@ template <size_t LEN, size_t LAST>
     }
 }
 
-// The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
-// when the compressor gives up because the input does not shrink. One loop for both tables.
-//
-// With the narrow table, matches of up to 23 bytes, nearly all of them, are measured by a chain of
-// tests, one per length, that each move on by a constant: the processor predicts them (texts repeat
-// their lengths) and starts on the next position before the bytes are compared. Computing the
-// length from the bytes instead would make every position wait for the table load and comparison
-// of the one before. With the wide table, whose entries and sources are mostly out of the
-// first-level cache, a mispredicted test costs more than that wait, and the length is computed.
-template <typename Entry>
-CODEC_OUT_OF_LINE uint8_t* compressStream(const uint8_t* const src, const size_t size,
-                                          uint8_t* const stream, Entry* const entries,
-                                          const decltype(Entry::stamp) firstStamp) {
-    using Stamp = decltype(Entry::stamp);
-    using SignedStamp = std::make_signed_t<Stamp>;
+// Where the stream being written stands between items: what each pass of the main loop takes
+// over from the one before.
+struct StreamState {
     // The control word being filled. Each item shifts it right by one and enters its bit at the
     // top; the marker bit that starts at the top reaches bit 0 when the group holds 31 items.
-    uint32_t control = CONTROL_MARKER;
-    uint8_t* controlAt = stream;
-    uint8_t* dst = stream + CONTROL_WORD_SIZE;
-    const uint8_t* ip = src;
-    const uint8_t* const end = src + size;
+    uint32_t control;
+    uint8_t* controlAt;
+    uint8_t* dst;
+    const uint8_t* ip;
+    // The bytes at ip from which the hash is taken. After a literal or a short match they are
+    // already in the word loaded at the previous position, so the next table lookup need not
+    // wait for a load from the input.
+    uint32_t fetch;
+    const uint8_t* lastMatchEnd;
+    // Matches written with predicted lengths, and those of them of 4 to 7 bytes.
+    size_t predictedMatches;
+    size_t midLengthMatches;
+};
 
-    if (size >= LITERAL_TAIL) {
-        const uint8_t* const lastMatchStart = end - LITERAL_TAIL;
-        const uint8_t* lastMatchEnd = src;
-        // The stamp of ip is its address plus this.
-        const Stamp toStamp = firstStamp - static_cast<Stamp>(reinterpret_cast<uintptr_t>(src));
-        // Position 0 is a literal and is not entered (see CompressTable).
-        *dst++ = *ip++;
-        control >>= 1;
-        // The bytes at ip from which the hash is taken. After a literal or a short match they are
-        // already in the word loaded at the previous position, so the next table lookup need not
-        // wait for a load from the input.
-        uint32_t fetch = load32(ip);
-        while (ip <= lastMatchStart) {
-            if ((control & 1) != 0) {
-                const size_t p = static_cast<size_t>(ip - src);
-                if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return nullptr;
-                store32(controlAt, finishedControl(control));
-                controlAt = dst;
-                dst += CONTROL_WORD_SIZE;
-                control = CONTROL_MARKER;
-            }
-            // p <= n - 11: the eight bytes at p lie inside the input.
-            const uint64_t here = load64(ip);
-            const uint32_t hash = hashOf(fetch);
-            Entry& entry = entries[hash];
-            const Stamp now = toStamp + static_cast<Stamp>(reinterpret_cast<uintptr_t>(ip));
-            const Stamp then = entry.stamp;
-            const auto kept = keptDifference(entry, here);
-            entry.stamp = now;
-            keep(entry, here);
-            const auto beyondMinimum = static_cast<SignedStamp>(now - 3 - then);
-            if ((kept & 0xFFFFFFu) == 0) {
-                // A source three or more bytes back, or the run case: the source one byte back in
-                // a run of seven equal bytes, after at least three literals.
-                if (beyondMinimum >= 0 || (beyondMinimum == -2 && ip - lastMatchEnd >= 3 &&
-                                           ip - src > 3 && sevenEqualBytes(ip - 3))) {
-                    const uint8_t* const from = ip - (beyondMinimum + 3);
-                    const uint32_t code = hash << 4;
-                    control = (control >> 1) | CONTROL_MARKER;
-                    if constexpr (std::is_same_v<Entry, CompressEntry>) {
-                        if ((kept & 0xFF000000u) != 0) {
-                            store16(dst, code | 1);
-                            dst += 2;
-                            ip += 3;
-                            fetch = static_cast<uint32_t>(here >> 24);
-                        } else if (!matchEndsWithin<4, 7>(load64(from) ^ here, code, here, dst, ip, fetch)) {
-                            // Eight bytes or more agree; p <= n - 11 leaves room for seven.
-                            const size_t p = static_cast<size_t>(ip - src);
-                            const size_t o = static_cast<size_t>(from - src);
-                            const size_t remaining = std::min(MAX_MATCH_LENGTH, size - p - 4);
-                            if (remaining < 24 || !matchEndsWithin<8, 23>(differingBytes16(ip + 8, from + 8),
-                                                                          code, here, dst, ip, fetch)) {
-                                const size_t len = extendMatch(src, p, o, remaining < 24 ? 8 : 24, remaining);
-                                dst = writeMatch(dst, code, len);
-                                ip += len;
-                                // p + len + 3 <= n - 1: inside the input.
-                                fetch = load32(ip);
-                            }
+// Writes the items from state.ip on while ip < stop, and while ip <= n - 11 (the main loop; the
+// tail is written by the caller). Returns false when the compressor gives up because the input
+// does not shrink. `toStamp` added to a position's address gives its stamp.
+//
+// With the narrow table, matches of up to 23 bytes, nearly all of them, are measured by a chain of
+// tests, one per length, that each move on by a constant: the processor predicts them (texts
+// repeat their lengths) and starts on the next position before the bytes are compared. With the
+// wide table the length is computed from the kept bytes, which makes every position wait for the
+// table load and comparison of the one before; it is the better choice where mispredicted tests
+// would cost more than that wait (see compressStream).
+template <typename Entry>
+CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, const size_t size,
+                                  uint8_t* const stream, Entry* const entries,
+                                  const decltype(Entry::stamp) toStamp, const uint8_t* const stop) {
+    using Stamp = decltype(Entry::stamp);
+    using SignedStamp = std::make_signed_t<Stamp>;
+    uint32_t control = state.control;
+    uint8_t* controlAt = state.controlAt;
+    uint8_t* dst = state.dst;
+    const uint8_t* ip = state.ip;
+    uint32_t fetch = state.fetch;
+    const uint8_t* lastMatchEnd = state.lastMatchEnd;
+    size_t predictedMatches = state.predictedMatches;
+    size_t midLengthMatches = state.midLengthMatches;
+    const uint8_t* const lastMatchStart = src + size - LITERAL_TAIL;
+    const uint8_t* const end = std::min(stop, lastMatchStart + 1);
+    while (ip < end) {
+        if ((control & 1) != 0) {
+            const size_t p = static_cast<size_t>(ip - src);
+            if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return false;
+            store32(controlAt, finishedControl(control));
+            controlAt = dst;
+            dst += CONTROL_WORD_SIZE;
+            control = CONTROL_MARKER;
+        }
+        // p <= n - 11: the eight bytes at p lie inside the input.
+        const uint64_t here = load64(ip);
+        const uint32_t hash = hashOf(fetch);
+        Entry& entry = entries[hash];
+        const Stamp now = toStamp + static_cast<Stamp>(reinterpret_cast<uintptr_t>(ip));
+        const Stamp then = entry.stamp;
+        const auto kept = keptDifference(entry, here);
+        entry.stamp = now;
+        keep(entry, here);
+        const auto beyondMinimum = static_cast<SignedStamp>(now - 3 - then);
+        if ((kept & 0xFFFFFFu) == 0) {
+            // A source three or more bytes back, or the run case: the source one byte back in
+            // a run of seven equal bytes, after at least three literals.
+            if (beyondMinimum >= 0 || (beyondMinimum == -2 && ip - lastMatchEnd >= 3 &&
+                                       ip - src > 3 && sevenEqualBytes(ip - 3))) {
+                const uint8_t* const from = ip - (beyondMinimum + 3);
+                const uint32_t code = hash << 4;
+                control = (control >> 1) | CONTROL_MARKER;
+                if constexpr (std::is_same_v<Entry, CompressEntry>) {
+                    ++predictedMatches;
+                    if ((kept & 0xFF000000u) != 0) {
+                        store16(dst, code | 1);
+                        dst += 2;
+                        ip += 3;
+                        fetch = static_cast<uint32_t>(here >> 24);
+                    } else if (++midLengthMatches,
+                               !matchEndsWithin<4, 7>(load64(from) ^ here, code, here, dst, ip, fetch)) {
+                        --midLengthMatches;
+                        // Eight bytes or more agree; p <= n - 11 leaves room for seven.
+                        const size_t p = static_cast<size_t>(ip - src);
+                        const size_t o = static_cast<size_t>(from - src);
+                        const size_t remaining = std::min(MAX_MATCH_LENGTH, size - p - 4);
+                        if (remaining < 24 || !matchEndsWithin<8, 23>(differingBytes16(ip + 8, from + 8),
+                                                                      code, here, dst, ip, fetch)) {
+                            const size_t len = extendMatch(src, p, o, remaining < 24 ? 8 : 24, remaining);
+                            dst = writeMatch(dst, code, len);
+                            ip += len;
+                            // p + len + 3 <= n - 1: inside the input.
+                            fetch = load32(ip);
                         }
-                    } else {
-                        const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
-                                                     : longMatchLength(src, size, static_cast<size_t>(ip - src),
-                                                                       static_cast<size_t>(from - src));
-                        dst = writeMatch(dst, code, len);
-                        ip += len;
-                        fetch = len <= 5 ? static_cast<uint32_t>(here >> (8 * len)) : load32(ip);
                     }
-                    lastMatchEnd = ip;
-                    continue;
+                } else {
+                    const size_t len = kept != 0 ? static_cast<size_t>(std::countr_zero(kept)) / 8
+                                                 : longMatchLength(src, size, static_cast<size_t>(ip - src),
+                                                                   static_cast<size_t>(from - src));
+                    dst = writeMatch(dst, code, len);
+                    ip += len;
+                    fetch = len <= 5 ? static_cast<uint32_t>(here >> (8 * len)) : load32(ip);
                 }
+                lastMatchEnd = ip;
+                continue;
             }
-            *dst++ = static_cast<uint8_t>(here);
-            ++ip;
-            fetch = static_cast<uint32_t>(here >> 8);
-            control >>= 1;
+        }
+        *dst++ = static_cast<uint8_t>(here);
+        ++ip;
+        fetch = static_cast<uint32_t>(here >> 8);
+        control >>= 1;
+    }
+    state = {control, controlAt, dst, ip, fetch, lastMatchEnd, predictedMatches, midLengthMatches};
+    return true;
+}
+
+// Moves the positions this call entered in the narrow table, all below `span` (where its pass
+// ended), into the wide table, with the eight bytes at each, which lie inside the input: they are
+// before ip <= n - 11. The wide table's other entries are older than this call, as the narrow
+// table's are. An entry of this call is told by its position, counted from the call's first stamp:
+// older stamps lie above the call's span, and ip itself may lie past it (a match ends there).
+CODEC_OUT_OF_LINE void widenTable(const CompressEntry* const narrow, const uint32_t narrowFirst, const size_t span,
+                                  WideCompressEntry* const wide, const uint64_t wideFirst,
+                                  const uint8_t* const src) {
+    for (unsigned i = 0; i < HASH_SIZE; ++i) {
+        const uint32_t position = narrow[i].stamp - narrowFirst;
+        if (position >= span) continue;
+        wide[i].stamp = wideFirst + position;
+        wide[i].cache = load64(src + position);
+    }
+}
+
+// The compressed stream of `size` bytes, written from `stream` on; the end of the stream, or null
+// when the compressor gives up because the input does not shrink.
+//
+// Every input starts with the narrow table and predicted lengths. The predicted tests win while
+// the processor's branch history holds their outcomes, which it learns for a text compressed again
+// and again up to some 64-128 KB of it, less for prose, whose lengths vary more (measured with the
+// same input compressed repeatedly). Past NARROW_PASS_LIMIT, or past the sample for long prose-like
+// input, the table is moved into the wide table, and the rest is compressed with lengths computed
+// from the eight kept bytes, whose entries spare the loads from the source.
+uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* const stream) {
+    StreamState state{CONTROL_MARKER, stream, stream + CONTROL_WORD_SIZE, src, 0, src, 0, 0};
+    if (size >= LITERAL_TAIL) {
+        auto& narrow = tCompressTable;
+        // The positions the narrow table may take get stamps: all of the input, up to the limit.
+        const size_t narrowSpan = std::min(size, NARROW_STAMP_LIMIT);
+        const uint32_t narrowToStamp =
+            narrow.begin(narrowSpan) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src));
+        // Position 0 is a literal and is not entered (see CompressTable).
+        *state.dst++ = *state.ip++;
+        state.control >>= 1;
+        state.fetch = load32(state.ip);
+        // Text whose matches are mostly of 4 to 7 bytes, as in prose, goes on with computed lengths
+        // after a sample when it is long enough to defeat the predicted tests.
+        const bool sampled = size > LENGTH_SAMPLE_INPUT_MIN;
+        if (sampled &&
+            !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp, src + LENGTH_SAMPLE))
+            return nullptr;
+        const bool varied = sampled && state.midLengthMatches * 5 > state.predictedMatches * 2;
+        if (!varied && !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp,
+                                                  src + std::min(narrowSpan, NARROW_PASS_LIMIT)))
+            return nullptr;
+        // Input that has not shrunk so far (random bytes, data compressed already) has hardly any
+        // lengths to test, and gains from the table that stays in the first-level cache: it goes
+        // on with the narrow table.
+        if (!varied && size > NARROW_PASS_LIMIT && state.dst - stream > state.ip - src &&
+            !writeItems<CompressEntry>(state, src, size, stream, narrow.entries, narrowToStamp, src + narrowSpan))
+            return nullptr;
+        if (state.ip <= src + size - LITERAL_TAIL) {
+            auto& wide = tWideCompressTable;
+            const uint64_t wideToStamp = wide.begin(size) - reinterpret_cast<uintptr_t>(src);
+            widenTable(narrow.entries, narrowToStamp + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src)),
+                       narrowSpan, wide.entries, wideToStamp + reinterpret_cast<uintptr_t>(src), src);
+            if (!writeItems<WideCompressEntry>(state, src, size, stream, wide.entries, wideToStamp, src + size))
+                return nullptr;
         }
     }
 
+    uint32_t control = state.control;
+    uint8_t* controlAt = state.controlAt;
+    uint8_t* dst = state.dst;
+    const uint8_t* ip = state.ip;
+    const uint8_t* const end = src + size;
     while (ip < end) {
         if ((control & 1) != 0) {
             store32(controlAt, finishedControl(control));
@@ -386,14 +475,7 @@ size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t 
     const auto* const src = static_cast<const uint8_t*>(source);
     auto* const out = reinterpret_cast<uint8_t*>(destination);
     const size_t header = size < LONG_HEADER_THRESHOLD ? SHORT_HEADER : LONG_HEADER;
-    const uint8_t* streamEnd = nullptr;
-    if (size <= NARROW_TABLE_INPUT_LIMIT) {
-        auto& table = tCompressTable;
-        streamEnd = compressStream(src, size, out + header, table.entries, table.begin(size));
-    } else {
-        auto& table = tWideCompressTable;
-        streamEnd = compressStream(src, size, out + header, table.entries, table.begin(size));
-    }
+    const uint8_t* const streamEnd = compressStream(src, size, out + header);
     if (streamEnd == nullptr) {
         // The input does not shrink: the packet holds it as it is.
         std::memcpy(out + header, src, size);
@@ -528,17 +610,74 @@ CODEC_OUT_OF_LINE size_t decompressStream(const uint8_t* const in, const size_t 
 
 }  // namespace
 
+namespace {
+
+// Copies size bytes, from WIDTH to twice WIDTH of them: the first WIDTH and the last WIDTH, which
+// overlap when fewer.
+template <size_t WIDTH>
+inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
+    uint8_t head[WIDTH], tail[WIDTH];
+    std::memcpy(head, in, WIDTH);
+    std::memcpy(tail, in + size - WIDTH, WIDTH);
+    std::memcpy(out, head, WIDTH);
+    std::memcpy(out + size - WIDTH, tail, WIDTH);
+}
+
+// Copies size bytes. Up to 64 bytes with two overlapping word copies in place of a library call:
+// stored packets and the shortest compressed ones are mostly that short.
+inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
+    if (size > 64) {
+        std::memcpy(out, in, size);
+    } else if (size >= 32) {
+        copyBothEnds<32>(out, in, size);
+    } else if (size >= 16) {
+        copyBothEnds<16>(out, in, size);
+    } else if (size >= 8) {
+        copyBothEnds<8>(out, in, size);
+    } else if (size >= 4) {
+        copyBothEnds<4>(out, in, size);
+    } else {
+        for (size_t i = 0; i < size; ++i) out[i] = in[i];
+    }
+}
+
+}  // namespace
+
 size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
                                     size_t capacity) {
-    if (destination == nullptr) return 0;
-    const size_t size = checkedDecompressedSize(source, packetLength);
-    if (size == 0 || size > capacity) return 0;
+    // The header checks of checkedDecompressedSize, read once.
+    if (source == nullptr || destination == nullptr || packetLength == 0) return 0;
     const auto* in = reinterpret_cast<const uint8_t*>(source);
     auto* out = static_cast<uint8_t*>(destination);
-    const size_t header = qlz_size_header(source);
-    if ((in[0] & FLAG_COMPRESSED) == 0) {
-        std::memcpy(out, in + header, size);
+    const uint8_t flags = in[0];
+    size_t header, packetSize, size;
+    if ((flags & FLAG_LONG_HEADER) != 0) {
+        if (packetLength < LONG_HEADER) return 0;
+        header = LONG_HEADER;
+        packetSize = load32(in + 1);
+        size = load32(in + 5);
+    } else {
+        if (packetLength < SHORT_HEADER) return 0;
+        header = SHORT_HEADER;
+        packetSize = in[1];
+        size = in[2];
+    }
+    if (packetSize != packetLength || size == 0 || size > capacity) return 0;
+    if ((flags & FLAG_COMPRESSED) == 0) {
+        if (packetLength != header + size) return 0;
+        copyBytes(out, in + header, size);
         return size;
+    }
+    if (static_cast<uint64_t>(size) > MAX_EXPANSION * packetLength) return 0;
+    if (size <= LITERAL_TAIL && packetLength - header >= CONTROL_WORD_SIZE + std::max<size_t>(4, size)) {
+        // Every byte is a literal of the literal tail, which follows the one control word. The
+        // stream decoder reads the same bytes when the word's first item is a literal and the
+        // word does not run out (reach 1) before the last byte; any other word goes to it.
+        const uint32_t control = load32(in + header);
+        if ((control & 1) == 0 && (control == 0 || (control >> size) != 0)) {
+            copyBytes(out, in + header + CONTROL_WORD_SIZE, size);
+            return size;
+        }
     }
     auto& table = tDecompressTable;
     const uint32_t base = table.begin(size);

@@ -183,7 +183,7 @@ TEST(QuickLzCodec, DecompressRefusesAnOutputBufferSmallerThanThePacketsSize) {
 TEST(QuickLzCodec, PacketsStayTheSameWhenTheTableStampsRunOut) {
     const std::vector<std::string> texts = {
         levelLikeText(3000), levelLikeText(700) + randomBytes(300, 9, 4) + levelLikeText(2000),
-        levelLikeText(40000)};
+        levelLikeText(40000), levelLikeText(200000)};
     std::vector<std::string> packets;
     for (const std::string& text : texts) packets.push_back(compress(text));
     for (uint32_t headroom : {1000u, 3500u, 5000u, 50000u, 90000u}) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "level/CompMan.h"
@@ -157,6 +158,17 @@ std::string mixedText(std::mt19937& rng, size_t size) {
     return s;
 }
 
+// Words of two to eight letters from a small vocabulary between spaces: most matches are of 4 to
+// 7 bytes, which long inputs compress with computed lengths after a sample.
+std::string proseText(std::mt19937& rng, size_t size) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 60; ++i) words.push_back(randomText(rng, 2 + rng() % 7, 26));
+    std::string s;
+    while (s.size() < size) s += words[rng() % words.size() % (1 + rng() % words.size())] + ' ';
+    s.resize(size);
+    return s;
+}
+
 TEST(QuickLzModel, PacketsAreThoseOfThePlainCompressor) {
     std::mt19937 rng(424242);
     std::vector<std::string> inputs;
@@ -165,14 +177,20 @@ TEST(QuickLzModel, PacketsAreThoseOfThePlainCompressor) {
         for (int i = 0; i < 6; ++i) inputs.push_back(mixedText(rng, size));
     }
     for (int i = 0; i < 300; ++i) inputs.push_back(mixedText(rng, 1 + rng() % 3000));
-    // Long inputs, compressed with the other table layout.
-    for (size_t size : {40000, 100000}) {
+    // Long inputs: past the narrow table's sizes, past the sample of lengths (prose then goes on
+    // with the wide table), past the end of the predicted pass (every kind then does).
+    for (size_t size : {40000, 100000, 300000}) {
         inputs.push_back(mixedText(rng, size));
+        inputs.push_back(proseText(rng, size));
         inputs.push_back(randomText(rng, size, 4));
         inputs.push_back(randomText(rng, size, 256));
     }
-    // Compressible, then not: the give-up test at a group boundary past the middle.
+    // Compressible, then not: the give-up test at a group boundary past the middle, in the
+    // narrow table (also past 128 KB, where input that has not shrunk stays in it) and in the wide
+    // one after either move.
     inputs.push_back(mixedText(rng, 3000) + randomText(rng, 9000, 256));
+    inputs.push_back(proseText(rng, 20000) + randomText(rng, 130000, 256));
+    inputs.push_back(mixedText(rng, 40000) + randomText(rng, 260000, 256));
     for (const std::string& input : inputs) {
         const std::string expected = plainPacket(input);
         const std::string packet = CompMan::compress(input.data(), input.size());
@@ -180,6 +198,19 @@ TEST(QuickLzModel, PacketsAreThoseOfThePlainCompressor) {
                                         << " bytes against " << expected.size();
         ASSERT_TRUE(CompMan::uncompress(packet.data(), packet.size()) == input) << input.size();
     }
+}
+
+// A run of one byte compresses as matches of 255 bytes from position 4 on; one of them ends at
+// 131,074, past the 128 KB that the narrow table takes, inside whose last two bytes and the next
+// begins "aQR", a sequence no item starts with. When it appears again after literals, no entry
+// can name it: the packet has it as literals. Compressed on a fresh thread, whose tables are new.
+TEST(QuickLzModel, TheTablesMoveWithoutEntriesForUnusedHashValues) {
+    std::string input(131074, 'a');
+    input += "QR0123456789aQR";
+    input += std::string(40, '.');
+    std::string packet;
+    std::thread([&] { packet = CompMan::compress(input.data(), input.size()); }).join();
+    EXPECT_TRUE(packet == plainPacket(input));
 }
 
 }  // namespace

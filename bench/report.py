@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and writes their figures, each beside its floor from the same run, as one
+markdown table headed by the machine's load.
+
+    report.py --build BUILD --out FILE [--reference PROGRAM] [--core N] [--passes K]
+
+The codec's rows compare with the copy of the same bytes (Floor/copy/SIZE of codec_bench) or, with
+--reference, with another implementation of the codec timed on the same inputs by PROGRAM, which
+is called as `PROGRAM -r ROUNDS FILE` and prints a header line and then, per file, its name, its
+size and the median MB/s of compress and decompress with the state wiped and kept between calls.
+Our benchmark and the reference run pinned to the same core (--core, default the last one), one
+after the other, --passes times per input; the table has the medians.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import tempfile
+
+KINDS = ["level", "season", "lowalpha", "words", "xml", "random"]
+SIZES = ["1KB", "4KB", "14KB", "40KB", "64KB", "128KB", "300KB", "1MB"]
+MEGA = 1e6
+
+# Figures timed against a floor in the same program: (program, figure, floor, label, goal). The goal
+# bounds the figure's time over the floor's; None when there is none.
+TIMED_PAIRS = [
+    ("levelmodel_bench", "BM_LoadLevel/150", "BM_ReadFloor/150", "load one level, 150 levels", 1.0),
+    ("levelmodel_bench", "BM_LoadLevel/1000", "BM_ReadFloor/1000", "load one level, 1,000 levels", 1.0),
+    ("levelmodel_bench", "BM_SaveLevel/150", "BM_ReplaceFloor/150", "save one level, 150 levels", 1.3),
+    ("levelmodel_bench", "BM_SaveLevel/1000", "BM_ReplaceFloor/1000", "save one level, 1,000 levels", 1.3),
+    ("packaged_season_bench", "BM_PackagedSeasonLoadLevel/1", "BM_PackagedSeasonCopyFloor/1",
+     "packaged season 1: load one level", None),
+    ("packaged_season_bench", "BM_PackagedSeasonLoadLevel/3", "BM_PackagedSeasonCopyFloor/3",
+     "packaged season 3: load one level", None),
+    ("cleared_count_bench", "BM_ClearedLevelCount", "BM_ReadThreeSeasonFiles",
+     "cleared level count of the shipped seasons", None),
+    ("levelcheck_bench", "BM_CheckAllBuiltInLevels", "BM_ReadAllBuiltInLevels",
+     "check of the built-in levels", None),
+]
+
+# Figures whose programs measure no floor: listed with their time alone.
+UNPAIRED = [
+    ("engine_frame_bench", "BM_HeadlessFrame", "headless frame, 40 sprites and 20 labels"),
+    ("play_scene_bench", "BM_PlayFrameWhileStrokingGles/1", "play frame while stroking (GLES2)"),
+    ("startup_bench", "BM_StartToFirstFrame", "start-up to the first frame"),
+]
+
+
+def run_benchmark(program, pattern, core, min_time, repetitions=1):
+    """Median real time (ns) and bytes per second of each benchmark matching the pattern."""
+    command = ["taskset", "-c", str(core), program, "--benchmark_filter=" + pattern,
+               "--benchmark_format=json", "--benchmark_min_time=%g" % min_time]
+    if repetitions > 1:
+        command += ["--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true"]
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode != 0 or not done.stdout.strip():
+        raise RuntimeError("%s failed: %s" % (os.path.basename(program), done.stderr.strip()[-300:]))
+    results = {}
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    for bench in json.loads(done.stdout)["benchmarks"]:
+        if bench.get("error_occurred"):
+            continue
+        if repetitions > 1 and bench.get("aggregate_name") != "median":
+            continue
+        # The name without what the library appends: iterations:N, real_time, manual_time, ...
+        name = "/".join(part for part in bench["run_name"].split("/")
+                        if ":" not in part and not part.endswith("_time"))
+        results[name] = (bench["real_time"] * scale[bench["time_unit"]], bench.get("bytes_per_second"))
+    return results
+
+
+def run_reference(program, path, core):
+    """The reference's MB/s for one file: compress wiped, compress kept, decompress wiped, kept."""
+    done = subprocess.run(["taskset", "-c", str(core), program, "-r", "5", path], capture_output=True, text=True)
+    lines = done.stdout.strip().splitlines()
+    if done.returncode != 0 or len(lines) < 2:
+        raise RuntimeError("reference failed on %s: %s" % (path, done.stderr.strip()[-300:]))
+    return [float(value) for value in lines[1].split()[2:6]]
+
+
+def load():
+    with open("/proc/loadavg") as loadavg:
+        return " ".join(loadavg.read().split()[:3])
+
+
+def label_of(size):
+    return size.replace("KB", " KB").replace("MB", " MB")
+
+
+def codec_rows(build, reference, core, passes):
+    program = os.path.join(build, "bench", "codec_bench")
+    rows = []
+    with tempfile.TemporaryDirectory() as inputs:
+        if reference:
+            subprocess.run([program, "--write-inputs=" + inputs], check=True)
+        for size in SIZES:
+            for kind in KINDS:
+                pattern = "^(Compress|Uncompress)/%s/%s/|^Floor/copy/%s/" % (kind, size, size)
+                ours = {"Compress": [], "Uncompress": [], "Floor": []}
+                theirs = []
+                for _ in range(passes):
+                    results = run_benchmark(program, pattern, core, 0.05)
+                    ours["Compress"].append(results["Compress/%s/%s" % (kind, size)][1] / MEGA)
+                    ours["Uncompress"].append(results["Uncompress/%s/%s" % (kind, size)][1] / MEGA)
+                    ours["Floor"].append(results["Floor/copy/%s" % size][1] / MEGA)
+                    if reference:
+                        theirs.append(run_reference(reference, os.path.join(inputs, "%s_%s.in" % (kind, size)), core))
+                floor = statistics.median(ours["Floor"])
+                for column, operation in ((0, "Compress"), (2, "Uncompress")):
+                    speed = statistics.median(ours[operation])
+                    figure = "%s %s %s (MB/s)" % (operation.lower(), kind, label_of(size))
+                    if reference:
+                        wiped = statistics.median(values[column] for values in theirs)
+                        kept = statistics.median(values[column + 1] for values in theirs)
+                        rows.append((figure, "%.0f" % speed, "reference %.0f wiped / %.0f kept" % (wiped, kept),
+                                     "%.2f / %.2f" % (speed / wiped, speed / kept), "≥ 1.0 / ≥ 1.0"))
+                    else:
+                        rows.append((figure, "%.0f" % speed, "copy %.0f" % floor, "%.2f" % (speed / floor), "—"))
+    return rows
+
+
+def timed_rows(build, core):
+    rows = []
+    by_program = {}
+    for program, figure, floor, label, goal in TIMED_PAIRS:
+        by_program.setdefault(program, []).append((figure, floor, label, goal))
+    for program, pairs in by_program.items():
+        names = sorted({name for figure, floor, _, _ in pairs for name in (figure, floor)})
+        pattern = "^(" + "|".join(name.replace("/", "/") + "(/|$)" for name in names) + ")"
+        try:
+            results = run_benchmark(os.path.join(build, "bench", program), pattern, core, 0.2, repetitions=3)
+        except RuntimeError as error:
+            rows += [(label, "not run", str(error), "", "") for _, _, label, _ in pairs]
+            continue
+        for figure, floor, label, goal in pairs:
+            if figure not in results or floor not in results:
+                rows.append((label, "not run", "", "", ""))
+                continue
+            mine, base = results[figure][0], results[floor][0]
+            rows.append((label + " (time)", format_time(mine), "%s: %s" % (floor, format_time(base)),
+                         "%.2f" % (mine / base), "≤ %.1f" % goal if goal else "—"))
+    for program, figure, label in UNPAIRED:
+        try:
+            results = run_benchmark(os.path.join(build, "bench", program), "^" + figure + "(/|$)", core, 0.2)
+            value = format_time(results[figure][0]) if figure in results else "not run"
+        except RuntimeError as error:
+            value = "not run (%s)" % error
+        rows.append((label + " (time)", value, "no floor in this program", "", "—"))
+    return rows
+
+
+def format_time(ns):
+    for unit, scale in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
+        if ns >= scale:
+            return "%.3g %s" % (ns / scale, unit)
+    return "%.3g ns" % ns
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--reference")
+    parser.add_argument("--core", type=int, default=os.cpu_count() - 1)
+    parser.add_argument("--passes", type=int, default=3)
+    args = parser.parse_args()
+
+    started = datetime.datetime.now(datetime.timezone.utc)
+    load_before = load()
+    rows = codec_rows(args.build, args.reference, args.core, args.passes) + timed_rows(args.build, args.core)
+    load_after = load()
+
+    with open(args.out, "w") as out:
+        out.write("# Benchmark report\n\n")
+        out.write("- %s, %s, %d processors, pinned to processor %d\n"
+                  % (started.strftime("%Y-%m-%d %H:%M UTC"), platform.processor() or platform.machine(),
+                     os.cpu_count(), args.core))
+        out.write("- load average (1, 5, 15 min): %s at the start, %s at the end\n" % (load_before, load_after))
+        out.write("- medians of %d runs per codec input%s; ratios are speed over the reference's (codec) or "
+                  "time over the floor's (the rest)\n\n"
+                  % (args.passes, ", alternating with the reference" if args.reference else ""))
+        out.write("| figure | vorda | floor or reference | ratio | goal |\n|---|---|---|---|---|\n")
+        for row in rows:
+            out.write("| " + " | ".join(row) + " |\n")
+    print("wrote " + args.out)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
