@@ -1,6 +1,7 @@
 #include "engine/FileKeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -287,6 +288,13 @@ bool FileKeyValueStore::save() {
                   static_cast<unsigned>(checksum(text, text.size())));
     text += tail;
 
+    // A FIFO, a device or a directory in the store's place (or a link to one) is never renamed
+    // over: the save fails, the player is told, and the node stays as it is.
+    struct stat existing {};
+    if (::stat(mPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        mLastError = mPath + ": not a regular file; not replaced";
+        return false;
+    }
     // A file of an earlier interrupted write is removed first; the new one has a name no other
     // write uses.
     ReplacementFiles::removeStaleTemporaries(mPath);

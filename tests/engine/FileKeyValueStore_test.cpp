@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -171,14 +172,32 @@ TEST_F(FileKeyValueStoreTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
     }
 }
 
-TEST_F(FileKeyValueStoreTest, ADirectoryInPlaceOfTheFileReadsAsEmpty) {
-    fs::create_directory(file());
-    FileKeyValueStore store(dir.string());
-    EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_DAMAGED);
-    EXPECT_EQ(store.getInt("gHighScore", 1), 1);
-    store.setInt("gHighScore", 2);  // cannot replace a directory
-    EXPECT_FALSE(store.isSaved());
-    EXPECT_TRUE(fs::is_directory(file()));
+TEST_F(FileKeyValueStoreTest, ANodeThatIsNoRegularFileInPlaceOfTheFileReadsAsEmptyAndIsNeverReplaced) {
+    // A directory, a FIFO, and a link to a FIFO: each reads as empty (a FIFO without a writer would
+    // block a read), and a change is not saved over it; the node is left as it was.
+    const fs::path fifo = dir / "elsewhere.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type type;
+    };
+    for (const Case& c : {Case{"directory", [&] { fs::create_directory(file()); }, fs::file_type::directory},
+                          Case{"FIFO", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }, fs::file_type::fifo},
+                          Case{"link to a FIFO", [&] { fs::create_symlink(fifo, file()); }, fs::file_type::symlink}}) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        {
+            FileKeyValueStore store(dir.string());
+            EXPECT_EQ(store.loadState(), FileKeyValueStore::LOAD_DAMAGED);
+            EXPECT_EQ(store.getInt("gHighScore", 1), 1);
+            store.setInt("gHighScore", 2);
+            EXPECT_FALSE(store.isSaved());
+        }
+        EXPECT_EQ(fs::symlink_status(file()).type(), c.type);
+        EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+        fs::remove(file());
+    }
 }
 
 // The writable directory replaced by a regular file: no temporary file can be made, so the write
