@@ -246,7 +246,11 @@ bool FigureWalk::build(LevelData& out) {
             if (mRecipe.fineGrid || onTableGrid(cell)) starts.push_back(cell);
         }
     }
-    mCurrent = addDot(starts[uniform(static_cast<int>(starts.size()))], roleForNewDot());
+    // Two draws, in this order: as function arguments their order would be the compiler's choice
+    // (GCC draws the role first on x86-64 and the cell first on aarch64).
+    const Role startRole = roleForNewDot();
+    const int startCell = starts[uniform(static_cast<int>(starts.size()))];
+    mCurrent = addDot(startCell, startRole);
     mPath.push_back(mCurrent);
 
     int passes = 0;
