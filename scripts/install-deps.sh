@@ -6,6 +6,8 @@
 #   scripts/install-deps.sh --assets   and the asset generator's tools (tools/assets/generate.sh)
 #   scripts/install-deps.sh --fuzz     and clang with libFuzzer (make fuzz)
 #   scripts/install-deps.sh --web      and Emscripten and Chromium (make web, the browser test)
+#   scripts/install-deps.sh --arm64    and the aarch64 cross-compiler, qemu-user and the arm64
+#                                      libraries of the layers it tests (make test-arm64)
 #
 # Every `--NAME` option adds the group NAME_packages below; a new group is one more array.
 # apt's output goes to a log file; the terminal shows one line per step, and the log's path when
@@ -37,6 +39,11 @@ assets_packages=(
 # --web: the web build's compiler (Emscripten runs its tools on node with Debian's acorn) and
 # the browser its test plays in.
 web_packages=(emscripten node-acorn chromium python3)
+
+# --arm64: Debian's aarch64 cross-compiler, qemu-user to run its programs, and the arm64 libraries
+# the cross-built layers link (GoogleTest, GLESv2), installed beside the native ones (multiarch:
+# a package named NAME:arm64 makes arm64 a foreign architecture of dpkg first).
+arm64_packages=(g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libgmock-dev:arm64 libgles-dev:arm64)
 
 # --fuzz: libFuzzer and its sanitizers come with clang's runtime libraries.
 fuzz_packages=(clang libclang-rt-14-dev)
@@ -73,7 +80,15 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
+# Packages of another architecture (NAME:ARCH) need that architecture known to dpkg.
+new_archs=()
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+  [[ "$arch" == "$(dpkg --print-architecture)" ]] && continue
+  dpkg --print-foreign-architectures | grep -qx "$arch" || new_archs+=("$arch")
+done
+
 install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+for arch in "${new_archs[@]}"; do install_line="dpkg --add-architecture $arch && $install_line"; done
 
 # Root runs apt-get itself; anyone else needs sudo, without a password or with a terminal to ask
 # for one. DEBIAN_FRONTEND is passed through sudo explicitly: sudo resets the environment.
@@ -109,6 +124,10 @@ fail() {
 }
 
 echo "$me: ${#missing[@]} packages to install: ${missing[*]}" >&2
+for arch in "${new_archs[@]}"; do
+  echo "$me: adding $arch as a foreign architecture of dpkg" >&2
+  "${as_root[@]}" dpkg --add-architecture "$arch" >>"$log" 2>&1 || fail "dpkg --add-architecture $arch"
+done
 echo "$me: updating the package lists (apt-get update)" >&2
 "${as_root[@]}" apt-get update >>"$log" 2>&1 || fail "apt-get update"
 echo "$me: installing (apt-get install)" >&2
