@@ -48,7 +48,7 @@ test-asan:
 # The layers without the desktop (engine, renderer, level model, game, phone host), the phone
 # library and the level tool cross-built for aarch64 (cmake/aarch64-linux-gnu.cmake), their tests
 # run under qemu-user, and the level tool's outputs compared with this machine's. It takes about
-# six minutes, so `make test` leaves it out.
+# four minutes, so `make test` leaves it out.
 ARM64_BUILD ?= build-arm64
 ARM64_CONFIG = -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/aarch64-linux-gnu.cmake) \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDA_DESKTOP=OFF -DVORDA_BUILD_BENCHMARKS=OFF \

@@ -40,10 +40,11 @@ assets_packages=(
 # the browser its test plays in.
 web_packages=(emscripten node-acorn chromium python3)
 
-# --arm64: Debian's aarch64 cross-compiler, qemu-user to run its programs, and the arm64 libraries
-# the cross-built layers link (GoogleTest, GLESv2), installed beside the native ones (multiarch:
-# a package named NAME:arm64 makes arm64 a foreign architecture of dpkg first).
-arm64_packages=(g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libgmock-dev:arm64 libgles-dev:arm64)
+# --arm64: Debian's aarch64 cross-compiler, qemu-user to run its programs, and the one arm64
+# library the cross-built layers link, GLESv2, installed beside the native one (multiarch: a
+# package named NAME:arm64 makes arm64 a foreign architecture of dpkg first). GoogleTest is built
+# from the sources of the core group's googletest; the headers are the native ones.
+arm64_packages=(g++-aarch64-linux-gnu qemu-user libgles2:arm64)
 
 # --fuzz: libFuzzer and its sanitizers come with clang's runtime libraries.
 fuzz_packages=(clang libclang-rt-14-dev)
@@ -72,18 +73,24 @@ for arg in "$@"; do
   esac
 done
 
+# A package is present when its instance of the wanted architecture (NAME:ARCH, else this
+# machine's; or one for all) is installed: with arm64 added, dpkg-query lists both instances of a
+# package installed for both.
+native_arch=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
   [[ " ${missing[*]} " == *" $p "* ]] && continue
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  arch="$native_arch"
+  [[ "$p" == *:* ]] && arch="${p##*:}"
+  status=$(dpkg-query -W -f='${Architecture} ${Status}\n' "$p" 2>/dev/null || true)
+  grep -qxE "($arch|all) install ok installed" <<<"$status" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 # Packages of another architecture (NAME:ARCH) need that architecture known to dpkg.
 new_archs=()
 for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
-  [[ "$arch" == "$(dpkg --print-architecture)" ]] && continue
+  [[ "$arch" == "$native_arch" ]] && continue
   dpkg --print-foreign-architectures | grep -qx "$arch" || new_archs+=("$arch")
 done
 
