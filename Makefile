@@ -14,7 +14,7 @@ CONFIGURE = cmake -S . --log-level=WARNING
 RELEASE_CONFIG = -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 ASAN_CONFIG = -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORDA_SANITIZE=ON -DVORDA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
 
-.PHONY: all deps build run test test-deps test-release test-asan web web-deps web-build web-serve bench assets clean fuzz monkey soak deb race
+.PHONY: all deps build run test test-deps test-release test-asan test-arm64 web web-deps web-build web-serve bench assets clean fuzz monkey soak deb race
 
 all: build
 
@@ -63,6 +63,23 @@ test-asan:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The layers without the desktop (engine, renderer, level model, game, phone host), the phone
+# library and the level tool cross-built for aarch64 (cmake/aarch64-linux-gnu.cmake), their tests
+# run under qemu-user, and the level tool's outputs compared with this machine's. It takes about
+# four minutes, so `make test` leaves it out.
+ARM64_BUILD ?= build-arm64
+ARM64_CONFIG = -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/aarch64-linux-gnu.cmake) \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDA_DESKTOP=OFF -DVORDA_BUILD_BENCHMARKS=OFF \
+  -DVORDA_NATIVE_LEVELS_BIN=$(abspath $(BUILD)/vorda-levels) $(CMAKE_FLAGS)
+
+test-arm64: deps
+	./scripts/install-deps.sh --arm64
+	$(CONFIGURE) $(RELEASE_CONFIG)
+	cmake --build $(BUILD) -j $(JOBS) --target vorda-levels
+	$(CONFIGURE) $(ARM64_CONFIG)
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+
 # The game in a web browser: $(WEB_BUILD)/ holds the page, ready for any static web server.
 web: web-deps web-build
 
@@ -102,7 +119,7 @@ assets:
 	./tools/assets/generate.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(ARM64_BUILD)
 
 # Fuzzing (clang and libFuzzer): every target for FUZZ_SECONDS, all at once, after their
 # regression inputs and seeds.

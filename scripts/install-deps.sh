@@ -9,6 +9,8 @@
 #   scripts/install-deps.sh --deb      and Debian's packaging tools (make deb)
 #   scripts/install-deps.sh --check    installs nothing and prints nothing: status 0 when the
 #                                      packages asked for are all there (with the options above)
+#   scripts/install-deps.sh --arm64    and the aarch64 cross-compiler, qemu-user and the arm64
+#                                      libraries of the layers it tests (make test-arm64)
 #
 # Every `--NAME` option adds the group NAME_packages below; a new group is one more array.
 # apt's output goes to a log file; the terminal shows one line per step, and the log's path when
@@ -46,6 +48,12 @@ web_packages=(emscripten node-acorn chromium chromium-sandbox python3)
 # --deb: Debian's packaging tools for `make deb`, and the checks of the files it installs.
 deb_packages=(debhelper dpkg-dev lintian desktop-file-utils appstream)
 
+# --arm64: Debian's aarch64 cross-compiler, qemu-user to run its programs, and the one arm64
+# library the cross-built layers link, GLESv2, installed beside the native one (multiarch: a
+# package named NAME:arm64 makes arm64 a foreign architecture of dpkg first). GoogleTest is built
+# from the sources of the core group's googletest; the headers are the native ones.
+arm64_packages=(g++-aarch64-linux-gnu qemu-user libgles2:arm64)
+
 # --fuzz: libFuzzer and its sanitizers come with clang's runtime libraries.
 fuzz_packages=(clang libclang-rt-14-dev)
 
@@ -75,16 +83,30 @@ for arg in "$@"; do
   esac
 done
 
+# A package is present when its instance of the wanted architecture (NAME:ARCH, else this
+# machine's; or one for all) is installed: with arm64 added, dpkg-query lists both instances of a
+# package installed for both.
+native_arch=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
   [[ " ${missing[*]} " == *" $p "* ]] && continue
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  arch="$native_arch"
+  [[ "$p" == *:* ]] && arch="${p##*:}"
+  status=$(dpkg-query -W -f='${Architecture} ${Status}\n' "$p" 2>/dev/null || true)
+  grep -qxE "($arch|all) install ok installed" <<<"$status" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 [[ $check_only -eq 1 ]] && exit 1
 
+# Packages of another architecture (NAME:ARCH) need that architecture known to dpkg.
+new_archs=()
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+  [[ "$arch" == "$native_arch" ]] && continue
+  dpkg --print-foreign-architectures | grep -qx "$arch" || new_archs+=("$arch")
+done
+
 install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+for arch in "${new_archs[@]}"; do install_line="dpkg --add-architecture $arch && $install_line"; done
 
 # Root runs apt-get itself; anyone else needs sudo, without a password or with a terminal to ask
 # for one. DEBIAN_FRONTEND is passed through sudo explicitly: sudo resets the environment.
@@ -120,6 +142,10 @@ fail() {
 }
 
 echo "$me: ${#missing[@]} packages to install: ${missing[*]}" >&2
+for arch in "${new_archs[@]}"; do
+  echo "$me: adding $arch as a foreign architecture of dpkg" >&2
+  "${as_root[@]}" dpkg --add-architecture "$arch" >>"$log" 2>&1 || fail "dpkg --add-architecture $arch"
+done
 echo "$me: updating the package lists (apt-get update)" >&2
 "${as_root[@]}" apt-get update >>"$log" 2>&1 || fail "apt-get update"
 echo "$me: installing (apt-get install)" >&2

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "util/PortableMath.h"
 
 namespace {
 
@@ -58,15 +59,15 @@ bool FigureGeometry::cross(int a, int b, int c, int d) {
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
-double FigureGeometry::angleAt(int o, int a, int b) {
+double FigureGeometry::cosineAt(int o, int a, int b) {
     const GridPoint po = pointOf(o), pa = pointOf(a), pb = pointOf(b);
     const double dot = static_cast<double>(dotProduct(po, pa, pb));
     const double lengths = length(o, a) * length(o, b);
-    if (lengths == 0.0) return 0.0;
-    return std::acos(std::clamp(dot / lengths, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+    if (lengths == 0.0) return 1.0;
+    return std::clamp(dot / lengths, -1.0, 1.0);
 }
 
 double FigureGeometry::length(int a, int b) {
     const GridPoint pa = pointOf(a), pb = pointOf(b);
-    return std::hypot(static_cast<double>(pb.x - pa.x), static_cast<double>(pb.y - pa.y));
+    return PortableMath::hypot(static_cast<double>(pb.x - pa.x), static_cast<double>(pb.y - pa.y));
 }

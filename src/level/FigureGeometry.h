@@ -21,8 +21,10 @@ public:
     static bool overlap(int a, int b, int c, int d);
     // True when the segments a-b and c-d cross at a point inside both (not at an end point).
     static bool cross(int a, int b, int c, int d);
-    // Smallest angle in degrees between the rays from cell o towards cells a and b.
-    static double angleAt(int o, int a, int b);
+    // Cosine of the angle between the rays from cell o towards cells a and b; 1 when either ray
+    // has no length. Angles are compared through their cosines: an arc cosine's last bit differs
+    // between C libraries, and the generator's choices must not.
+    static double cosineAt(int o, int a, int b);
     // Length of the segment a-b in grid units.
     static double length(int a, int b);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/LinePasses.h"
+#include "util/PortableMath.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ tSolveResult StrokeSolver::solve(uint64_t solutionCap, uint64_t positionBudget) 
     double sampled = sampledChance(SAMPLED_STROKES, result.deadEndMoves);
     result.exactChance = !mOutOfBudget;
     result.successChance = result.exactChance ? chanceSum / static_cast<double>(mDots.size()) : sampled;
-    result.difficulty = result.successChance > 0.0 ? -std::log2(result.successChance) : INFINITY;
+    result.difficulty = result.successChance > 0.0 ? -PortableMath::log2(result.successChance) : INFINITY;
     result.firstSolution = mSolution;
     mVerdicts.clear();
     return result;

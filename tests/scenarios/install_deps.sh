@@ -12,11 +12,17 @@ mkdir -p "$WORK/bin"
 
 # MISSING: the packages dpkg-query calls not installed. FAKE_UID: what id -u says. SUDO_N: the
 # status of `sudo -n true`. UPDATE_STATUS: the status of apt-get update.
+# TWO_ARCHS: packages installed for this machine's architecture and for arm64, which dpkg-query
+# then lists twice. The stand-in fills in the fields of the format it is asked for (-f=...).
 cat >"$WORK/bin/dpkg-query" <<'FAKE'
 #!/bin/bash
 p=${!#}
 [[ " $MISSING " == *" $p "* ]] && exit 1
-printf 'install ok installed'
+format=${2#-f=}
+format=${format//'${Status}'/install ok installed}
+archs=all
+[[ " ${TWO_ARCHS:-} " == *" $p "* ]] && archs="$(dpkg --print-architecture) arm64"
+for arch in $archs; do printf "${format//'${Architecture}'/$arch}"; done
 FAKE
 cat >"$WORK/bin/id" <<'FAKE'
 #!/bin/bash
@@ -51,6 +57,9 @@ calls() { cat "$WORK/calls" 2>/dev/null; }
 export MISSING="" FAKE_UID=1000 SUDO_N=1 UPDATE_STATUS=0
 run
 [[ $status -eq 0 && ! -s $WORK/err && -z $(calls) ]] || fail "nothing missing: nothing to do, nothing said"
+
+TWO_ARCHS="libgtest-dev" run
+[[ $status -eq 0 && -z $(calls) ]] || fail "a package installed for two architectures is installed"
 
 export MISSING="lame"
 run

@@ -1,17 +1,19 @@
 #include "ContactSheet.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
-#include "engine/sdl/PictureDecoder.h"
+#include "SheetCanvas.h"
+#include "engine/ImageDecoder.h"
 #include "level/LevelGrid.h"
+#include "util/AtomicFile.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
 
 namespace {
 
@@ -28,21 +30,19 @@ constexpr float LINE_WIDTH = 3.0f;
 constexpr float DOT_RADIUS = 11.0f;
 constexpr float MARK_SIZE = 10.0f;
 
-struct Point {
-    float x;
-    float y;
-};
+using Color = SheetCanvas::Color;
+using Point = SheetCanvas::Point;
 
-SDL_Color rgba(float r, float g, float b, float a = 1.0f) {
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+Color rgba(float r, float g, float b, float a = 1.0f) {
+    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {channel(r), channel(g), channel(b), channel(a)};
 }
 
-SDL_Color rgb8(int r, int g, int b) { return {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), 255}; }
+Color rgb8(int r, int g, int b) { return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255}; }
 
 // The colour of a line as the board draws it before any pass. Warp lines are blended onto the
 // white board with the board's blend function (source one, destination one minus source alpha).
-SDL_Color lineColor(const tLineData& line) {
+Color lineColor(const tLineData& line) {
     switch (line.type) {
         case LINE_DOUBLE: return rgba(1.0f, 0.4f, 0.6f);
         case LINE_DIRECTION: return rgba(0.0f, 1.0f, 0.4f);
@@ -52,7 +52,7 @@ SDL_Color lineColor(const tLineData& line) {
     }
 }
 
-SDL_Color dotColor(int type) {
+Color dotColor(int type) {
     switch (type) {
         case DOT_NORMAL: return rgb8(46, 215, 210);
         case DOT_WARP: return rgb8(255, 200, 0);
@@ -62,100 +62,92 @@ SDL_Color dotColor(int type) {
     }
 }
 
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+}
+
 // The board's own pictures, tinted and turned as the board shows them; a picture that cannot be
 // loaded is drawn as a plain shape instead.
 struct Pictures {
-    SDL_Texture* dot = nullptr;
-    SDL_Texture* arrow = nullptr;
-    SDL_Texture* pathO = nullptr;
-    SDL_Texture* pathX = nullptr;
+    engine::Image dot;
+    engine::Image arrow;
+    engine::Image pathO;
+    engine::Image pathX;
 
-    explicit Pictures(SDL_Renderer* renderer) {
+    Pictures() {
         for (const char* root : {VORDA_SOURCE_ASSETS_DIR, VORDA_INSTALLED_ASSETS_DIR}) {
             const std::string dir = std::string(root) + "/res/";
-            if (dot == nullptr) dot = IMG_LoadTexture(renderer, (dir + "dot_normal.png").c_str());
-            if (arrow == nullptr) arrow = IMG_LoadTexture(renderer, (dir + "arrow.png").c_str());
-            if (pathO == nullptr) pathO = IMG_LoadTexture(renderer, (dir + "path-o.png").c_str());
-            if (pathX == nullptr) pathX = IMG_LoadTexture(renderer, (dir + "path-x.png").c_str());
+            if (dot.empty()) dot = engine::ImageDecoder::decode(fileBytes(dir + "dot_normal.png"));
+            if (arrow.empty()) arrow = engine::ImageDecoder::decode(fileBytes(dir + "arrow.png"));
+            if (pathO.empty()) pathO = engine::ImageDecoder::decode(fileBytes(dir + "path-o.png"));
+            if (pathX.empty()) pathX = engine::ImageDecoder::decode(fileBytes(dir + "path-x.png"));
         }
     }
-    ~Pictures() {
-        for (SDL_Texture* t : {dot, arrow, pathO, pathX}) {
-            if (t != nullptr) SDL_DestroyTexture(t);
-        }
-    }
-    Pictures(const Pictures&) = delete;
-    Pictures& operator=(const Pictures&) = delete;
 };
 
-// Draws a picture centred on a point at `scale` pixels a design unit, tinted and turned clockwise
-// on screen by `degrees`.
-void drawPicture(SDL_Renderer* renderer, SDL_Texture* picture, float x, float y, float scale, SDL_Color tint,
-                 double degrees) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
-    SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
-    const SDL_FRect where{x - w * scale / 2.0f, y - h * scale / 2.0f, w * scale, h * scale};
-    SDL_RenderCopyExF(renderer, picture, nullptr, &where, degrees, nullptr, SDL_FLIP_NONE);
+// Thick segments as two triangles.
+void segment(SheetCanvas& canvas, Point a, Point b, float width, Color color) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0.0f) return;
+    const float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
+    const Point p1{a.x + nx, a.y + ny}, p2{b.x + nx, b.y + ny}, p3{b.x - nx, b.y - ny}, p4{a.x - nx, a.y - ny};
+    canvas.fillTriangle(p1, p2, p3, color);
+    canvas.fillTriangle(p1, p3, p4, color);
 }
 
-class Painter {
+// The level numbers' font, DejaVu Sans Bold, where Debian's fonts-dejavu-core puts it (the game's
+// dependencies install it).
+constexpr const char* FONT_FILES[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/local/share/fonts/DejaVuSans-Bold.ttf",
+};
+
+class NumberFont {
 public:
-    explicit Painter(SDL_Renderer* renderer) : mRenderer(renderer) {}
-
-    void triangle(Point a, Point b, Point c, SDL_Color color) {
-        const SDL_Vertex v[3] = {{{a.x, a.y}, color, {0, 0}}, {{b.x, b.y}, color, {0, 0}}, {{c.x, c.y}, color, {0, 0}}};
-        SDL_RenderGeometry(mRenderer, nullptr, v, 3, nullptr, 0);
-    }
-
-    void segment(Point a, Point b, float width, SDL_Color color) {
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float len = std::sqrt(dx * dx + dy * dy);
-        if (len <= 0.0f) return;
-        const float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
-        const Point p1{a.x + nx, a.y + ny}, p2{b.x + nx, b.y + ny}, p3{b.x - nx, b.y - ny}, p4{a.x - nx, a.y - ny};
-        triangle(p1, p2, p3, color);
-        triangle(p1, p3, p4, color);
-    }
-
-    void disc(Point c, float radius, SDL_Color color) {
-        constexpr int SEGMENTS = 28;
-        for (int i = 0; i < SEGMENTS; ++i) {
-            const float a0 = 2.0f * static_cast<float>(M_PI) * i / SEGMENTS;
-            const float a1 = 2.0f * static_cast<float>(M_PI) * (i + 1) / SEGMENTS;
-            triangle(c, {c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)},
-                     {c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)}, color);
+    // A font of `pixels` pixels to the em; ok() is false when no font file could be read.
+    explicit NumberFont(float pixels) {
+        for (const char* file : FONT_FILES) {
+            mBytes = fileBytes(file);
+            if (!mBytes.empty() && stbtt_InitFont(&mFont, reinterpret_cast<const unsigned char*>(mBytes.data()), 0) != 0) {
+                mOk = true;
+                break;
+            }
         }
+        if (mOk) mScale = stbtt_ScaleForMappingEmToPixels(&mFont, pixels);
     }
+    bool ok() const { return mOk; }
 
-    void rect(float x, float y, float w, float h, SDL_Color color) {
-        SDL_SetRenderDrawColor(mRenderer, color.r, color.g, color.b, color.a);
-        const SDL_FRect r{x, y, w, h};
-        SDL_RenderFillRectF(mRenderer, &r);
+    // Draws the text (digits and other characters of one byte) with the top of its line at (x, y).
+    void draw(SheetCanvas& canvas, const std::string& text, int x, int y, Color color) const {
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&mFont, &ascent, &descent, &gap);
+        const int baseline = y + static_cast<int>(std::lround(ascent * mScale));
+        float pen = static_cast<float>(x);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const int glyph = stbtt_FindGlyphIndex(&mFont, static_cast<unsigned char>(text[i]));
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&mFont, glyph, &advance, &bearing);
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* mask = stbtt_GetGlyphBitmap(&mFont, mScale, mScale, glyph, &w, &h, &xoff, &yoff);
+            if (mask != nullptr) {
+                canvas.drawMask(mask, w, h, static_cast<int>(std::lround(pen)) + xoff, baseline + yoff, color);
+                stbtt_FreeBitmap(mask, nullptr);
+            }
+            pen += advance * mScale;
+            if (i + 1 < text.size()) {
+                pen += stbtt_GetGlyphKernAdvance(&mFont, glyph, stbtt_FindGlyphIndex(&mFont, static_cast<unsigned char>(text[i + 1]))) * mScale;
+            }
+        }
     }
 
 private:
-    SDL_Renderer* mRenderer;
+    std::string mBytes;
+    stbtt_fontinfo mFont{};
+    float mScale = 1.0f;
+    bool mOk = false;
 };
-
-std::string fontFile() {
-    std::string file;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) return file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    // The sheet is drawn once; the configuration goes with the lookup.
-    FcConfigDestroy(config);
-    return file;
-}
 
 }  // namespace
 
@@ -168,58 +160,36 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
     const float tileW = (VIEW_RIGHT - VIEW_LEFT) * s, tileH = (VIEW_TOP - VIEW_BOTTOM + LABEL_BAND) * s;
     const int width = static_cast<int>(std::ceil(columns * (tileW + GAP) + GAP));
     const int height = static_cast<int>(std::ceil(std::max(rows, 1) * (tileH + GAP) + GAP));
-
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    if (!surface) {
-        error = std::string("cannot make a picture of that size: ") + SDL_GetError();
+    // Four bytes a pixel, and the PNG writer's row length an int.
+    if (static_cast<long long>(width) * height > (1LL << 28) || static_cast<long long>(width) * 4 > (1LL << 30)) {
+        error = "cannot make a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                         SDL_DestroyRenderer);
-    if (!renderer) {
-        error = std::string("cannot draw: ") + SDL_GetError();
-        return false;
-    }
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        error = std::string("cannot start the font renderer: ") + TTF_GetError();
-        return false;
-    }
-    const std::string fontPath = fontFile();
-    std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> font(
-        fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), std::max(8, static_cast<int>(34 * s))), TTF_CloseFont);
-    if (!font) {
-        error = "no font for the level numbers (fontconfig found \"" + fontPath + "\")";
+    const NumberFont font(static_cast<float>(std::max(8, static_cast<int>(34 * s))));
+    if (!font.ok()) {
+        error = std::string("no font for the level numbers (looked for ") + FONT_FILES[0] + ")";
         return false;
     }
 
-    SDL_Renderer* r = renderer.get();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    Painter paint(r);
-    const Pictures pictures(r);
-    paint.rect(0, 0, static_cast<float>(width), static_cast<float>(height), rgb8(72, 76, 84));
+    SheetCanvas canvas(width, height);
+    const Pictures pictures;
+    canvas.fillRect(0, 0, static_cast<float>(width), static_cast<float>(height), rgb8(72, 76, 84));
 
     const float lineWidth = std::max(2.0f, LINE_WIDTH * s);
     const float dotRadius = std::max(3.0f, DOT_RADIUS * s);
     const float mark = std::max(4.0f, MARK_SIZE * s);
+    const Point unturned{1.0f, 0.0f};
     for (int n = 0; n < count; ++n) {
         const LevelData& level = *levels[n];
         const float left = GAP + (n % columns) * (tileW + GAP), top = GAP + (n / columns) * (tileH + GAP);
-        paint.rect(left, top, tileW, tileH, rgb8(255, 255, 255));
+        canvas.fillRect(left, top, tileW, tileH, rgb8(255, 255, 255));
         auto at = [&](int pos) {
             const engine::Vec2 p = LevelGrid::cellPoint(pos);
             return Point{left + (p.x - VIEW_LEFT) * s, top + (LABEL_BAND + VIEW_TOP - p.y) * s};
         };
 
-        const std::string number = std::to_string(firstNumber + n);
-        if (SDL_Surface* text = TTF_RenderUTF8_Blended(font.get(), number.c_str(), rgb8(40, 40, 48))) {
-            if (SDL_Texture* texture = SDL_CreateTextureFromSurface(r, text)) {
-                const SDL_Rect where{static_cast<int>(left + 8 * s), static_cast<int>(top + 6 * s), text->w, text->h};
-                SDL_RenderCopy(r, texture, nullptr, &where);
-                SDL_DestroyTexture(texture);
-            }
-            SDL_FreeSurface(text);
-        }
+        font.draw(canvas, std::to_string(firstNumber + n), static_cast<int>(left + 8 * s), static_cast<int>(top + 6 * s),
+                  rgb8(40, 40, 48));
 
         // Lines first (warp lines under the others), then dots, then the marks, as the board's
         // drawing order puts them.
@@ -229,16 +199,16 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
                 const tDotData* a = level.findDotByIdx(line->dot1);
                 const tDotData* b = level.findDotByIdx(line->dot2);
                 if (a == nullptr || b == nullptr) continue;
-                paint.segment(at(a->pos), at(b->pos), lineWidth, lineColor(*line));
+                segment(canvas, at(a->pos), at(b->pos), lineWidth, lineColor(*line));
             }
         }
         for (const auto& [pos, dot] : level.getDots()) {
             const Point p = at(pos);
-            if (pictures.dot != nullptr) {
-                drawPicture(r, pictures.dot, p.x, p.y, s, dotColor(dot->type), 0.0);
+            if (!pictures.dot.empty()) {
+                canvas.drawPicture(pictures.dot, p, s, dotColor(dot->type), unturned);
             } else {
-                paint.disc(p, dotRadius + 1.0f, rgb8(90, 90, 90));
-                paint.disc(p, dotRadius, dotColor(dot->type));
+                canvas.fillDisc(p, dotRadius + 1.0f, rgb8(90, 90, 90));
+                canvas.fillDisc(p, dotRadius, dotColor(dot->type));
             }
         }
         for (const tLineData* line : level.getLines()) {
@@ -247,12 +217,12 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
             if (a == nullptr || b == nullptr || a == b) continue;
             Point pa = at(a->pos), pb = at(b->pos);
             const Point m{pa.x + (pb.x - pa.x) / 3.0f, pa.y + (pb.y - pa.y) / 3.0f};
-            const float len = std::hypot(pb.x - pa.x, pb.y - pa.y);
-            float dx = (pb.x - pa.x) / len, dy = (pb.y - pa.y) / len;
-            SDL_Color color{};
+            const float len = std::sqrt((pb.x - pa.x) * (pb.x - pa.x) + (pb.y - pa.y) * (pb.y - pa.y));
+            // The line's direction from its first dot, on screen: pictures turn to it.
+            const Point along{(pb.x - pa.x) / len, (pb.y - pa.y) / len};
+            Point arrowAlong = along;
+            Color color{};
             bool arrow = false;
-            // The angle of the line from its first dot, clockwise on screen as the picture turns.
-            const double degrees = std::atan2(dy, dx) * 180.0 / M_PI;
             switch (line->type) {
                 case LINE_NORMAL:
                 case LINE_DOUBLE:
@@ -266,43 +236,49 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
                 case LINE_DIRECTION:
                     arrow = true;
                     color = rgb8(100, 255, 100);
-                    if (line->status != STATUS_FORWARD) {
-                        dx = -dx;
-                        dy = -dy;
-                    }
+                    if (line->status != STATUS_FORWARD) arrowAlong = {-along.x, -along.y};
                     break;
-                case LINE_OX:
-                    if (SDL_Texture* picture = line->status == STATUS_PATH_O ? pictures.pathO : pictures.pathX) {
-                        drawPicture(r, picture, m.x, m.y, s, rgb8(255, 255, 255), degrees);
+                case LINE_OX: {
+                    const engine::Image& picture = line->status == STATUS_PATH_O ? pictures.pathO : pictures.pathX;
+                    if (!picture.empty()) {
+                        canvas.drawPicture(picture, m, s, rgb8(255, 255, 255), along);
                     } else if (line->status == STATUS_PATH_O) {
-                        paint.disc(m, mark * 0.8f, rgb8(20, 150, 60));
-                        paint.disc(m, mark * 0.45f, rgb8(255, 255, 255));
+                        canvas.fillDisc(m, mark * 0.8f, rgb8(20, 150, 60));
+                        canvas.fillDisc(m, mark * 0.45f, rgb8(255, 255, 255));
                     } else {
                         const float k = mark * 0.6f;
-                        paint.disc(m, mark * 0.85f, rgb8(255, 255, 255));
-                        paint.segment({m.x - k, m.y - k}, {m.x + k, m.y + k}, lineWidth, rgb8(220, 30, 30));
-                        paint.segment({m.x - k, m.y + k}, {m.x + k, m.y - k}, lineWidth, rgb8(220, 30, 30));
+                        canvas.fillDisc(m, mark * 0.85f, rgb8(255, 255, 255));
+                        segment(canvas, {m.x - k, m.y - k}, {m.x + k, m.y + k}, lineWidth, rgb8(220, 30, 30));
+                        segment(canvas, {m.x - k, m.y + k}, {m.x + k, m.y - k}, lineWidth, rgb8(220, 30, 30));
                     }
                     break;
+                }
                 default:
                     break;
             }
-            if (arrow && pictures.arrow != nullptr) {
-                drawPicture(r, pictures.arrow, m.x, m.y, s, color, std::atan2(dy, dx) * 180.0 / M_PI);
+            if (arrow && !pictures.arrow.empty()) {
+                canvas.drawPicture(pictures.arrow, m, s, color, arrowAlong);
             } else if (arrow) {
+                const float dx = arrowAlong.x, dy = arrowAlong.y;
                 const Point tip{m.x + dx * mark, m.y + dy * mark};
                 const Point back{m.x - dx * mark * 0.6f, m.y - dy * mark * 0.6f};
-                paint.triangle(tip, {back.x - dy * mark * 0.7f, back.y + dx * mark * 0.7f},
-                               {back.x + dy * mark * 0.7f, back.y - dx * mark * 0.7f}, color);
+                canvas.fillTriangle(tip, {back.x - dy * mark * 0.7f, back.y + dx * mark * 0.7f},
+                                    {back.x + dy * mark * 0.7f, back.y - dx * mark * 0.7f}, color);
             }
         }
     }
-    SDL_RenderPresent(r);
 
     // Through AtomicFile: a failed write keeps the old sheet, and a device or a FIFO at the path is
     // refused rather than replaced.
+    const std::string bytes = canvas.png();
     std::string why;
-    if (engine::PictureDecoder::writePng(surface.get(), path, &why)) return true;
-    error = why;
-    return false;
+    if (bytes.empty()) {
+        error = "cannot encode the picture";
+        return false;
+    }
+    if (!AtomicFile::replace(path, bytes, &why)) {
+        error = "cannot write the picture (" + why + ")";
+        return false;
+    }
+    return true;
 }

@@ -8,7 +8,8 @@
 // Draws levels side by side on one picture, each as the board shows it: lines in the colours of
 // their type with their arrow and O/X marks a third of the way from their first dot, warp lines
 // as the editor shows them, dots tinted by type, and the level's number in the corner. Drawing
-// uses SDL's software renderer on a surface (no window) and SDL_image's PNG writer.
+// is the tool's own (SheetCanvas, stb's font rasteriser and PNG writer): no window, no display
+// library, and the same bytes on every processor.
 class ContactSheet {
 public:
     // Design units (of the 480 x 800 board) per pixel is 1 / scale.

@@ -1,7 +1,6 @@
 #include "ConvertCommand.h"
 
 #include "ToolSupport.h"
-#include "app/MyGame.h"
 #include "level/LevelModel.h"
 
 int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -42,11 +41,11 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "convert: the last row is below the first; nothing written\n";
         return EXIT_STATUS_FAILURE;
     }
-    const bool wasEnciphering = MyGame::isSaveLevelEncriptionOn();
-    MyGame::setSaveLevelEncriptionOn(!plain);
+    const bool wasEnciphering = LevelModel::isEncipherOnSave();
+    LevelModel::setEncipherOnSave(!plain);
     std::vector<int> rejected;
     const bool written = LevelModel::cvtSeason1ToFile(absolutePath(file), *first, *last, &rejected);
-    MyGame::setSaveLevelEncriptionOn(wasEnciphering);
+    LevelModel::setEncipherOnSave(wasEnciphering);
     for (int row : rejected) err << "row " << row << ": " << LevelModel::TABLE_SIZE_ERROR << "; written as an empty level\n";
     if (!written) {
         err << file << ": not written\n";

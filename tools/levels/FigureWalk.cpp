@@ -4,14 +4,16 @@
 #include <cmath>
 
 #include "level/FigureGeometry.h"
+#include "util/PortableMath.h"
 
 namespace {
 
 // Longest line, in grid units: two table cells across and one along (a knight's move on the table
 // grid) still reads as one line; longer ones cut through the figure.
 constexpr double MAX_LINE_LENGTH = 4.5;
-// Lines that leave a dot closer together than this are hard to tell apart under a finger.
-constexpr double MIN_ANGLE = 25.0;
+// Lines that leave a dot closer together than 25 degrees are hard to tell apart under a finger:
+// the cosine of 25 degrees, which the cosine of a smaller angle exceeds.
+constexpr double MIN_ANGLE_COSINE = 0.9063077870366499;
 constexpr int MAX_DEGREE = 6;
 
 bool onTableGrid(int cell) {
@@ -88,8 +90,8 @@ bool FigureWalk::lineFits(int cellU, int cellV, int dotU, int dotV) const {
             if (end < 0) continue;
             const int endCell = end == dotU ? cellU : cellV;
             const int otherCell = end == dotU ? cellV : cellU;
-            if (line.a == end && FigureGeometry::angleAt(endCell, otherCell, cb) < MIN_ANGLE) return false;
-            if (line.b == end && FigureGeometry::angleAt(endCell, otherCell, ca) < MIN_ANGLE) return false;
+            if (line.a == end && FigureGeometry::cosineAt(endCell, otherCell, cb) > MIN_ANGLE_COSINE) return false;
+            if (line.b == end && FigureGeometry::cosineAt(endCell, otherCell, ca) > MIN_ANGLE_COSINE) return false;
         }
     }
     if (mCrossings + crossings > mRecipe.maxCrossings) return false;
@@ -150,7 +152,7 @@ void FigureWalk::drawNewLine(int from, int to) {
                 if (d == red || d == other || lineBetween(red, d) >= 0) continue;
                 if (lineFits(mDots[red].cell, mDots[d].cell, red, d) &&
                     !FigureGeometry::cross(mDots[red].cell, mDots[d].cell, mDots[from].cell, mDots[to].cell) &&
-                    FigureGeometry::angleAt(mDots[red].cell, mDots[d].cell, mDots[other].cell) >= MIN_ANGLE) {
+                    FigureGeometry::cosineAt(mDots[red].cell, mDots[d].cell, mDots[other].cell) <= MIN_ANGLE_COSINE) {
                     partners.push_back(d);
                 }
             }
@@ -214,7 +216,7 @@ std::vector<FigureWalk::Move> FigureWalk::candidateMoves() const {
             for (int c = std::max(0, col - reach); c <= std::min(GRID_COLS - 1, col + reach); ++c) {
                 const int cell = r * GRID_COLS + c;
                 if (cell == curCell || !dotFits(cell) || !lineFits(curCell, cell, cur, -1)) continue;
-                const double away = std::hypot(c - centreCol, r - centreRow);
+                const double away = PortableMath::hypot(c - centreCol, r - centreRow);
                 fresh.push_back({MOVE_NEW, cell, 1.0 / (FigureGeometry::length(curCell, cell) * (1.0 + away / 3.0))});
             }
         }
@@ -244,7 +246,11 @@ bool FigureWalk::build(LevelData& out) {
             if (mRecipe.fineGrid || onTableGrid(cell)) starts.push_back(cell);
         }
     }
-    mCurrent = addDot(starts[uniform(static_cast<int>(starts.size()))], roleForNewDot());
+    // Two draws, in this order: as function arguments their order would be the compiler's choice
+    // (GCC draws the role first on x86-64 and the cell first on aarch64).
+    const Role startRole = roleForNewDot();
+    const int startCell = starts[uniform(static_cast<int>(starts.size()))];
+    mCurrent = addDot(startCell, startRole);
     mPath.push_back(mCurrent);
 
     int passes = 0;

@@ -9,7 +9,6 @@
 #include "SeasonPlan.h"
 #include "TableSource.h"
 #include "ToolSupport.h"
-#include "app/MyGame.h"
 #include "level/LevelKey.h"
 #include "level/LevelModel.h"
 #include "util/AtomicFile.h"
@@ -90,8 +89,8 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
         return EXIT_STATUS_USAGE;
     }
 
-    const bool wasEnciphering = MyGame::isSaveLevelEncriptionOn();
-    MyGame::setSaveLevelEncriptionOn(true);
+    const bool wasEnciphering = LevelModel::isEncipherOnSave();
+    LevelModel::setEncipherOnSave(true);
     SeasonGenerator generator(seed, verbose ? &std::cerr : nullptr);
     const std::filesystem::path root(outDir);
     const char* tableClasses[] = {"Season1", "Season11"};
@@ -115,6 +114,6 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
         ok = ok && writeFile(root / "assets" / "res" / file, seasonText(levels), err);
         if (ok) out << "{\"season\":" << season << ",\"levels\":" << levels.size() << "}\n";
     }
-    MyGame::setSaveLevelEncriptionOn(wasEnciphering);
+    LevelModel::setEncipherOnSave(wasEnciphering);
     return ok ? EXIT_STATUS_OK : EXIT_STATUS_FAILURE;
 }

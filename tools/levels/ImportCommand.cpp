@@ -1,7 +1,6 @@
 #include "ImportCommand.h"
 
 #include "ToolSupport.h"
-#include "app/MyGame.h"
 #include "level/LevelImport.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
@@ -25,10 +24,10 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool encipher = true;
     SeasonDocument existing;
     if (existing.load(season) == SeasonDocument::State::Parsed) encipher = readSeasonHeader(existing.doc()).encription;
-    const bool before = MyGame::isSaveLevelEncriptionOn();
-    MyGame::setSaveLevelEncriptionOn(encipher);
+    const bool before = LevelModel::isEncipherOnSave();
+    LevelModel::setEncipherOnSave(encipher);
     const LevelImport::tResult result = LevelImport::appendToFile(text, season);
-    MyGame::setSaveLevelEncriptionOn(before);
+    LevelModel::setEncipherOnSave(before);
     if (!result.ok()) {
         err << args[0] << ": " << LevelImport::describe(result) << "\n";
         return EXIT_STATUS_FAILURE;

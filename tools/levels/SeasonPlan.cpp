@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/PortableMath.h"
+
 namespace {
 
 // Linear blend from a to b as t runs from 0 to 1.
@@ -63,7 +65,7 @@ void introduceOnly(LevelRecipe& r) {
 // The difficulty aimed at over a season: a gentle rise that steepens towards the end.
 double targetFor(double start, double end, int level) {
     const double t = (level - 1) / 149.0;
-    return blend(start, end, std::pow(t, 1.3));
+    return blend(start, end, PortableMath::pow(t, 1.3));
 }
 
 std::vector<PlannedLevel> seasonOne() {
@@ -83,8 +85,8 @@ std::vector<PlannedLevel> seasonOne() {
         p.target = target;
         // The figure grows over the whole season; each stretch adds its kind to what came before.
         const double t = (level - 1) / 149.0;
-        r.dots = blendInt(4, 26, std::pow(t, 0.9));
-        r.passes = blendInt(5, 58, std::pow(t, 1.1));
+        r.dots = blendInt(4, 26, PortableMath::pow(t, 0.9));
+        r.passes = blendInt(5, 58, PortableMath::pow(t, 1.1));
         r.maxCrossings = level < 20 ? 0 : blendInt(1, 3, t);
         if (level <= 40) {
             p.stretch = 1;
@@ -156,7 +158,7 @@ std::vector<PlannedLevel> seasonTwo() {
     for (int level = 1; level <= 150; ++level) {
         // A gentle start with the new red dots up to the given level 31, then a steady rise.
         const double target = level <= 30 ? blend(1.2, 2.4, within(level, 1, 30))
-                                           : blend(3.0, 15.0, std::pow(within(level, 32, 150), 1.2));
+                                           : blend(3.0, 15.0, PortableMath::pow(within(level, 32, 150), 1.2));
         if (level == 31) {
             plan.push_back(fixedLevel(2, 31, 2, target));
             continue;
@@ -178,7 +180,7 @@ std::vector<PlannedLevel> seasonTwo() {
             r.dots = blendInt(5, 8, within(level, 2, 30));
             r.passes = blendInt(6, 12, within(level, 2, 30));
         } else {
-            r.dots = blendInt(8, 26, std::pow(within(level, 32, 150), 0.9));
+            r.dots = blendInt(8, 26, PortableMath::pow(within(level, 32, 150), 0.9));
             r.passes = blendInt(12, 62, within(level, 32, 150));
         }
         r.redDots = level < 20 ? 1 : blendInt(1, 3, t);
@@ -207,8 +209,8 @@ std::vector<PlannedLevel> seasonThree() {
         const double t = within(level, 1, 150);
         r.fineGrid = true;
         r.maxDots = 34;
-        r.dots = blendInt(9, 30, std::pow(t, 0.8));
-        r.passes = blendInt(16, 70, std::pow(t, 0.8));
+        r.dots = blendInt(9, 30, PortableMath::pow(t, 0.8));
+        r.passes = blendInt(16, 70, PortableMath::pow(t, 0.8));
         r.maxDoubles = blendInt(1, 6, t);
         r.oneSideRate = 0.2;
         r.warpPairs = blendInt(0, 2, t) + (level % 4 == 0 ? 1 : 0);

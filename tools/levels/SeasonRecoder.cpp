@@ -2,7 +2,6 @@
 
 #include "ToolCommand.h"
 #include "ToolSupport.h"
-#include "app/MyGame.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
 
@@ -34,11 +33,11 @@ int recodeSeason(const char* command, bool encipher, const std::vector<std::stri
         return EXIT_STATUS_FAILURE;
     }
 
-    const bool before = MyGame::isSaveLevelEncriptionOn();
-    MyGame::setSaveLevelEncriptionOn(encipher);
+    const bool before = LevelModel::isEncipherOnSave();
+    LevelModel::setEncipherOnSave(encipher);
     LevelData none;
     const bool written = LevelModel::saveLevelDataToFile(in, outPath, 0, none);
-    MyGame::setSaveLevelEncriptionOn(before);
+    LevelModel::setEncipherOnSave(before);
     if (!written) {
         err << args[1] << ": cannot be written (" << LevelModel::lastWriteErrorText() << ")\n";
         return EXIT_STATUS_FAILURE;
