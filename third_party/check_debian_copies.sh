@@ -7,6 +7,8 @@ pairs=(
     "rapidxml/rapidxml/rapidxml.hpp /usr/include/rapidxml/rapidxml.hpp"
     "rapidxml/copyright /usr/share/doc/librapidxml-dev/copyright"
     "stb/stb_image.h /usr/include/stb/stb_image.h"
+    "stb/stb_image_write.h /usr/include/stb/stb_image_write.h"
+    "stb/stb_truetype.h /usr/include/stb/stb_truetype.h"
     "stb/copyright /usr/share/doc/libstb-dev/copyright"
 )
 compared=0
