@@ -568,6 +568,37 @@ def draw_dot(kit, entry, state, lang):
     return svg
 
 
+def draw_dot_mark(kit, entry, state, lang):
+    w, h = entry["size"]
+    svg = Svg(w, h)
+    cx, cy = w / 2, h / 2
+    # Dark ink with a light rim: it reads on the bright yellow, green and red of the dots, and its
+    # outline alone tells the three kinds apart in any colour vision.
+    ink = 'fill="none" stroke="#0b1430" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
+    rim = 'fill="none" stroke="#ffffff" stroke-opacity="0.55" stroke-width="4.2" stroke-linecap="round" stroke-linejoin="round"'
+    mark = entry["mark"]
+    if mark == "warp":
+        # A portal: a ring round a dot.
+        shape = '<circle cx="%g" cy="%g" r="6.2" %%s/>' % (cx, cy)
+        parts = [shape % rim, shape % ink,
+                 '<circle cx="%g" cy="%g" r="2.1" fill="#0b1430"/>' % (cx, cy)]
+    elif mark == "turn":
+        # A turn: three quarters of a circle with its arrow head.
+        path = ('<path d="M%g %gA6 6 0 1 1 %g %g" %%s/><path d="M%g %gl3.2 -0.2 -0.6 3.4" %%s/>'
+                % (cx + 6, cy, cx, cy - 6, cx - 2.6, cy - 7.6))
+        parts = [path % (rim, rim), path % (ink, ink)]
+    elif mark == "swap":
+        # A swap: two arrows one above the other, pointing opposite ways.
+        path = ('<path d="M%g %gh11l-3 -3M%g %gh-11l3 3" %%s/>'
+                % (cx - 5.5, cy - 3, cx + 5.5, cy + 3))
+        parts = [path % rim, path % ink]
+    else:
+        raise ValueError("unknown dot mark %r" % mark)
+    for part in parts:
+        svg.add(part)
+    return svg
+
+
 def draw_arrow(kit, entry, state, lang):
     w, h = entry["size"]
     svg = Svg(w, h)
@@ -607,6 +638,7 @@ TEMPLATES = {
     "panel": draw_panel,
     "star": draw_star,
     "dot": draw_dot,
+    "dot_mark": draw_dot_mark,
     "arrow": draw_arrow,
     "path_mark": draw_path_mark,
 }
