@@ -158,7 +158,7 @@ void LevelEditorLayer::updateLineStatus(tLineData* line) {
             }
             break;
         case LINE_DIRECTION:
-            picture = "arrow";
+            picture = BoardStyle::arrowPicture(*line);
             tinted = true;
             if (line->status != STATUS_FORWARD) rotation = angle + 180.0f;
             break;

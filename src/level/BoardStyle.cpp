@@ -16,6 +16,9 @@ constexpr Dashes DASHED_SUBTLE{10.0f, 4.0f};
 constexpr Dashes DASHED_BOLD{8.0f, 7.0f};
 constexpr Dashes DOTTED_SUBTLE{3.0f, 4.0f};
 constexpr Dashes DOTTED_BOLD{3.0f, 6.0f};
+// The dots of a dotted line are wider than the line, so that the pale warp colour shows on the
+// editor's white board.
+constexpr float DOT_WIDTH = 1.6f;
 // A doubled line: two strokes of this share of a solid line's width, their centres this many
 // widths of a solid line apart.
 constexpr float DOUBLED_STROKE = 0.6f;
@@ -77,7 +80,7 @@ std::vector<BoardStyle::Stroke> BoardStyle::strokes(engine::Vec2 a, engine::Vec2
     for (float start = first; start < length; start += period) {
         const float from = std::max(start, 0.0f);
         const float to = std::min(start + dash, length);
-        if (to > from) pieces.push_back({a + along * from, a + along * to, width});
+        if (to > from) pieces.push_back({a + along * from, a + along * to, width * (pattern == Pattern::DOTTED ? DOT_WIDTH : 1.0f)});
     }
     return pieces;
 }
@@ -109,6 +112,8 @@ engine::Vec2 BoardStyle::dotMarkOffset(bool withNumber) {
 }
 
 float BoardStyle::dotMarkBadgeScale(bool bold) { return bold ? 0.8f : 0.65f; }
+
+const char* BoardStyle::arrowPicture(const tLineData& line) { return line.type == LINE_DIRECTION ? "arrow_turn" : "arrow"; }
 
 engine::Color3B BoardStyle::arrowTint(const tLineData& line) {
     switch (line.type) {

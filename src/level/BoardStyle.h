@@ -54,7 +54,8 @@ public:
     static engine::Vec2 dotMarkOffset(bool withNumber);
     static float dotMarkBadgeScale(bool bold);
 
-    // The tint of a one-way line's arrow and the arrow picture's scale.
+    // The picture of a line's arrow (a direction line's has two heads), its tint and its scale.
+    static const char* arrowPicture(const tLineData& line);
     static engine::Color3B arrowTint(const tLineData& line);
     static float arrowScale(bool bold);
 };

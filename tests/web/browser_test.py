@@ -41,8 +41,8 @@ FIRST_CELL = (50, 660)
 EDITOR_SAVE = (360, 35)
 HELP_OK = (240, 103)
 MESSAGE_OK = (240, 315)
-CLOUD = (240, 72)
-FEEDBACK = (320, 72)
+CLOUD = (277, 72)
+FEEDBACK = (351, 72)
 OVERLAY_SHARE = (240, 340)
 # A name for this machine that is not a loopback address, as the browser is told to resolve it.
 ELSEWHERE = "vorda.test"

@@ -603,6 +603,14 @@ def draw_arrow(kit, entry, state, lang):
     w, h = entry["size"]
     svg = Svg(w, h)
     # Points along +x; white so that it takes the line's tint, with a dark edge for contrast.
+    if entry.get("double"):
+        # The arrow of a line whose direction the green dot turns: two heads, one behind the other,
+        # so that it reads apart from a one-way line's arrow without its colour.
+        for dx in (-4, 4):
+            svg.add('<path d="M%g 5L%g 12 %g 19 %g 12z" fill="#ffffff" stroke="#000010" '
+                    'stroke-opacity="0.55" stroke-width="1.3" stroke-linejoin="round"/>'
+                    % (6 + dx, 17 + dx, 6 + dx, 9 + dx))
+        return svg
     svg.add('<path d="M5 4.5L21 12 5 19.5 9 12z" fill="#ffffff" stroke="#000010" '
             'stroke-opacity="0.55" stroke-width="1.4" stroke-linejoin="round"/>')
     return svg

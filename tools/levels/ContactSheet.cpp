@@ -61,6 +61,7 @@ std::string fileBytes(const std::string& path) {
 struct Pictures {
     engine::Image dot;
     engine::Image arrow;
+    engine::Image arrowTurn;
     engine::Image pathO;
     engine::Image pathX;
     // The symbols of the special dots, by dot type.
@@ -71,6 +72,7 @@ struct Pictures {
             const std::string dir = std::string(root) + "/res/";
             if (dot.empty()) dot = engine::ImageDecoder::decode(fileBytes(dir + "dot_normal.png"));
             if (arrow.empty()) arrow = engine::ImageDecoder::decode(fileBytes(dir + "arrow.png"));
+            if (arrowTurn.empty()) arrowTurn = engine::ImageDecoder::decode(fileBytes(dir + "arrow_turn.png"));
             if (pathO.empty()) pathO = engine::ImageDecoder::decode(fileBytes(dir + "path-o.png"));
             if (pathX.empty()) pathX = engine::ImageDecoder::decode(fileBytes(dir + "path-x.png"));
             for (int type : {DOT_WARP, DOT_TRIGGER_DIR, DOT_TRIGGER_PATH}) {
@@ -255,8 +257,9 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
                 default:
                     break;
             }
-            if (arrow && !pictures.arrow.empty()) {
-                canvas.drawPicture(pictures.arrow, m, s, color, arrowAlong);
+            const engine::Image& arrowPicture = line->type == LINE_DIRECTION ? pictures.arrowTurn : pictures.arrow;
+            if (arrow && !arrowPicture.empty()) {
+                canvas.drawPicture(arrowPicture, m, s, color, arrowAlong);
             } else if (arrow) {
                 const float dx = arrowAlong.x, dy = arrowAlong.y;
                 const Point tip{m.x + dx * mark, m.y + dy * mark};
