@@ -76,6 +76,9 @@ public:
     static void setSpeakerOn(bool on) { gSpeakerOn = on; }
     static bool isVibratorOn() { return gVibratorOn; }
     static void setVibratorOn(bool on) { gVibratorOn = on; }
+    // Bold marks on the board: larger symbols in special dots, wider line patterns, larger arrows.
+    static bool isShapesOn() { return gShapesOn; }
+    static void setShapesOn(bool on) { gShapesOn = on; }
     static bool isSaveLevelEncriptionOn() { return gSaveLevelEncriptionOn; }
     // The level store follows this setting on every save (LevelModel::setEncipherOnSave).
     static void setSaveLevelEncriptionOn(bool on);
@@ -172,6 +175,7 @@ private:
 
     static bool gSpeakerOn;
     static bool gVibratorOn;
+    static bool gShapesOn;
     static int gSeasonCleared;
     static int gLevelCleared;
     static int gSeenCntOfLevelEditorHelp;

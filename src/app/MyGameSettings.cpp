@@ -32,6 +32,7 @@ int builtInLevelCnt(int season) { return LevelModel::getLevelCnt(season, false);
 
 bool MyGame::gSpeakerOn = true;
 bool MyGame::gVibratorOn = true;
+bool MyGame::gShapesOn = false;
 int MyGame::gSeasonCleared = 0;
 int MyGame::gLevelCleared = 0;
 int MyGame::gSeenCntOfLevelEditorHelp = 0;
@@ -48,6 +49,7 @@ void MyGame::loadSettings() {
     engine::KeyValueStore& store = engine::KeyValueStore::current();
     gSpeakerOn = store.getBool("gSpeakerOn", gSpeakerOn);
     gVibratorOn = store.getBool("gVibratorOn", gVibratorOn);
+    gShapesOn = store.getBool("gShapesOn", gShapesOn);
     gSeasonCleared = std::max(0, store.getInt("gSeasonCleared", gSeasonCleared));
     gLevelCleared = std::clamp(store.getInt("gLevelCleared", gLevelCleared), 0, MAX_LEVEL_CLEARED);
     gSeenCntOfLevelEditorHelp = store.getInt("gSeenCntOfLevelEditorHelp", gSeenCntOfLevelEditorHelp);
@@ -82,6 +84,7 @@ void MyGame::saveSettings() {
     engine::KeyValueStore& store = engine::KeyValueStore::current();
     store.setBool("gSpeakerOn", gSpeakerOn);
     store.setBool("gVibratorOn", gVibratorOn);
+    store.setBool("gShapesOn", gShapesOn);
     store.setInt("gSeasonCleared", gSeasonCleared);
     store.setInt("gLevelCleared", gLevelCleared);
     store.setInt("gSeenCntOfLevelEditorHelp", gSeenCntOfLevelEditorHelp);
@@ -184,6 +187,7 @@ void MyGame::resetStateForTests() {
 
     gSpeakerOn = true;
     gVibratorOn = true;
+    gShapesOn = false;
     gSeasonCleared = 0;
     gLevelCleared = 0;
     gSeenCntOfLevelEditorHelp = 0;

@@ -8,31 +8,10 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "level/BoardStyle.h"
 #include "level/LevelModel.h"
 #include "util/Utils.h"
 
-namespace {
-
-constexpr engine::Color4F TRACKING_LINE_COLOR{0.4f, 0.4f, 1.0f, 0.5f};
-constexpr engine::Color4F USED_UP_LINE_COLOR{0.0f, 0.0f, 1.0f, 1.0f};
-
-engine::Color4F baseLineColor(const tLineData& line) {
-    switch (line.type) {
-        case LINE_DOUBLE:
-            return line.drawCnt == 0 ? engine::Color4F{1.0f, 0.4f, 0.6f, 1.0f}
-                                     : engine::Color4F{0.75f, 0.75f, 0.75f, 1.0f};
-        case LINE_DIRECTION: return {0.0f, 1.0f, 0.4f, 1.0f};
-        case LINE_OX: return {0.6f, 0.6f, 0.6f, 1.0f};
-        case LINE_WARP: return {1.0f, 0.78f, 0.0f, 0.5f};
-        default: return {0.75f, 0.75f, 0.75f, 1.0f};
-    }
-}
-
-bool isDrawnFully(const tLineData& line) {
-    return line.type == LINE_DOUBLE ? line.drawCnt == 2 : line.drawCnt == 1;
-}
-
-}  // namespace
 
 LevelEditorLayer::LevelEditorLayer() {
     mCustomCommand = [this](const engine::Mat4& transform) { onDraw(transform, 0); };
@@ -90,15 +69,7 @@ int LevelEditorLayer::getSelectedDotPosition(const engine::Vec2& p) const {
     return LevelGrid::cellAt(p, MyGame::getSm());
 }
 
-engine::Color3B LevelEditorLayer::dotTint(int type) {
-    switch (type) {
-        case DOT_NORMAL: return {46, 215, 210};
-        case DOT_WARP: return {255, 200, 0};
-        case DOT_TRIGGER_DIR: return {100, 255, 100};
-        case DOT_TRIGGER_PATH: return {255, 0, 0};
-        default: return {77, 77, 77};
-    }
-}
+engine::Color3B LevelEditorLayer::dotTint(int type) { return BoardStyle::dotTint(type); }
 
 tDotData* LevelEditorLayer::addDot(int type, int pos) {
     if (mLevelData.findDotByPos(pos) != nullptr) return nullptr;
@@ -141,6 +112,17 @@ void LevelEditorLayer::addLine(int type, int dot1, int dot2, int status) {
 void LevelEditorLayer::updateDotColor(tDotData* dot) {
     if (dot == nullptr || dot->sprite == nullptr) return;
     dot->sprite->setColor(dotTint(dot->type));
+    // A special dot's symbol rides on its picture, so it moves with the dot and goes with it.
+    dot->sprite->removeChildByTag(TAG_DOT_MARK, true);
+    const char* mark = BoardStyle::dotMarkPicture(dot->type);
+    if (mark == nullptr) return;
+    auto symbol = engine::Sprite::create(MyGame::getSprFileName(mark));
+    if (!symbol) return;
+    const engine::Size size = dot->sprite->getContentSize();
+    const bool bold = MyGame::isShapesOn();
+    symbol->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f) + BoardStyle::dotMarkOffset(mIsEditMode));
+    symbol->setScale(mIsEditMode ? BoardStyle::dotMarkBadgeScale(bold) : BoardStyle::dotMarkScale(bold));
+    dot->sprite->addChild(symbol, 1, TAG_DOT_MARK);
 }
 
 void LevelEditorLayer::updateLineStatus(tLineData* line) {
@@ -159,7 +141,6 @@ void LevelEditorLayer::updateLineStatus(tLineData* line) {
     const float angle = MyGame::getAngle(a, b);
     const char* picture = nullptr;
     bool tinted = false;
-    engine::Color3B tint;
     float rotation = angle;
     switch (line->type) {
         case LINE_NORMAL:
@@ -167,7 +148,6 @@ void LevelEditorLayer::updateLineStatus(tLineData* line) {
             if (line->status != 0) {
                 picture = "arrow";
                 tinted = true;
-                tint = {0, 255, 255};
             }
             break;
         case LINE_WARP:
@@ -175,13 +155,11 @@ void LevelEditorLayer::updateLineStatus(tLineData* line) {
             if (line->status != 0 && mIsEditMode) {
                 picture = "arrow";
                 tinted = true;
-                tint = {255, 220, 0};
             }
             break;
         case LINE_DIRECTION:
-            picture = "arrow";
+            picture = BoardStyle::arrowPicture(*line);
             tinted = true;
-            tint = {100, 255, 100};
             if (line->status != STATUS_FORWARD) rotation = angle + 180.0f;
             break;
         case LINE_OX:
@@ -193,7 +171,10 @@ void LevelEditorLayer::updateLineStatus(tLineData* line) {
 
     auto mark = engine::Sprite::create(MyGame::getSprFileName(picture));
     if (!mark) return;
-    if (tinted) mark->setColor(tint);
+    if (tinted) {
+        mark->setColor(BoardStyle::arrowTint(*line));
+        mark->setScale(BoardStyle::arrowScale(MyGame::isShapesOn()));
+    }
     mark->setPosition(a + (b - a) / 3.0f);
     mark->setRotation(rotation);
     line->sprite = mark.get();
@@ -226,14 +207,18 @@ void LevelEditorLayer::drawConnectedLines() {
         // The closed path of a red dot whose open path is drawn, and warp lines in play, stay hidden.
         if (line->type == LINE_OX && line->status == STATUS_PATH_X && line->drawCnt > 0) continue;
         if (line->type == LINE_WARP && !mIsEditMode) continue;
-        const engine::Color4F color = isDrawnFully(*line) ? USED_UP_LINE_COLOR : baseLineColor(*line);
-        Utils::drawSolidLine(getDotPointByPos(from->pos), getDotPointByPos(to->pos), width, color);
+        const bool usedUp = BoardStyle::isUsedUp(*line);
+        const engine::Color4F color = usedUp ? BoardStyle::usedUpLineColor() : BoardStyle::lineColor(*line);
+        for (const BoardStyle::Stroke& piece : BoardStyle::strokes(getDotPointByPos(from->pos), getDotPointByPos(to->pos),
+                                                                  BoardStyle::pattern(*line), width, 1.0f,
+                                                                  MyGame::isShapesOn()))
+            Utils::drawSolidLine(piece.from, piece.to, piece.width, color);
     }
 }
 
 void LevelEditorLayer::drawTrackingLine() {
     if (!mIsTracking) return;
-    Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, TRACKING_LINE_COLOR);
+    Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, BoardStyle::trackingLineColor());
 }
 
 bool LevelEditorLayer::loadLevelData(const LevelData* source) {

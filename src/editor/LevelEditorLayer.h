@@ -48,6 +48,8 @@ public:
     static constexpr int Z_DOT = 3;
     static constexpr int Z_MARK = 6;
     static constexpr int TAG_BOTTOM_MENU = 1001;
+    // The symbol inside a special dot, a child of the dot's picture.
+    static constexpr int TAG_DOT_MARK = 1002;
 
     LevelEditorLayer();
     ~LevelEditorLayer() override;

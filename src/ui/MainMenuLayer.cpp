@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/ToggleItem.h"
 #include "play/PlayLayer.h"
+#include "ui/FSAlertLayer.h"
 #include "ui/LevelSelectionLayer.h"
 #include "ui/SeasonSelectionLayer.h"
 #include "util/Utils.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr int NO_TAG = 0;
+// Six buttons of 60 units in the bottom row of the 480-unit-wide menu.
+constexpr float OPTIONS_SPACING = 14.0f;
+constexpr float SHAPES_TOAST_TIME = 2.0f;
 
 // A two-state switch: state 0 shows `offName`, state 1 `onName`; the toggle calls the handler.
 std::shared_ptr<engine::ToggleItem> makeSwitch(MainMenuLayer* layer, const std::string& offName,
@@ -86,10 +90,11 @@ void MainMenuLayer::buildLayer() {
     options->addItem(speaker);
     options->addItem(
         makeSwitch(this, "vibrator_off", "vibrator_on", MyGame::isVibratorOn(), &MainMenuLayer::onMenu_vibrator));
+    options->addItem(makeSwitch(this, "shapes_off", "shapes_on", MyGame::isShapesOn(), &MainMenuLayer::onMenu_shapes));
     options->addItem(MyGame::makeMenuItem(this, "cloud_btn", &MainMenuLayer::onMenu_cloud_btn, NO_TAG));
     options->addItem(MyGame::makeMenuItem(this, "email_btn", &MainMenuLayer::onMenu_email_btn, NO_TAG));
     options->addItem(MyGame::makeMenuItem(this, "power", &MainMenuLayer::onMenu_power, NO_TAG));
-    options->layOutInRow(20.0f);
+    options->layOutInRow(OPTIONS_SPACING);
     // 9 % of the design height: 72.
     options->setPosition(240.0f, static_cast<float>(static_cast<double>(MyGame::getScreenSize().height) * 0.09));
     addChild(options, 2);
@@ -135,6 +140,17 @@ void MainMenuLayer::onMenu_vibrator(engine::MenuItem*) {
     MyGame::playEffectForButton();
     MyGame::setVibratorOn(!MyGame::isVibratorOn());
     MyGame::saveSettings();
+}
+
+void MainMenuLayer::onMenu_shapes(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::setShapesOn(!MyGame::isShapesOn());
+    MyGame::saveSettings();
+    // The button is a picture: say in words what it changed.
+    const bool on = MyGame::isShapesOn();
+    FSAlertLayer::showToast(on ? MyGame::getResString("msg_shapes_on", "Bold shapes on: every kind of dot and line has a clear mark.")
+                               : MyGame::getResString("msg_shapes_off", "Bold shapes off."),
+                            this, SHAPES_TOAST_TIME, 20.0f, 0.3f);
 }
 
 void MainMenuLayer::onMenu_cloud_btn(engine::MenuItem*) {

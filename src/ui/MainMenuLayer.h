@@ -26,6 +26,7 @@ public:
     void onMenu_start_ranking(engine::MenuItem* sender);
     void onMenu_speaker(engine::MenuItem* sender);
     void onMenu_vibrator(engine::MenuItem* sender);
+    void onMenu_shapes(engine::MenuItem* sender);
     void onMenu_cloud_btn(engine::MenuItem* sender);
     void onMenu_email_btn(engine::MenuItem* sender);
     void onMenu_power(engine::MenuItem* sender);

@@ -141,6 +141,7 @@ TEST_F(MyGameSettingsTest, SavedSettingsLoadBack) {
     builtInSeasons(150, 150, 150);
     MyGame::setSpeakerOn(false);
     MyGame::setVibratorOn(false);
+    MyGame::setShapesOn(true);
     MyGame::setSeasonCleared(1);
     MyGame::setLevelCleared(12);
     MyGame::setSeenCntOfLevelEditorHelp(2);
@@ -149,14 +150,15 @@ TEST_F(MyGameSettingsTest, SavedSettingsLoadBack) {
     EXPECT_TRUE(store->entries().empty());  // setters change memory only
     MyGame::saveSettings();
     const std::map<std::string, std::string> expected{
-        {"gSpeakerOn", "false"}, {"gVibratorOn", "false"}, {"gSeasonCleared", "1"}, {"gLevelCleared", "12"},
-        {"gSeenCntOfLevelEditorHelp", "2"}, {"gHighScore", "77"}, {"gHeldStarPoint", "450"}};
+        {"gSpeakerOn", "false"}, {"gVibratorOn", "false"}, {"gShapesOn", "true"}, {"gSeasonCleared", "1"},
+        {"gLevelCleared", "12"}, {"gSeenCntOfLevelEditorHelp", "2"}, {"gHighScore", "77"}, {"gHeldStarPoint", "450"}};
     EXPECT_EQ(store->entries(), expected);
 
     MyGame::resetStateForTests();
     MyGame::loadSettings();
     EXPECT_FALSE(MyGame::isSpeakerOn());
     EXPECT_FALSE(MyGame::isVibratorOn());
+    EXPECT_TRUE(MyGame::isShapesOn());
     EXPECT_EQ(MyGame::getSeasonCleared(), 1);
     EXPECT_EQ(MyGame::getLevelCleared(), 12);
     EXPECT_EQ(MyGame::getSeenCntOfLevelEditorHelp(), 2);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "level/BoardStyle.h"
+#include "level/LevelGrid.h"
 #include "play/Levels.h"
 
 namespace {
@@ -134,29 +136,47 @@ TEST_F(CanvasTest, TheEditorDrawsGridLevelLinesAndTrackingLineWithTheirColours) 
     LevelEditorLayer* layer = openEditor({level}, 1);
     ASSERT_NE(layer, nullptr);
     const auto polygons = drawnPolygons();
-    // 13 vertical and 17 horizontal grid lines, then the five level lines.
-    ASSERT_EQ(polygons.size(), 30u + 5u);
+    // 13 vertical and 17 horizontal grid lines, then the five level lines, each in the pieces of
+    // its pattern (two strokes for the double line, dashes for the direction line, dots for the
+    // warp line, one piece for the others).
+    struct Drawn {
+        engine::Color4F color;
+        BoardStyle::Pattern pattern;
+        int from, to;
+    };
+    const Drawn lines[] = {{{1.0f, 0.4f, 0.6f, 1.0f}, BoardStyle::Pattern::DOUBLED, 28, 30},
+                           {{0.0f, 1.0f, 0.4f, 1.0f}, BoardStyle::Pattern::DASHED, 30, 32},
+                           {{0.6f, 0.6f, 0.6f, 1.0f}, BoardStyle::Pattern::SOLID, 32, 80},
+                           {{1.0f, 0.78f, 0.0f, 0.5f}, BoardStyle::Pattern::DOTTED, 80, 84},
+                           {{0.75f, 0.75f, 0.75f, 1.0f}, BoardStyle::Pattern::SOLID, 84, 28}};
+    size_t expectedCount = 30;
+    for (const Drawn& line : lines)
+        expectedCount += BoardStyle::strokes(LevelGrid::cellPoint(line.from), LevelGrid::cellPoint(line.to), line.pattern,
+                                             3.0f, 1.0f, false)
+                             .size();
+    ASSERT_EQ(polygons.size(), expectedCount);
+    EXPECT_GT(expectedCount, 30u + 5u + 4u) << "the patterns are drawn in pieces";
     for (size_t i = 0; i < 30; ++i) {
         EXPECT_FLOAT_EQ(polygons[i].color.r, 0.2f);
         const size_t index = i < 13 ? i : i - 13;
         EXPECT_FLOAT_EQ(polygons[i].color.a, index % 2 == 0 ? 0.2f : 0.1f) << i;
     }
-    const engine::Color4F expected[] = {{1.0f, 0.4f, 0.6f, 1.0f},
-                                        {0.0f, 1.0f, 0.4f, 1.0f},
-                                        {0.6f, 0.6f, 0.6f, 1.0f},
-                                        {1.0f, 0.78f, 0.0f, 0.5f},
-                                        {0.75f, 0.75f, 0.75f, 1.0f}};
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(polygons[30 + i].color, expected[i]) << "line " << i;
-        EXPECT_EQ(polygons[30 + i].blend,
-                  (engine::BlendFunc{engine::BlendFactor::One, engine::BlendFactor::OneMinusSrcAlpha}));
+    size_t next = 30;
+    for (const Drawn& line : lines) {
+        const size_t pieces = BoardStyle::strokes(LevelGrid::cellPoint(line.from), LevelGrid::cellPoint(line.to),
+                                                  line.pattern, 3.0f, 1.0f, false)
+                                  .size();
+        for (size_t k = 0; k < pieces; ++k, ++next) {
+            EXPECT_EQ(polygons[next].color, line.color) << "line from cell " << line.from;
+            EXPECT_EQ(polygons[next].blend,
+                      (engine::BlendFunc{engine::BlendFactor::One, engine::BlendFactor::OneMinusSrcAlpha}));
+        }
     }
-    // A level line is width 3 + 1 across: the band of 0-1 (horizontal) spans 4 units in y.
-    const auto& band = polygons[30].vertices;
+    // A solid level line is width 3 + 1 across: the band of 4-0 is the last polygon.
+    const auto& band = polygons.back().vertices;
     ASSERT_EQ(band.size(), 4u);
-    EXPECT_NEAR(std::fabs(band[0].y - band[3].y), 4.0f, 0.001f);
-    EXPECT_EQ(band[0].x, 100.0f);
-    EXPECT_EQ(band[1].x, 170.0f);
+    const float across = std::hypot(band[0].x - band[3].x, band[0].y - band[3].y);
+    EXPECT_NEAR(across, 4.0f, 0.001f);
 }
 
 TEST_F(CanvasTest, LoadingKeepsStoredIndicesAndResettingClearsTheCanvas) {

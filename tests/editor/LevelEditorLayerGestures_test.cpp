@@ -218,7 +218,7 @@ TEST_F(GesturesTest, TapsOnALineRunThroughItsEightStates) {
     };
     const State states[] = {{LINE_NORMAL, 1, "arrow.png"},  {LINE_DOUBLE, 0, nullptr},
                             {LINE_DOUBLE, 1, "arrow.png"},  {LINE_WARP, 0, nullptr},
-                            {LINE_WARP, 1, "arrow.png"},    {LINE_DIRECTION, STATUS_FORWARD, "arrow.png"},
+                            {LINE_WARP, 1, "arrow.png"},    {LINE_DIRECTION, STATUS_FORWARD, "arrow_turn.png"},
                             {LINE_OX, STATUS_PATH_O, "path-o.png"}, {LINE_NORMAL, 0, nullptr}};
     for (const State& s : states) {
         tap(cell(30));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "level/BoardStyle.h"
 #include "Levels.h"
 #include "engine/Touch.h"
 
@@ -178,7 +179,7 @@ TEST_F(StrokeTest, AReachedRedDotSwapsItsMarksOnceAndDrawingTheOLineClosesTheX) 
     mRenderer->clear();
     runner().drawFrame();
     const engine::Color4F grey{0.6f, 0.6f, 0.6f, 1.0f};
-    const engine::Color4F blue{0.0f, 0.0f, 1.0f, 1.0f};
+    const engine::Color4F blue = BoardStyle::usedUpLineColor();
     int blueLines = 0;
     for (const auto& polygon : mRenderer->polygons()) {
         EXPECT_FALSE(polygon.color == grey) << "the closed X line is still drawn";

@@ -30,7 +30,8 @@ up 300 330
 SCRIPT
 shown=$(dump_of level 1)
 expect_count "$shown" '"picture":"dot_normal.png"' 10 "every dot is on the canvas"
-expect_count "$shown" '"picture":"arrow.png"' 4 "arrows on the one-way, direction and warp lines"
+expect_count "$shown" '"picture":"arrow.png"' 3 "arrows on the one-way and warp lines"
+expect_count "$shown" '"picture":"arrow_turn.png"' 1 "the direction line's two-headed arrow"
 expect "$shown" '"picture":"path-o.png"' "the O mark"
 expect "$shown" '"picture":"path-x.png"' "the X mark"
 

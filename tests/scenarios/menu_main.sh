@@ -57,8 +57,8 @@ else
     fail "mode buttons in a column centred on y 300 (got $ys)"
 fi
 xs=$(grep -E '"depth":3' "$out" | grep -E '"wy":72,' | sed -E 's/.*"wx":([-0-9.]+),.*/\1/' | tr '\n' ' ')
-read -r x1 x2 x3 x4 x5 <<<"$xs"
-if [[ -n ${x5:-} ]] && awk -v a="$x1" -v b="$x2" -v c="$x3" -v d="$x4" -v e="$x5" 'BEGIN{exit !(a<b && b<c && c<d && d<e && c==240 && (a+e)/2==240)}'; then
+read -r x1 x2 x3 x4 x5 x6 <<<"$xs"
+if [[ -n ${x6:-} ]] && awk -v a="$x1" -v b="$x2" -v c="$x3" -v d="$x4" -v e="$x5" -v f="$x6" 'BEGIN{exit !(a<b && b<c && c<d && d<e && e<f && (c+d)/2==240 && (a+f)/2==240)}'; then
     pass
 else
     fail "option buttons in a row centred on x 240 (got $xs)"
@@ -66,18 +66,24 @@ fi
 has "speaker switch shows the current setting" "$out" '"type":"Toggle".*"picture":"speaker_on.png","enabled":true,"selected":1'
 
 # --- the switches ---------------------------------------------------------------------------------
-speaker_x=$x1 vibrator_x=$x2 power_x=$x5
+speaker_x=$x1 vibrator_x=$x2 shapes_x=$x3 power_x=$x6
 run switches <<SCRIPT
 tap $speaker_x 72
 dump
 settings
 tap $vibrator_x 72
 settings
+tap $shapes_x 72
+wait 0.2
+dump
+settings
 SCRIPT
 out=$WORK/switches.out
 has "speaker switch pressed shows speaker_off" "$out" '"type":"Toggle".*"picture":"speaker_off.png".*"selected":0'
 has "speaker off saved" "$out" '^\{"settings":\{.*"gSpeakerOn":false.*"gVibratorOn":true'
 has "vibration off saved with the speaker off" "$out" '^\{"settings":\{.*"gSpeakerOn":false.*"gVibratorOn":false'
+has "bold shapes on saved" "$out" '^\{"settings":\{.*"gShapesOn":true'
+has "the shapes switch says what it did" "$out" '"text":"Bold shapes on: every kind of dot and line has a clear mark."'
 # A new run reads what was saved: the menu is built with both switches off.
 cp -r "$WORK/data-switches" "$WORK/data-reopened"
 run reopened <<'SCRIPT'

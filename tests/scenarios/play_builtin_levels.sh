@@ -69,7 +69,7 @@ expected_board() {
 shown_board() {
     grep -F '"z":3,' <<<"$1" | grep -F '"picture":"dot_normal.png"' |
         sed -E 's/.*"tag":([0-9]+),.*"wx":([-0-9.]+),"wy":([-0-9.]+),.*"color":\[([0-9,]+)\].*/\1 \2 \3 \4/' | sort
-    echo "marks $(grep -cF '"picture":"arrow.png"' <<<"$1") $(grep -cF '"picture":"path-o.png"' <<<"$1") $(grep -cF '"picture":"path-x.png"' <<<"$1")"
+    echo "marks $(grep -cE '"picture":"arrow(_turn)?\.png"' <<<"$1") $(grep -cF '"picture":"path-o.png"' <<<"$1") $(grep -cF '"picture":"path-x.png"' <<<"$1")"
 }
 expect_board() {
     checks=$((checks + 1))

@@ -125,8 +125,8 @@ move $(at 32)
 up $(at 32)
 dump
 SCRIPT
-arrow_before=$(node_with "$(dump_of worked-green-flip 1)" '"picture":"arrow.png"')
-arrow_after=$(node_with "$(dump_of worked-green-flip 2)" '"picture":"arrow.png"')
+arrow_before=$(node_with "$(dump_of worked-green-flip 1)" '"picture":"arrow_turn.png"')
+arrow_after=$(node_with "$(dump_of worked-green-flip 2)" '"picture":"arrow_turn.png"')
 expect "$arrow_before" '"rotation":180' "the backward arrow points back"
 expect "$arrow_after" '"rotation":360' "the green dot turns its arrow by 180 degrees"
 expect "$(dump_of worked-green-flip 3)" '"tag":901,' "the flipped line clears level 4"

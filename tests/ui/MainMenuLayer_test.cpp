@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/SceneFixture.h"
+#include "support/LabelText.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -23,8 +24,8 @@ protected:
         writePicture("main_title.png", 300, 120);
         for (const char* name : {"start_normal", "start_master", "start_custom", "start_ranking"})
             writeButton(name, 200, 60);
-        for (const char* name : {"speaker_on", "speaker_off", "vibrator_on", "vibrator_off", "cloud_btn",
-                                 "email_btn", "power"})
+        for (const char* name : {"speaker_on", "speaker_off", "vibrator_on", "vibrator_off", "shapes_on",
+                                 "shapes_off", "cloud_btn", "email_btn", "power"})
             writeButton(name, 60, 60);
         writePlayScenePictures();
     }
@@ -102,10 +103,10 @@ TEST_F(MainMenuTest, EveryNodeHasItsPlacePictureAndText) {
     engine::Menu* options = menus()[1];
     EXPECT_EQ(options->getPosition(), (engine::Vec2{240, 72}));
     EXPECT_EQ(options->getLocalZOrder(), 2);
-    // Five 60-unit buttons 20 units apart: 380 wide, centred on the menu.
+    // Six 60-unit buttons 14 units apart: 430 wide, centred on the menu.
     const std::vector<std::pair<std::string, float>> optionButtons = {
-        {"speaker_on.png", -160}, {"vibrator_on.png", -80}, {"cloud_btn.png", 0}, {"email_btn.png", 80},
-        {"power.png", 160}};
+        {"speaker_on.png", -185}, {"vibrator_on.png", -111}, {"shapes_off.png", -37}, {"cloud_btn.png", 37},
+        {"email_btn.png", 111}, {"power.png", 185}};
     ASSERT_EQ(options->getChildren().size(), optionButtons.size());
     for (size_t i = 0; i < optionButtons.size(); ++i) {
         engine::MenuItem* item = optionButton(static_cast<int>(i));
@@ -114,6 +115,7 @@ TEST_F(MainMenuTest, EveryNodeHasItsPlacePictureAndText) {
     }
     EXPECT_NE(dynamic_cast<engine::ToggleItem*>(optionButton(0)), nullptr);
     EXPECT_NE(dynamic_cast<engine::ToggleItem*>(optionButton(1)), nullptr);
+    EXPECT_NE(dynamic_cast<engine::ToggleItem*>(optionButton(2)), nullptr);
 }
 
 TEST_F(MainMenuTest, BuildingTheMenuShowsTheBannerAndTheSwitchesFollowTheSettings) {
@@ -167,6 +169,23 @@ TEST_F(MainMenuTest, VibrationSwitchWithTheSpeakerOffIsSilentButStillSaves) {
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"click.wav"});
 }
 
+TEST_F(MainMenuTest, ShapesSwitchSavesTheSettingAndSaysWhatItDid) {
+    MyGame::setShapesOn(false);
+    show();
+    press(optionButton(2));
+    EXPECT_EQ(optionButton(2)->getCurrentPictureName(), "shapes_on.png");
+    EXPECT_TRUE(MyGame::isShapesOn());
+    EXPECT_TRUE(engine::KeyValueStore::current().getBool("gShapesOn", false));
+    EXPECT_EQ(playedEffects(), std::vector<std::string>{"click.wav"});
+    EXPECT_TRUE(labelTextUnder(menu()).find("Bold shapes on") != std::string::npos);
+
+    wait(2.1, 0.1);  // the toast holds the menu's touches while it shows
+    press(optionButton(2));
+    EXPECT_FALSE(MyGame::isShapesOn());
+    EXPECT_FALSE(engine::KeyValueStore::current().getBool("gShapesOn", true));
+    EXPECT_TRUE(labelTextUnder(menu()).find("Bold shapes off") != std::string::npos);
+}
+
 TEST_F(MainMenuTest, ServiceButtonsPlayTheirSoundThenCallTheHost) {
     struct Case {
         bool modeMenu;
@@ -175,8 +194,8 @@ TEST_F(MainMenuTest, ServiceButtonsPlayTheirSoundThenCallTheHost) {
         const char* hostLine;
     };
     for (const Case& c : {Case{true, 3, "menu_sel.mp3", R"({"host":"showRankingPage","args":[]})"},
-                          Case{false, 2, "click.wav", R"({"host":"showCloudPage","args":[]})"},
-                          Case{false, 3, "click.wav", R"({"host":"sendFeedback","args":[]})"}}) {
+                          Case{false, 3, "click.wav", R"({"host":"showCloudPage","args":[]})"},
+                          Case{false, 4, "click.wav", R"({"host":"sendFeedback","args":[]})"}}) {
         show();
         press(c.modeMenu ? modeButton(c.index) : optionButton(c.index));
         EXPECT_EQ(playedEffects(), std::vector<std::string>{c.effect}) << c.hostLine;
@@ -188,10 +207,10 @@ TEST_F(MainMenuTest, ServiceButtonsPlayTheirSoundThenCallTheHost) {
 TEST_F(MainMenuTest, PowerAsksForTheExitDialogAfterAFifthOfASecondEachTime) {
     show();
     const std::string exitLine = R"({"host":"showExitDlg","args":[]})";
-    press(optionButton(4));
+    press(optionButton(5));
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"click.wav"});
     wait(0.1, 0.05);
-    press(optionButton(4));
+    press(optionButton(5));
     wait(0.05, 0.05);
     EXPECT_TRUE(mHostLines.empty());
     wait(0.1, 0.05);  // 0.25 s after the first press

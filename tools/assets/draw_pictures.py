@@ -568,10 +568,49 @@ def draw_dot(kit, entry, state, lang):
     return svg
 
 
+def draw_dot_mark(kit, entry, state, lang):
+    w, h = entry["size"]
+    svg = Svg(w, h)
+    cx, cy = w / 2, h / 2
+    # Dark ink with a light rim: it reads on the bright yellow, green and red of the dots, and its
+    # outline alone tells the three kinds apart in any colour vision.
+    ink = 'fill="none" stroke="#0b1430" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
+    rim = 'fill="none" stroke="#ffffff" stroke-opacity="0.55" stroke-width="4.2" stroke-linecap="round" stroke-linejoin="round"'
+    mark = entry["mark"]
+    if mark == "warp":
+        # A portal: a ring round a dot.
+        shape = '<circle cx="%g" cy="%g" r="6.2" %%s/>' % (cx, cy)
+        parts = [shape % rim, shape % ink,
+                 '<circle cx="%g" cy="%g" r="2.1" fill="#0b1430"/>' % (cx, cy)]
+    elif mark == "turn":
+        # A turn: three quarters of a circle with its arrow head.
+        path = ('<path d="M%g %gA6 6 0 1 1 %g %g" %%s/><path d="M%g %gl3.2 -0.2 -0.6 3.4" %%s/>'
+                % (cx + 6, cy, cx, cy - 6, cx - 2.6, cy - 7.6))
+        parts = [path % (rim, rim), path % (ink, ink)]
+    elif mark == "swap":
+        # A swap: two arrows one above the other, pointing opposite ways.
+        path = ('<path d="M%g %gh11l-3 -3M%g %gh-11l3 3" %%s/>'
+                % (cx - 5.5, cy - 3, cx + 5.5, cy + 3))
+        parts = [path % rim, path % ink]
+    else:
+        raise ValueError("unknown dot mark %r" % mark)
+    for part in parts:
+        svg.add(part)
+    return svg
+
+
 def draw_arrow(kit, entry, state, lang):
     w, h = entry["size"]
     svg = Svg(w, h)
     # Points along +x; white so that it takes the line's tint, with a dark edge for contrast.
+    if entry.get("double"):
+        # The arrow of a line whose direction the green dot turns: two heads, one behind the other,
+        # so that it reads apart from a one-way line's arrow without its colour.
+        for dx in (-4, 4):
+            svg.add('<path d="M%g 5L%g 12 %g 19 %g 12z" fill="#ffffff" stroke="#000010" '
+                    'stroke-opacity="0.55" stroke-width="1.3" stroke-linejoin="round"/>'
+                    % (6 + dx, 17 + dx, 6 + dx, 9 + dx))
+        return svg
     svg.add('<path d="M5 4.5L21 12 5 19.5 9 12z" fill="#ffffff" stroke="#000010" '
             'stroke-opacity="0.55" stroke-width="1.4" stroke-linejoin="round"/>')
     return svg
@@ -607,6 +646,7 @@ TEMPLATES = {
     "panel": draw_panel,
     "star": draw_star,
     "dot": draw_dot,
+    "dot_mark": draw_dot_mark,
     "arrow": draw_arrow,
     "path_mark": draw_path_mark,
 }

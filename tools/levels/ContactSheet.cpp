@@ -4,10 +4,12 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "SheetCanvas.h"
 #include "engine/ImageDecoder.h"
+#include "level/BoardStyle.h"
 #include "level/LevelGrid.h"
 #include "util/AtomicFile.h"
 
@@ -43,24 +45,11 @@ Color rgb8(int r, int g, int b) { return {static_cast<uint8_t>(r), static_cast<u
 // The colour of a line as the board draws it before any pass. Warp lines are blended onto the
 // white board with the board's blend function (source one, destination one minus source alpha).
 Color lineColor(const tLineData& line) {
-    switch (line.type) {
-        case LINE_DOUBLE: return rgba(1.0f, 0.4f, 0.6f);
-        case LINE_DIRECTION: return rgba(0.0f, 1.0f, 0.4f);
-        case LINE_OX: return rgba(0.6f, 0.6f, 0.6f);
-        case LINE_WARP: return rgba(1.0f + 0.5f, 0.78f + 0.5f, 0.0f + 0.5f);
-        default: return rgba(0.75f, 0.75f, 0.75f);
-    }
+    const engine::Color4F c = BoardStyle::lineColor(line);
+    return rgba(c.r + 1.0f - c.a, c.g + 1.0f - c.a, c.b + 1.0f - c.a);
 }
 
-Color dotColor(int type) {
-    switch (type) {
-        case DOT_NORMAL: return rgb8(46, 215, 210);
-        case DOT_WARP: return rgb8(255, 200, 0);
-        case DOT_TRIGGER_DIR: return rgb8(100, 255, 100);
-        case DOT_TRIGGER_PATH: return rgb8(255, 0, 0);
-        default: return rgb8(77, 77, 77);
-    }
-}
+Color tint(engine::Color3B c) { return rgb8(c.r, c.g, c.b); }
 
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,16 +61,24 @@ std::string fileBytes(const std::string& path) {
 struct Pictures {
     engine::Image dot;
     engine::Image arrow;
+    engine::Image arrowTurn;
     engine::Image pathO;
     engine::Image pathX;
+    // The symbols of the special dots, by dot type.
+    std::map<int, engine::Image> dotMarks;
 
     Pictures() {
         for (const char* root : {VORDA_SOURCE_ASSETS_DIR, VORDA_INSTALLED_ASSETS_DIR}) {
             const std::string dir = std::string(root) + "/res/";
             if (dot.empty()) dot = engine::ImageDecoder::decode(fileBytes(dir + "dot_normal.png"));
             if (arrow.empty()) arrow = engine::ImageDecoder::decode(fileBytes(dir + "arrow.png"));
+            if (arrowTurn.empty()) arrowTurn = engine::ImageDecoder::decode(fileBytes(dir + "arrow_turn.png"));
             if (pathO.empty()) pathO = engine::ImageDecoder::decode(fileBytes(dir + "path-o.png"));
             if (pathX.empty()) pathX = engine::ImageDecoder::decode(fileBytes(dir + "path-x.png"));
+            for (int type : {DOT_WARP, DOT_TRIGGER_DIR, DOT_TRIGGER_PATH}) {
+                if (dotMarks[type].empty())
+                    dotMarks[type] = engine::ImageDecoder::decode(fileBytes(dir + BoardStyle::dotMarkPicture(type) + ".png"));
+            }
         }
     }
 };
@@ -199,17 +196,24 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
                 const tDotData* a = level.findDotByIdx(line->dot1);
                 const tDotData* b = level.findDotByIdx(line->dot2);
                 if (a == nullptr || b == nullptr) continue;
-                segment(canvas, at(a->pos), at(b->pos), lineWidth, lineColor(*line));
+                const Point pa = at(a->pos), pb = at(b->pos);
+                for (const BoardStyle::Stroke& piece : BoardStyle::strokes({pa.x, pa.y}, {pb.x, pb.y}, BoardStyle::pattern(*line),
+                                                                          lineWidth, s, false))
+                    segment(canvas, {piece.from.x, piece.from.y}, {piece.to.x, piece.to.y}, piece.width, lineColor(*line));
             }
         }
         for (const auto& [pos, dot] : level.getDots()) {
             const Point p = at(pos);
+            const Color color = tint(BoardStyle::dotTint(dot->type));
             if (!pictures.dot.empty()) {
-                canvas.drawPicture(pictures.dot, p, s, dotColor(dot->type), unturned);
+                canvas.drawPicture(pictures.dot, p, s, color, unturned);
             } else {
                 canvas.fillDisc(p, dotRadius + 1.0f, rgb8(90, 90, 90));
-                canvas.fillDisc(p, dotRadius, dotColor(dot->type));
+                canvas.fillDisc(p, dotRadius, color);
             }
+            const auto symbol = pictures.dotMarks.find(dot->type);
+            if (symbol != pictures.dotMarks.end() && !symbol->second.empty())
+                canvas.drawPicture(symbol->second, p, s * BoardStyle::dotMarkScale(false), rgb8(255, 255, 255), unturned);
         }
         for (const tLineData* line : level.getLines()) {
             const tDotData* a = level.findDotByIdx(line->dot1);
@@ -226,16 +230,13 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
             switch (line->type) {
                 case LINE_NORMAL:
                 case LINE_DOUBLE:
-                    arrow = line->status != 0;
-                    color = rgb8(0, 255, 255);
-                    break;
                 case LINE_WARP:
                     arrow = line->status != 0;
-                    color = rgb8(255, 220, 0);
+                    color = tint(BoardStyle::arrowTint(*line));
                     break;
                 case LINE_DIRECTION:
                     arrow = true;
-                    color = rgb8(100, 255, 100);
+                    color = tint(BoardStyle::arrowTint(*line));
                     if (line->status != STATUS_FORWARD) arrowAlong = {-along.x, -along.y};
                     break;
                 case LINE_OX: {
@@ -256,8 +257,9 @@ bool ContactSheet::write(const std::vector<const LevelData*>& levels, int firstN
                 default:
                     break;
             }
-            if (arrow && !pictures.arrow.empty()) {
-                canvas.drawPicture(pictures.arrow, m, s, color, arrowAlong);
+            const engine::Image& arrowPicture = line->type == LINE_DIRECTION ? pictures.arrowTurn : pictures.arrow;
+            if (arrow && !arrowPicture.empty()) {
+                canvas.drawPicture(arrowPicture, m, s, color, arrowAlong);
             } else if (arrow) {
                 const float dx = arrowAlong.x, dy = arrowAlong.y;
                 const Point tip{m.x + dx * mark, m.y + dy * mark};
