@@ -48,8 +48,8 @@ MESSAGE_OK = (240, 315)
 CLOUD = (277, 72)
 FEEDBACK = (351, 72)
 OVERLAY_SHARE = (240, 340)
-SPEAKER = (80, 72)
-VIBRATOR = (160, 72)
+SPEAKER = (55, 72)
+VIBRATOR = (129, 72)
 # A name for this machine that is not a loopback address, as the browser is told to resolve it.
 ELSEWHERE = "vorda.test"
 
