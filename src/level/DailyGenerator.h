@@ -40,6 +40,8 @@ public:
     // Builds the next candidate. False once there is nothing more to do: finished, or failed.
     bool step();
     bool isFinished() const { return mFinished; }
+    // The level (0 to 4) the next step works on; LEVEL_CNT once finished.
+    int levelInProgress() const { return mLevel; }
     bool hasFailed() const { return !mError.empty(); }
     const std::string& error() const { return mError; }
     // Steps done and the steps planned (CANDIDATES for each level; a level that needs more holds
