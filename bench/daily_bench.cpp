@@ -56,7 +56,9 @@ BENCHMARK(BM_DailyLevel)->DenseRange(0, DailyGenerator::LEVEL_CNT - 1)->UseManua
 
 void BM_ReadBuiltinLevel(benchmark::State& state) {
     const std::string assets = std::string(VORDA_SOURCE_DIR) + "/assets";
-    engine::FileSystem::install(std::make_unique<engine::DiskFileSystem>(assets, assets));
+    auto files = std::make_unique<engine::DiskFileSystem>(assets, assets);
+    files->addSearchPath("res");
+    engine::FileSystem::install(std::move(files));
     for (auto _ : state) {
         LevelData level;
         if (!LevelModel::loadLevelData(1, 150, false, level)) state.SkipWithError("season 1 level 150 does not load");
