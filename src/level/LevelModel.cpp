@@ -823,7 +823,10 @@ std::string LevelModel::getSeasonStartString(const tSeason& header) {
 std::string LevelModel::getSeasonEndString() { return "\n</season>\n"; }
 
 std::string LevelModel::getLevelDataString(int level, LevelData& data) {
-    const bool enciphered = isEncipherOnSave();
+    return getLevelDataString(level, data, isEncipherOnSave());
+}
+
+std::string LevelModel::getLevelDataString(int level, LevelData& data, bool enciphered) {
     return levelStartTag(level, data.getAuthor()) + levelBody(data, enciphered) + levelEndTag(level, enciphered);
 }
 

@@ -96,6 +96,8 @@ public:
     static bool deleteLevelData(int season, int level, bool custom);
     // The level's text (element `level-N`), plain or enciphered as the current setting says.
     static std::string getLevelDataString(int level, LevelData& data);
+    // The same text, plain or enciphered as `enciphered` says (whatever the current setting).
+    static std::string getLevelDataString(int level, LevelData& data, bool enciphered);
     // A copy of the level (without its author) whose dots are renumbered 0, 1, 2... in cell order,
     // with the lines and the solution following them.
     static LevelData getAlignLevelData(LevelData& data);

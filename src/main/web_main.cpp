@@ -3,6 +3,7 @@
 // page offers them. Every call the game makes to its host goes to the console as one JSON line.
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameApplication.h"
@@ -16,6 +17,9 @@
 #include "host/DesktopHost.h"
 #include "host/Host.h"
 #include "host/NativeGame.h"
+#include "level/DailyDate.h"
+#include "level/DailyGenerator.h"
+#include "level/DailyKinds.h"
 
 namespace {
 constexpr const char* DATA_DIR = "/data";
@@ -28,6 +32,21 @@ std::string pageLanguage() {
     return code.empty() ? "en" : code;
 }
 }  // namespace
+
+// The season file of a day's levels as this build makes them ("" for a bad date or kinds), for
+// the page's tests to compare with the other platforms'. The text lives until the next call.
+extern "C" const char* vorda_web_daily_season(const char* date, const char* kinds) {
+    static std::string text;
+    text.clear();
+    const std::optional<DailyDate> day = DailyDate::parse(date != nullptr ? date : "");
+    const std::optional<unsigned> kindSet = DailyKinds::parse(kinds != nullptr ? kinds : "");
+    if (!day || !kindSet) return text.c_str();
+    DailyGenerator generator(*day, *kindSet);
+    while (generator.step()) {
+    }
+    if (generator.isFinished()) text = generator.seasonText();
+    return text.c_str();
+}
 
 int main() {
     const std::string language = pageLanguage();

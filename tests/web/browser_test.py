@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The web build played in headless Chromium over its DevTools protocol, from a local server: the
-main menu looks like the desktop's headless screenshot, season 1 level 1 is cleared by touches
-from the main menu, the progress and a level drawn in the editor survive a reload, two tabs never
-lose each other's saves (one plays, the other offers to play there instead), the back key (Escape)
-goes back and asks before quitting, ?script= runs only with the token of web/serve.py
---automation, and the console shows no error.
+main menu looks like the desktop's headless screenshot, today's levels of a few days are the
+native fixture's bytes, season 1 level 1 is cleared by touches from the main menu, the progress
+and a level drawn in the editor survive a reload, two tabs never lose each other's saves (one
+plays, the other offers to play there instead), the back key (Escape) goes back and asks before
+quitting, ?script= runs only with the token of web/serve.py --automation, and the console shows no
+error.
 
 Environment: VORDA_WEB_DIR (the web build), VORDA_BIN and VORDA_LEVELS_BIN (the desktop game and
 the level tool), VORDA_SOURCE_DIR. Exits 77 (skipped) when there is no browser, no Emscripten
@@ -42,6 +43,13 @@ START_NORMAL = (240, 399)
 START_CUSTOM = (240, 267)
 SEASON_1 = (84, 550)
 FIRST_CELL = (50, 660)
+# Days of today's levels checked in under tests/data/daily: file, date, kinds.
+DAILY_FIXTURE = [
+    ("daily_20261225_all.xml", "2026-12-25", "all"),
+    ("daily_20270101_cleared0.xml", "2027-01-01", "plain"),
+    ("daily_20270228_cleared100.xml", "2027-02-28", "double,oneside,warp,green"),
+    ("daily_20280229_red_double.xml", "2028-02-29", "red,double"),
+]
 EDITOR_SAVE = (360, 35)
 HELP_OK = (240, 103)
 MESSAGE_OK = (240, 315)
@@ -351,6 +359,17 @@ def main():
         # --- The main menu, as the desktop shows it -------------------------------------------
         first_frame = page.load()
         check(first_frame > 0, f"the page draws its first frame ({first_frame:.0f} ms after navigation)")
+
+        # --- Today's levels: the same bytes as the native fixture (tests/data/daily) ------------
+        for name, date, kinds in DAILY_FIXTURE:
+            with open(os.path.join(os.environ["VORDA_SOURCE_DIR"], "tests", "data", "daily", name), encoding="utf-8") as f:
+                expected = f.read()
+            made = browser.evaluate(
+                "(() => { const start = performance.now(); const text = Module.ccall('vorda_web_daily_season', "
+                f"'string', ['string', 'string'], [{json.dumps(date)}, {json.dumps(kinds)}]); "
+                "return {text: text, ms: performance.now() - start}; })()", timeout=120)
+            check(made["text"] == expected,
+                  f"the levels of {date} ({kinds}) are the fixture's {name} ({made['ms']:.0f} ms to generate)")
         page.wait(1.0)
         shot = page.run("screenshot menu")
         check({"screenshot": "menu", "width": WIDTH, "height": HEIGHT} in shot, "the script takes a screenshot")

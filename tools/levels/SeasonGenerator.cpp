@@ -6,7 +6,7 @@
 #include <thread>
 #include <tuple>
 
-#include "FigureWalk.h"
+#include "level/FigureWalk.h"
 #include "SeasonPlan.h"
 #include "level/LevelChecker.h"
 #include "level/LevelModel.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "LevelRecipe.h"
+#include "level/LevelRecipe.h"
 #include "LevelTable.h"
 
 // One level of a season's plan: what to build, where it stands in the progression, and the

@@ -8,6 +8,7 @@
 
 #include "CheckCommand.h"
 #include "ConvertCommand.h"
+#include "DailyCommand.h"
 #include "DecodeCommand.h"
 #include "EncodeCommand.h"
 #include "GenerateCommand.h"
@@ -29,6 +30,7 @@ const ToolCommand COMMANDS[] = {
     {"render", "FILE --out SHEET.png [--columns N] [--scale S]", runRender},
     {"generate", "--out DIR [--seed N] [--season S] [--levels N] [--verbose]", runGenerate},
     {"import", "TEXT_FILE SEASON_FILE", runImport},
+    {"daily", "DATE [--kinds LIST | --cleared N] [--out FILE] [--verbose]", runDaily},
 };
 
 void printUsage(std::ostream& to) {

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "LevelRecipe.h"
+#include "level/LevelRecipe.h"
 #include "level/LevelData.h"
 
 // Builds one level by walking its solution: the walk lays each line as it draws it, so the stroke

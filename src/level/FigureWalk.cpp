@@ -1,4 +1,4 @@
-#include "FigureWalk.h"
+#include "level/FigureWalk.h"
 
 #include <algorithm>
 #include <cmath>
