@@ -312,18 +312,27 @@ def level_solution_points(levels_bin, source_dir, season, level):
     return [cell_point(cell_of_dot[idx]) for idx in data["solution"]]
 
 
-def main():
-    web_dir = os.environ.get("VORDA_WEB_DIR", "")
-    chromium = devtools.find_chromium()
-    if chromium is None:
+def cannot_run(web_dir, built_file):
+    """Why a test of the web build cannot run here, with its one line printed: the exit status
+    (SKIPPED where Chromium or Emscripten is missing, 1 where the build is), or None when it can."""
+    if devtools.find_chromium() is None:
         print("skipped: no Chromium on PATH (scripts/install-deps.sh --web installs it)")
         return SKIPPED
-    if not os.path.isfile(os.path.join(web_dir, "vorda.wasm")):
+    if not os.path.isfile(os.path.join(web_dir, built_file)):
         if shutil.which("em++") is None:
             print("skipped: no Emscripten to build the page with (scripts/install-deps.sh --web installs it)")
             return SKIPPED
         print(f"FAIL no web build in {web_dir!r}: run make web")
         return 1
+    return None
+
+
+def main():
+    web_dir = os.environ.get("VORDA_WEB_DIR", "")
+    status = cannot_run(web_dir, "vorda.wasm")
+    if status is not None:
+        return status
+    chromium = devtools.find_chromium()
 
     work = tempfile.mkdtemp(prefix="vorda-web-test-")
     # Served as web/serve.py --automation serves it, with the token that lets ?script= run.

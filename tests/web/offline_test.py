@@ -21,7 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 from browser_test import (FIRST_CELL, HEIGHT, SEASON_1, SKIPPED, START_NORMAL, WIDTH, Page,  # noqa: E402
-                          level_solution_points, nodes_with)
+                          cannot_run, level_solution_points, nodes_with)
 
 failures = []
 # The files the service worker must keep for the game to start offline.
@@ -178,16 +178,10 @@ def play_offline_and_update(chromium, web_dir, source_dir, work, base):
 
 def main():
     web_dir = os.environ.get("VORDA_WEB_DIR", "")
+    status = cannot_run(web_dir, "sw.js")
+    if status is not None:
+        return status
     chromium = devtools.find_chromium()
-    if chromium is None:
-        print("skipped: no Chromium on PATH (scripts/install-deps.sh --web installs it)")
-        return SKIPPED
-    if not os.path.isfile(os.path.join(web_dir, "sw.js")):
-        if shutil.which("em++") is None:
-            print("skipped: no Emscripten to build the page with (scripts/install-deps.sh --web installs it)")
-            return SKIPPED
-        print(f"FAIL no web build in {web_dir!r}: run make web")
-        return 1
     work = tempfile.mkdtemp(prefix="vorda-offline-test-")
     try:
         for base in ("/", "/games/vorda/"):
