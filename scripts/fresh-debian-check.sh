@@ -18,6 +18,8 @@
 # the new root uses the host's Debian sources. KEEP=1 leaves the root in place afterwards. JOBS,
 # when set, is passed to every make (a shared machine); else make uses every core, as a newcomer's.
 set -euo pipefail
+# host_mirror, say and step.
+source "$(dirname "$0")/fresh-root.bash"
 
 me=fresh-debian-check.sh
 [[ $(id -u) -eq 0 ]] || { echo "$me: needs root (debootstrap, chroot and mounts); try: sudo $0 $*" >&2; exit 1; }
@@ -29,33 +31,9 @@ target=${1:-/var/tmp/vorda-fresh-debian}
 suite=bookworm
 shots=${SHOTS_DIR:-}
 
-host_mirror() {
-    local uri
-    uri=$(grep -hE '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | grep -E '/debian/?$' | head -n 1 || true)
-    [[ -z "$uri" && -f /etc/apt/sources.list ]] &&
-        uri=$(awk '$1 == "deb" && $2 ~ /\/debian\/?$/ {print $2; exit}' /etc/apt/sources.list)
-    echo "${uri:-http://deb.debian.org/debian}"
-}
 mirror=${MIRROR:-$(host_mirror)}
 make_jobs=${JOBS:+ JOBS=$JOBS}
 
-t0=$SECONDS
-failures=0
-say() { printf '[%s  %4ds] %s\n' "$(date -u +%H:%M:%S)" $((SECONDS - t0)) "$*"; }
-# step NAME COMMAND...: runs it with its output indented, and reports how it ended and how long it took.
-step() {
-    local name=$1 start=$SECONDS status=0
-    shift
-    say "START $name"
-    "$@" 2>&1 | sed -u 's/^/    | /' || status=$?
-    if [[ $status -eq 0 ]]; then
-        say "ok    $name ($((SECONDS - start)) s)"
-    else
-        say "FAIL  $name (status $status, $((SECONDS - start)) s)"
-        failures=$((failures + 1))
-    fi
-    return 0
-}
 # expect_fail NAME PATTERN COMMAND...: the command must fail and its output match PATTERN (grep -E).
 expect_fail() {
     local name=$1 pattern=$2 start=$SECONDS status=0 out

@@ -18,6 +18,8 @@
 # the build tree whose game takes the reference screenshot. MIRROR defaults to the first Debian
 # mirror in the host's apt sources. KEEP=1 leaves the root in place afterwards.
 set -euo pipefail
+# host_mirror, say and step.
+source "$(dirname "$0")/fresh-root.bash"
 
 me=fresh-debian-package-check.sh
 [[ $(id -u) -eq 0 ]] || { echo "$me: needs root (debootstrap, chroot and mounts); try: sudo $0 $*" >&2; exit 1; }
@@ -31,31 +33,8 @@ deb=${DEB:-$(ls "$repo"/vorda_*.deb 2>/dev/null | head -n 1 || true)}
 [[ -x "$build/vorda" && -x "$build/vorda-levels" ]] || { echo "$me: no build tree in $build; run make build first (or set BUILD)" >&2; exit 1; }
 [[ -e "$target" ]] && { echo "$me: $target exists; remove it or name another folder" >&2; exit 1; }
 
-host_mirror() {
-    local uri
-    uri=$(grep -hE '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | grep -E '/debian/?$' | head -n 1 || true)
-    [[ -z "$uri" && -f /etc/apt/sources.list ]] &&
-        uri=$(awk '$1 == "deb" && $2 ~ /\/debian\/?$/ {print $2; exit}' /etc/apt/sources.list)
-    echo "${uri:-http://deb.debian.org/debian}"
-}
 mirror=${MIRROR:-$(host_mirror)}
 
-t0=$SECONDS
-failures=0
-say() { printf '[%s  %4ds] %s\n' "$(date -u +%H:%M:%S)" $((SECONDS - t0)) "$*"; }
-step() {
-    local name=$1 start=$SECONDS status=0
-    shift
-    say "START $name"
-    "$@" 2>&1 | sed -u 's/^/    | /' || status=$?
-    if [[ $status -eq 0 ]]; then
-        say "ok    $name ($((SECONDS - start)) s)"
-    else
-        say "FAIL  $name (status $status, $((SECONDS - start)) s)"
-        failures=$((failures + 1))
-    fi
-    return 0
-}
 
 mounted=()
 scratch=$(mktemp -d)
