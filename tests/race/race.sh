@@ -19,9 +19,9 @@ trap 'rm -rf "$work"' EXIT
 "$writer_bin" text "$work/import8.txt" 8 "$imported"
 "$writer_bin" text "$work/import9.txt" 9 "$imported"
 
-specs=()
-for ((w = 1; w <= writers; w++)); do specs+=("$w:$per_writer"); done
-specs+=("8:$imported:levels" "9:$imported:levels")
+expected=()
+for ((w = 1; w <= writers; w++)); do expected+=("$w:$per_writer"); done
+expected+=("8:$imported:levels" "9:$imported:levels")
 
 failed=0
 for ((round = 1; round <= rounds; round++)); do
@@ -43,7 +43,7 @@ for ((round = 1; round <= rounds; round++)); do
   touch "$start"
   status=0
   for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-  if ! result=$("$writer_bin" check "$data" "${specs[@]}") || [ "$status" -ne 0 ]; then
+  if ! result=$("$writer_bin" check "$data" "${expected[@]}") || [ "$status" -ne 0 ]; then
     echo "round $round: ${result:-check failed} (a writer failed: $status)" >&2
     failed=$((failed + 1))
   fi

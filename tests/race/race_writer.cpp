@@ -112,17 +112,17 @@ int text(const std::string& file, int id, int count) {
     return out ? 0 : 1;
 }
 
-int check(const std::string& dir, const std::vector<std::string>& specs) {
+int check(const std::string& dir, const std::vector<std::string>& writers) {
     std::map<int, int> expected;
     std::set<int> withSettings;
-    for (const std::string& spec : specs) {
+    for (const std::string& writer : writers) {
         int id = 0;
         int count = 0;
-        const size_t colon = spec.find(':');
+        const size_t colon = writer.find(':');
         if (colon == std::string::npos) return 2;
-        const size_t second = spec.find(':', colon + 1);
-        const std::string countText = spec.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
-        if (!parseInt(spec.substr(0, colon).c_str(), id) || id > MAX_WRITER_ID || !parseInt(countText.c_str(), count)) {
+        const size_t second = writer.find(':', colon + 1);
+        const std::string countText = writer.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+        if (!parseInt(writer.substr(0, colon).c_str(), id) || id > MAX_WRITER_ID || !parseInt(countText.c_str(), count)) {
             return 2;
         }
         expected[id] = count;
