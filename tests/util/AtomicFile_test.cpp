@@ -12,24 +12,16 @@
 #include <string>
 
 #include "engine/ReplacementFiles.h"
+#include "support/ScratchDirTest.h"
 #include "util/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vorda-atomic-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        mRoot = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(mRoot, ec);
-    }
-    std::string path(const std::string& name) const { return (mRoot / name).string(); }
+    AtomicFileTest() : ScratchDirTest("vorda-atomic") {}
     static std::string contentOf(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -39,7 +31,6 @@ protected:
         for (const auto& entry : fs::directory_iterator(mRoot)) names.insert(entry.path().filename().string());
         return names;
     }
-    fs::path mRoot;
 };
 
 // The kind of node, and that it is still the same node: nothing renamed over it.

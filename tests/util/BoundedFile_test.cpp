@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/ScratchDirTest.h"
 #include "util/BoundedFile.h"
 
 namespace fs = std::filesystem;
@@ -16,22 +17,12 @@ using namespace std::string_literals;
 
 namespace {
 
-class BoundedFileTest : public ::testing::Test {
+class BoundedFileTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vorda-bounded-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        mRoot = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(mRoot, ec);
-    }
-    std::string path(const std::string& name) const { return (mRoot / name).string(); }
+    BoundedFileTest() : ScratchDirTest("vorda-bounded") {}
     void writeFile(const std::string& name, const std::string& content) const {
         std::ofstream(path(name), std::ios::binary) << content;
     }
-    fs::path mRoot;
 };
 
 TEST_F(BoundedFileTest, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElse) {
