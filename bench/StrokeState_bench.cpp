@@ -8,7 +8,7 @@
 #include <new>
 
 #include "level/LevelData.h"
-#include "play/StrokeState.h"
+#include "rules/StrokeState.h"
 
 namespace {
 std::atomic<long> gAllocations{0};

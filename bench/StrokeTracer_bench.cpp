@@ -6,8 +6,8 @@
 
 #include "level/LevelData.h"
 #include "level/LevelGrid.h"
-#include "play/StrokeRules.h"
-#include "play/StrokeTracer.h"
+#include "rules/StrokeRules.h"
+#include "rules/StrokeTracer.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "engine/DiskFileSystem.h"
-#include "level/DailyGenerator.h"
-#include "level/DailyKinds.h"
+#include "daily/DailyGenerator.h"
+#include "daily/DailyKinds.h"
 #include "level/LevelModel.h"
-#include "play/StrokeSolver.h"
+#include "rules/StrokeSolver.h"
 
 namespace {
 

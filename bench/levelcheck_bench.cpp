@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "level/LevelChecker.h"
+#include "rules/LevelChecker.h"
 #include "level/LevelModel.h"
 #include "level/SeasonDocument.h"
-#include "play/StrokeSolver.h"
+#include "rules/StrokeSolver.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/FileSystem.h"
-#include "host/HostFileSystem.h"
-#include "host/HostPlatform.h"
+#include "host/phone/HostFileSystem.h"
+#include "host/phone/HostPlatform.h"
 #include "level/LevelModel.h"
 
 namespace {

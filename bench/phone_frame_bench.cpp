@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
+#include "game/GameApplication.h"
 #include "app/MyGame.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -35,10 +35,10 @@
 #include "engine/Texture.h"
 #include "engine/egl/EglOffscreenContext.h"
 #include "engine/gles/GlesRenderer.h"
-#include "host/GameSurface.h"
-#include "host/GlesSurfaceRenderer.h"
-#include "host/HostPlatform.h"
-#include "host/SurfaceRenderer.h"
+#include "host/phone/GameSurface.h"
+#include "host/phone/GlesSurfaceRenderer.h"
+#include "host/phone/HostPlatform.h"
+#include "host/phone/SurfaceRenderer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "level/LevelModel.h"
-#include "play/SolvabilityCheck.h"
+#include "rules/SolvabilityCheck.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "game/GameApplication.h"
 #include "app/MyGame.h"
 #include "engine/AudioEngine.h"
 #include "engine/DiskFileSystem.h"
@@ -22,7 +22,7 @@
 #include "engine/gles/GlesRenderer.h"
 #include "engine/sdl/TtfTextRenderer.h"
 #include "host/DesktopHost.h"
-#include "host/Host.h"
+#include "app/Host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "app/MyGame.h"
-#include "host/Host.h"
+#include "app/Host.h"
 
 namespace {
 void callHost(const char* name, const char* signature = "()V", std::vector<HostArg> args = {}) {

@@ -3,7 +3,7 @@
 #include "app/SceneTable.h"
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
-#include "ui/FSAlertLayer.h"
+#include "app/FSAlertLayer.h"
 
 std::vector<std::unique_ptr<tSceneData>> MyGame::gSceneStack;
 

@@ -1,6 +1,6 @@
 #include "app/MyGame.h"
 #include "engine/AudioEngine.h"
-#include "host/Host.h"
+#include "app/Host.h"
 
 namespace {
 // Once, at the recorded pitch, centred, at full gain, over whatever already plays.

@@ -5,7 +5,7 @@
 #include "engine/SceneRunner.h"
 #include "engine/View.h"
 #include "level/LevelModel.h"
-#include "ui/FSAlertLayer.h"
+#include "app/FSAlertLayer.h"
 
 namespace {
 constexpr float SETTINGS_TOAST_TIME = 2.0f;

@@ -5,7 +5,7 @@
 #include "app/MyGame.h"
 #include "engine/FileSystem.h"
 #include "engine/ImageMenuItem.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 #include "util/XmlNesting.h"
 
 std::string MyGame::getCurrLangString() { return Utils::getLocaleString("en"); }

@@ -3,7 +3,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "util/BoundedFile.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 bool StringTable::read(const std::string& path, std::vector<Entry>& entries) {
     entries.clear();

@@ -10,7 +10,7 @@
 #include "engine/Sprite.h"
 #include "level/BoardStyle.h"
 #include "level/LevelModel.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 
 LevelEditorLayer::LevelEditorLayer() {

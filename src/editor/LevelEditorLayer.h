@@ -13,7 +13,7 @@
 #include "engine/Mat4.h"
 #include "engine/Vec2.h"
 #include "level/LevelData.h"
-#include "play/SolvabilityCheck.h"
+#include "rules/SolvabilityCheck.h"
 
 namespace engine {
 class Label;

@@ -11,8 +11,8 @@
 #include "engine/RotateBy.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "ui/FSAlertLayer.h"
-#include "util/Utils.h"
+#include "app/FSAlertLayer.h"
+#include "engine/Utils.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
 #include "level/LevelModel.h"
-#include "ui/FSAlertLayer.h"
-#include "util/Utils.h"
+#include "app/FSAlertLayer.h"
+#include "engine/Utils.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "engine/FileLock.h"
 #include "engine/FileSystem.h"
-#include "engine/ReplacementFiles.h"
+#include "util/ReplacementFiles.h"
 #include "util/BoundedFile.h"
 
 namespace engine {

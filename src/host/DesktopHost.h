@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Host.h"
+#include "app/Host.h"
 
 // Where the desktop host sends the player for feedback, the cloud page and the ranking page.
 struct DesktopLinks {

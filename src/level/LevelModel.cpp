@@ -13,14 +13,14 @@
 #include <unistd.h>
 #include "engine/FileLock.h"
 #include "engine/FileSystem.h"
-#include "engine/ReplacementFiles.h"
+#include "util/ReplacementFiles.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/LevelFigure.h"
 #include "level/SeasonCache.h"
 #include "level/SeasonDocument.h"
 #include "util/AtomicFile.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 namespace {
 

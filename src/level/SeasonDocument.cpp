@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/FileSystem.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 #include "util/XmlNesting.h"
 
 SeasonDocument::State SeasonDocument::load(const std::string& path) {

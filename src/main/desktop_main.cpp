@@ -8,21 +8,21 @@
 #include <memory>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "game/GameApplication.h"
 #include "app/MyGame.h"
-#include "app/StartScene.h"
+#include "game/StartScene.h"
 #include "engine/FileKeyValueStore.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Locale.h"
 #include "engine/sdl/DesktopLauncher.h"
-#include "host/DesktopFontCheck.h"
+#include "host/desktop/DesktopFontCheck.h"
 #include "host/DesktopHost.h"
-#include "host/DesktopWindowServices.h"
-#include "host/Host.h"
-#include "host/NativeGame.h"
+#include "host/desktop/DesktopWindowServices.h"
+#include "app/Host.h"
+#include "game/NativeGame.h"
 #include "ui/LevelSelectionLayer.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 namespace {
 

@@ -10,21 +10,21 @@
 #include <memory>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "game/GameApplication.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
 #include "engine/SceneRunner.h"
 #include "engine/TextRenderer.h"
-#include "host/AndroidLog.h"
-#include "host/GameSurface.h"
-#include "host/Host.h"
-#include "host/JavaText.h"
-#include "host/JniHost.h"
-#include "host/JniPlatform.h"
-#include "host/NativeGame.h"
-#include "host/PlatformLog.h"
-#include "host/GlesSurfaceRenderer.h"
+#include "host/phone/AndroidLog.h"
+#include "host/phone/GameSurface.h"
+#include "app/Host.h"
+#include "host/phone/JavaText.h"
+#include "host/phone/JniHost.h"
+#include "host/phone/JniPlatform.h"
+#include "game/NativeGame.h"
+#include "host/phone/PlatformLog.h"
+#include "host/phone/GlesSurfaceRenderer.h"
 
 namespace {
 

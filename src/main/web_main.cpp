@@ -6,20 +6,20 @@
 #include <optional>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "game/GameApplication.h"
 #include "engine/Application.h"
 #include "engine/FileKeyValueStore.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Locale.h"
 #include "engine/web/BrowserCalls.h"
 #include "engine/web/WebLauncher.h"
-#include "host/BrowserHostServices.h"
+#include "host/web/BrowserHostServices.h"
 #include "host/DesktopHost.h"
-#include "host/Host.h"
-#include "host/NativeGame.h"
-#include "level/DailyDate.h"
-#include "level/DailyGenerator.h"
-#include "level/DailyKinds.h"
+#include "app/Host.h"
+#include "game/NativeGame.h"
+#include "daily/DailyDate.h"
+#include "daily/DailyGenerator.h"
+#include "daily/DailyKinds.h"
 
 namespace {
 constexpr const char* DATA_DIR = "/data";

@@ -22,10 +22,10 @@
 #include "engine/Touch.h"
 #include "level/LevelModel.h"
 #include "level/LevelShareText.h"
-#include "play/StrokeTracer.h"
-#include "ui/FSAlertLayer.h"
-#include "ui/HelpManager.h"
-#include "util/Utils.h"
+#include "rules/StrokeTracer.h"
+#include "app/FSAlertLayer.h"
+#include "play/HelpManager.h"
+#include "engine/Utils.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
-#include "play/StrokeRules.h"
-#include "play/StrokeState.h"
+#include "rules/StrokeRules.h"
+#include "rules/StrokeState.h"
 
 namespace engine {
 class Action;

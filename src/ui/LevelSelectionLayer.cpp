@@ -12,11 +12,11 @@
 #include "level/LevelData.h"
 #include "level/LevelImport.h"
 #include "level/LevelShareText.h"
-#include "play/SolvabilityCheck.h"
+#include "rules/SolvabilityCheck.h"
 #include "level/LevelModel.h"
 #include "play/PlayLayer.h"
-#include "ui/FSAlertLayer.h"
-#include "util/Utils.h"
+#include "app/FSAlertLayer.h"
+#include "engine/Utils.h"
 
 namespace {
 

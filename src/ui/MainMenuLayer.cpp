@@ -13,10 +13,10 @@
 #include "engine/Sprite.h"
 #include "engine/ToggleItem.h"
 #include "play/PlayLayer.h"
-#include "ui/FSAlertLayer.h"
+#include "app/FSAlertLayer.h"
 #include "ui/LevelSelectionLayer.h"
 #include "ui/SeasonSelectionLayer.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/SceneRunner.h"
 #include "engine/Sprite.h"
 #include "ui/LevelSelectionLayer.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/ReplacementFiles.h"
+#include "util/ReplacementFiles.h"
 
 namespace {
 

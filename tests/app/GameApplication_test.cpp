@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/SceneFixture.h"
-#include "app/GameApplication.h"
+#include "game/GameApplication.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "ui/MainMenuLayer.h"

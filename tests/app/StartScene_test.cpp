@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/SceneFixture.h"
-#include "app/StartScene.h"
+#include "game/StartScene.h"
 #include "editor/LevelEditorLayer.h"
 #include "engine/Scene.h"
 #include "play/PlayLayer.h"

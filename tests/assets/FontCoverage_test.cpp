@@ -10,7 +10,7 @@
 #include "engine/Locale.h"
 #include "engine/Utf8.h"
 #include "engine/sdl/TtfTextRenderer.h"
-#include "host/DesktopFontCheck.h"
+#include "host/desktop/DesktopFontCheck.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AssetManifest.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 namespace fs = std::filesystem;
 

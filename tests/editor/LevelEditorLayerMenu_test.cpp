@@ -10,7 +10,7 @@
 
 #include "EditorFixture.h"
 #include "engine/KeyValueStore.h"
-#include "host/NativeGame.h"
+#include "game/NativeGame.h"
 #include "util/AtomicFile.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "support/SceneFixture.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
-#include "host/DesktopWindowServices.h"
-#include "host/NativeGame.h"
-#include "ui/FSAlertLayer.h"
+#include "host/desktop/DesktopWindowServices.h"
+#include "game/NativeGame.h"
+#include "app/FSAlertLayer.h"
 #include "ui/MainMenuLayer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/View.h"
-#include "host/NativeGame.h"
+#include "game/NativeGame.h"
 
 TEST_F(PhoneFixture, TheFirstSurfaceLaunchesTheGameOnItsMainMenuWithTheHostsAssets) {
     surface().init(mFilesDir, "en");

@@ -10,9 +10,9 @@
 #include "engine/RecordingRenderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
-#include "host/HostAudioEngine.h"
-#include "host/HostFileSystem.h"
-#include "host/HostTextRenderer.h"
+#include "host/phone/HostAudioEngine.h"
+#include "host/phone/HostFileSystem.h"
+#include "host/phone/HostTextRenderer.h"
 #include "level/LevelModel.h"
 #include "level/SeasonCache.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/JavaText.h"
+#include "host/phone/JavaText.h"
 
 namespace {
 

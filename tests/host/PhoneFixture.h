@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
+#include "game/GameApplication.h"
 #include "app/MyGame.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -26,9 +26,9 @@
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
 #include "engine/TextRenderer.h"
-#include "host/GameSurface.h"
-#include "host/HostPlatform.h"
-#include "host/SurfaceRenderer.h"
+#include "host/phone/GameSurface.h"
+#include "host/phone/HostPlatform.h"
+#include "host/phone/SurfaceRenderer.h"
 
 class RecordingPlatform : public HostPlatform {
 public:

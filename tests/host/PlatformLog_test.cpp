@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "host/AndroidLog.h"
-#include "host/PlatformLog.h"
-#include "host/StandardErrorLog.h"
+#include "host/phone/AndroidLog.h"
+#include "host/phone/PlatformLog.h"
+#include "host/phone/StandardErrorLog.h"
 
 namespace {
 

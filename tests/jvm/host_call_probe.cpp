@@ -15,9 +15,9 @@
 #include "engine/KeyValueStore.h"
 #include "engine/SceneRunner.h"
 #include "engine/TextLayout.h"
-#include "host/Host.h"
-#include "host/JavaText.h"
-#include "host/JniHost.h"
+#include "app/Host.h"
+#include "host/phone/JavaText.h"
+#include "host/phone/JniHost.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "SeasonFiles.h"
 
 #include "engine/MemoryKeyValueStore.h"
-#include "level/DailyGenerator.h"
-#include "level/DailyKinds.h"
-#include "level/DailyProgress.h"
-#include "level/DailySeasonFile.h"
+#include "daily/DailyGenerator.h"
+#include "daily/DailyKinds.h"
+#include "daily/DailyProgress.h"
+#include "daily/DailySeasonFile.h"
 #include "util/AtomicFile.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "level/DailyDate.h"
-#include "level/DailyGenerator.h"
-#include "level/DailyKinds.h"
-#include "level/LevelChecker.h"
+#include "daily/DailyDate.h"
+#include "daily/DailyGenerator.h"
+#include "daily/DailyKinds.h"
+#include "rules/LevelChecker.h"
 
 namespace {
 

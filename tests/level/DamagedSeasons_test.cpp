@@ -2,7 +2,7 @@
 // malformed files at the next save, and temporary files left by interrupted saves.
 #include <gtest/gtest.h>
 
-#include "engine/ReplacementFiles.h"
+#include "util/ReplacementFiles.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

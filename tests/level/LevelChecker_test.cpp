@@ -6,7 +6,7 @@
 
 #include "support/LevelBuilder.h"
 #include "level/FigureGeometry.h"
-#include "level/LevelChecker.h"
+#include "rules/LevelChecker.h"
 
 namespace {
 

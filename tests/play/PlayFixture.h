@@ -29,7 +29,7 @@
 #include "engine/Sprite.h"
 #include "host/DesktopHost.h"
 #include "play/PlayLayer.h"
-#include "ui/FSAlertLayer.h"
+#include "app/FSAlertLayer.h"
 
 // One level as it is written into a season file.
 struct tLevelText {

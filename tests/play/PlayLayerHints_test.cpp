@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "Levels.h"
-#include "host/NativeGame.h"
+#include "game/NativeGame.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Levels.h"
-#include "ui/HelpManager.h"
+#include "play/HelpManager.h"
 
 namespace {
 

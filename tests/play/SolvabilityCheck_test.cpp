@@ -6,10 +6,10 @@
 #include <utility>
 #include <string>
 
-#include "level/LevelChecker.h"
+#include "rules/LevelChecker.h"
 #include "level/LevelModel.h"
-#include "play/SolvabilityCheck.h"
-#include "play/StrokeSolver.h"
+#include "rules/SolvabilityCheck.h"
+#include "rules/StrokeSolver.h"
 #include "support/LevelBuilder.h"
 
 namespace {

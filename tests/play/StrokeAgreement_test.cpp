@@ -10,7 +10,7 @@
 
 #include "PlayFixture.h"
 #include "level/LevelModel.h"
-#include "play/StrokeState.h"
+#include "rules/StrokeState.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/Sprite.h"
 #include "support/LevelBuilder.h"
-#include "play/StrokeRules.h"
+#include "rules/StrokeRules.h"
 
 namespace {
 

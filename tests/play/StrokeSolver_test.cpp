@@ -4,10 +4,10 @@
 #include <string>
 
 #include "support/LevelBuilder.h"
-#include "level/LevelChecker.h"
+#include "rules/LevelChecker.h"
 #include "level/LevelModel.h"
-#include "play/StrokeSolver.h"
-#include "play/StrokeState.h"
+#include "rules/StrokeSolver.h"
+#include "rules/StrokeState.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/Sprite.h"
 #include "support/LevelBuilder.h"
-#include "play/StrokeState.h"
+#include "rules/StrokeState.h"
 
 namespace {
 

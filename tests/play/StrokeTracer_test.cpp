@@ -6,7 +6,7 @@
 #include <string>
 
 #include "level/LevelGrid.h"
-#include "play/StrokeTracer.h"
+#include "rules/StrokeTracer.h"
 #include "support/LevelBuilder.h"
 
 namespace {

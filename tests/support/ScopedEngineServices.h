@@ -8,7 +8,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Renderer.h"
 #include "engine/TextRenderer.h"
-#include "host/Host.h"
+#include "app/Host.h"
 
 namespace engine {
 class MemoryKeyValueStore;

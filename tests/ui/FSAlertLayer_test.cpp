@@ -7,7 +7,7 @@
 #include "engine/Menu.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
-#include "ui/FSAlertLayer.h"
+#include "app/FSAlertLayer.h"
 
 namespace {
 

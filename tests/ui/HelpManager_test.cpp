@@ -6,8 +6,8 @@
 #include "support/SceneFixture.h"
 #include "engine/TextLayout.h"
 #include "engine/TextRenderer.h"
-#include "ui/HelpManager.h"
-#include "util/Utils.h"
+#include "play/HelpManager.h"
+#include "engine/Utils.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "level/CryptoMan.h"
 #include "level/LevelModel.h"
 #include "play/PlayLayer.h"
-#include "ui/FSAlertLayer.h"
+#include "app/FSAlertLayer.h"
 #include "ui/LevelSelectionLayer.h"
 #include "ui/SeasonSelectionLayer.h"
 

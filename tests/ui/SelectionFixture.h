@@ -15,7 +15,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "host/Host.h"
+#include "app/Host.h"
 
 // A host that keeps every call with its arguments.
 class RecordingHost : public Host {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "engine/ReplacementFiles.h"
+#include "util/ReplacementFiles.h"
 #include "support/ScratchDirTest.h"
 #include "util/AtomicFile.h"
 

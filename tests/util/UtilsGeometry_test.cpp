@@ -7,7 +7,7 @@
 
 #include "app/MyGame.h"
 #include "engine/RecordingRenderer.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 using engine::Vec2;
 

@@ -12,7 +12,7 @@
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSystem.h"
 #include "engine/Locale.h"
-#include "util/Utils.h"
+#include "engine/Utils.h"
 
 using namespace std::string_literals;
 

@@ -4,7 +4,7 @@
 
 #include "SeasonLevels.h"
 #include "ToolSupport.h"
-#include "level/LevelChecker.h"
+#include "rules/LevelChecker.h"
 
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {

@@ -2,9 +2,9 @@
 
 #include "ToolCommand.h"
 #include "ToolSupport.h"
-#include "level/DailyDate.h"
-#include "level/DailyGenerator.h"
-#include "level/DailyKinds.h"
+#include "daily/DailyDate.h"
+#include "daily/DailyGenerator.h"
+#include "daily/DailyKinds.h"
 #include "util/AtomicFile.h"
 
 int runDaily(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -8,7 +8,7 @@
 
 #include "level/FigureWalk.h"
 #include "SeasonPlan.h"
-#include "level/LevelChecker.h"
+#include "rules/LevelChecker.h"
 #include "level/LevelModel.h"
 
 namespace {

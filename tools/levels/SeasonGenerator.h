@@ -8,7 +8,7 @@
 
 #include "LevelTable.h"
 #include "level/LevelData.h"
-#include "play/StrokeSolver.h"
+#include "rules/StrokeSolver.h"
 
 // One level the generator keeps, with the table it came from (seasons 1 and 2) and the solver's
 // measures of it.
