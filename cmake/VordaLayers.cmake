@@ -3,11 +3,24 @@
 # its folder) and what it links are written here once. scripts/layers.py holds the same order for
 # the include check and the diagram.
 
+# The include lines against the layer table, before any layer compiles: a file that includes a
+# header of a layer above its own (or of a sibling) fails the build. Without Python (a build of the
+# game alone on a machine without it) the test layers.includes still checks them in make test.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND AND NOT TARGET vorda_layer_includes)
+  add_custom_target(vorda_layer_includes
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers.py --quiet
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+endif()
+
 # A layer from every .cpp of src/FOLDER, linking the layers given after KIND.
 function(vorda_add_layer target folder kind)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   add_library(${target} ${kind} ${sources})
   target_link_libraries(${target} PUBLIC ${ARGN})
+  if(TARGET vorda_layer_includes)
+    add_dependencies(${target} vorda_layer_includes)
+  endif()
 endfunction()
 
 # The layers every platform shares, from the ground up: the helpers, the engine without a backend,
