@@ -78,6 +78,42 @@ def find_cycle(edges):
     return None
 
 
+def cycle_groups(edges):
+    """The groups of folders that reach each other through includes (strongly connected, more than
+    one folder), each sorted."""
+    graph = {}
+    for source, target in edges:
+        graph.setdefault(source, set()).add(target)
+        graph.setdefault(target, set())
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def connect(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(graph[node]):
+            if nxt not in index:
+                connect(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for node in sorted(graph):
+        if node not in index:
+            connect(node)
+    return sorted(groups)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -107,6 +143,10 @@ def main():
     for problem in dict.fromkeys(problems):
         print("check-layers: " + problem, file=sys.stderr)
     if not args.quiet:
+        two_way = sorted((a, b) for a, b in edges if a < b and (b, a) in edges)
+        print(f"two-way pairs: {', '.join(f'{a} <-> {b}' for a, b in two_way) or 'none'}")
+        for group in cycle_groups(edges):
+            print(f"folders in one cycle: {', '.join(group)}")
         print(f"{len(edges)} edges, {'a cycle' if cycle else 'no cycle'}, "
               f"{len(problems)} include{'s' if len(problems) != 1 else ''} against the layer table")
     return 1 if problems else 0
