@@ -24,13 +24,13 @@ for lang in ko:Korean ja:Japanese en:; do
     code=${lang%%:*} name=${lang#*:}
     echo quit | timeout 60 "$BIN" --headless --lang "$code" --data-dir "$WORK/data" --script - >/dev/null 2>"$WORK/err"
     status=$?
-    [[ $status -eq 0 ]] || { fail "--lang $code: the run ends with status $status"; show "$WORK/err"; }
+    [[ $status -eq 0 ]] || fail_showing "$WORK/err" "--lang $code: the run ends with status $status"
     if [[ -n "$name" ]]; then
         [[ $(wc -l <"$WORK/err") -eq 1 ]] &&
             grep -q "^vorda: no installed font covers the $name texts ([0-9]* characters missing, such as .*); scripts/install-deps.sh installs fonts that do$" "$WORK/err" ||
-            { fail "--lang $code: one line names the language and the way out"; show "$WORK/err"; }
+            fail_showing "$WORK/err" "--lang $code: one line names the language and the way out"
     else
-        [[ ! -s "$WORK/err" ]] || { fail "--lang $code: the Latin fonts cover English, so nothing is said"; show "$WORK/err"; }
+        [[ ! -s "$WORK/err" ]] || fail_showing "$WORK/err" "--lang $code: the Latin fonts cover English, so nothing is said"
     fi
 done
 

@@ -38,6 +38,11 @@ die() {
 pass() { passes=$((passes + 1)); }
 # show FILE: the file's lines, marked, on standard error (what a failed check saw).
 show() { sed 's/^/  | /' "$1" >&2; }
+# fail_showing FILE MESSAGE: a failed check, and the file that tells why.
+fail_showing() {
+    fail "$2"
+    show "$1"
+}
 
 # has MESSAGE FILE REGEX / hasnt MESSAGE FILE REGEX: whether a line of FILE matches.
 has() { if grep -Eq -- "$3" "$2"; then pass; else fail "$1"; echo "  no line matches: $3" >&2; fi; }
