@@ -48,6 +48,16 @@ fail_showing() {
 has() { if grep -Eq -- "$3" "$2"; then pass; else fail "$1"; echo "  no line matches: $3" >&2; fi; }
 hasnt() { if grep -Eq -- "$3" "$2"; then fail "$1"; else pass; fi; }
 
+# expect_same MESSAGE EXPECTED_FILE ACTUAL_FILE: the two files hold the same bytes.
+expect_same() {
+    if cmp -s "$2" "$3"; then
+        pass
+    else
+        fail "$1"
+        diff "$2" "$3" >&2 | head -20
+    fi
+}
+
 # is_png FILE: the file starts with the PNG signature. png_size FILE: its "WIDTHxHEIGHT".
 is_png() { [[ -s $1 && "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]]; }
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
