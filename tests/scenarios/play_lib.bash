@@ -11,8 +11,9 @@
 # without it, and `run` says so when it is missing.
 BIN=${VORDA_BIN:-}
 SOURCE_DIR=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}
+# With KEEP_WORK set the scratch directory stays, to look at what a failed run left.
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap '[[ -n "${KEEP_WORK:-}" ]] || rm -rf "$WORK"' EXIT
 ASSETS=$WORK/assets
 DATA=$WORK/data
 mkdir -p "$ASSETS/res" "$DATA"
