@@ -1,16 +1,18 @@
 #pragma once
 
-// Plane geometry of a level's figure, in grid units (one unit = the 35 design units between
-// neighbouring cells). The readability checks and the level generator share it, so that a figure
-// the generator builds is judged by the same measures as the checker applies.
+#include "level/LevelGrid.h"
+
+// Plane geometry of a level's figure, in grid units (one unit = the LevelGrid::CELL_SIZE design
+// units between neighbouring cells). The readability checks and the level generator share it, so
+// that a figure the generator builds is judged by the same measures as the checker applies.
 class FigureGeometry {
 public:
     // How close a line may come to the centre of a dot it does not end at before it reads as
     // passing through that dot: the radius of the dot's 30-unit picture, in grid units.
-    static constexpr double DOT_CLEARANCE = 15.0 / 35.0;
+    static constexpr double DOT_CLEARANCE = 15.0 / LevelGrid::CELL_SIZE;
 
-    static int column(int pos) { return pos % 13; }
-    static int row(int pos) { return pos / 13; }
+    static int column(int pos) { return pos % GRID_COLS; }
+    static int row(int pos) { return pos / GRID_COLS; }
 
     // Distance from the centre of cell p to the segment between the centres of cells a and b.
     static double distanceToSegment(int p, int a, int b);

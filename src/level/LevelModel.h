@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "level/LevelData.h"
+#include "level/LevelGrid.h"
 #include "level/LevelModelLoader.h"
 
 class Season1;
@@ -73,10 +74,10 @@ public:
     // season x 1000 + level of the used-item records of different seasons apart. A save beyond it
     // is refused.
     static constexpr int MAX_LEVEL_CNT = 999;
-    // The most dot and line elements one level may hold: a dot for each of the 13 x 17 cells, a
+    // The most dot and line elements one level may hold: a dot for each cell of the grid, a
     // line for each pair of those dots. A level with more is damaged and does not load; the bound
     // keeps the reader's work (every line is checked against the earlier ones) small.
-    static constexpr int MAX_DOT_ELEMENTS = 13 * 17;
+    static constexpr int MAX_DOT_ELEMENTS = LevelGrid::CELL_CNT;
     static constexpr int MAX_LINE_ELEMENTS = MAX_DOT_ELEMENTS * (MAX_DOT_ELEMENTS - 1) / 2;
 
     // Number of levels; 0 when the season is missing, unreadable, malformed or of a version below 2.

@@ -6,21 +6,13 @@
 #include "level/LevelModel.h"
 #include "level/Season1.h"
 #include "level/Season11.h"
+#include "level/TableCodes.h"
 #include "util/AtomicFile.h"
 
 // The table-related part of LevelModel: one table level received through the loader interface,
 // its conversion into a LevelData, and the converter of table rows into a season file.
 
 namespace {
-
-// Connection codes, seen from the dot whose matrix row holds them.
-constexpr int CODE_NORMAL = 1;
-constexpr int CODE_DOUBLE = 2;
-constexpr int CODE_OX_OPEN = 3;
-constexpr int CODE_OX_CLOSED = 4;
-constexpr int CODE_WARP = 5;
-constexpr int CODE_FORWARD = 7;
-constexpr int CODE_BACKWARD = 9;
 
 // The level function table: rows 1 to 150, then rows 151 to 190. Season11::q41 to q150 are not
 // rows of it (they are converted through the generator's own tables).
@@ -224,35 +216,35 @@ static_assert(std::size(SEASON1_ROWS) + std::size(SEASON11_ROWS) == LevelModel::
 // it makes none from this side.
 bool lineForCodes(int h, int l, int k, int i, int& type, int& status) {
     // A direction line comes from the dot holding the 7 or 9; a symmetric pair from its lower dot.
-    if (l == CODE_FORWARD || l == CODE_BACKWARD) return false;
+    if (l == TableCodes::FORWARD || l == TableCodes::BACKWARD) return false;
     if (h == l && k > i) return false;
     switch (h) {
-        case CODE_NORMAL:
-            if (l == CODE_OX_OPEN) return false;  // the O line comes from the other side
+        case TableCodes::NORMAL:
+            if (l == TableCodes::OX_OPEN) return false;  // the O line comes from the other side
             type = LINE_NORMAL;
-            status = l == 0 ? STATUS_ONE_SIDE : STATUS_BOTH_WAYS;
+            status = l == TableCodes::NONE ? STATUS_ONE_SIDE : STATUS_BOTH_WAYS;
             return true;
-        case CODE_DOUBLE:
-            type = (l == CODE_DOUBLE || l == 0) ? LINE_DOUBLE : LINE_NORMAL;
-            status = (l == 0) ? STATUS_ONE_SIDE : STATUS_BOTH_WAYS;
+        case TableCodes::DOUBLE:
+            type = (l == TableCodes::DOUBLE || l == TableCodes::NONE) ? LINE_DOUBLE : LINE_NORMAL;
+            status = (l == TableCodes::NONE) ? STATUS_ONE_SIDE : STATUS_BOTH_WAYS;
             return true;
-        case CODE_OX_OPEN:
+        case TableCodes::OX_OPEN:
             type = LINE_OX;
             status = STATUS_PATH_O;
             return true;
-        case CODE_OX_CLOSED:
+        case TableCodes::OX_CLOSED:
             type = LINE_OX;
             status = STATUS_PATH_X;
             return true;
-        case CODE_WARP:
-            type = (l == CODE_WARP || l == 0) ? LINE_WARP : LINE_NORMAL;
-            status = (l == 0) ? STATUS_ONE_SIDE : STATUS_BOTH_WAYS;
+        case TableCodes::WARP:
+            type = (l == TableCodes::WARP || l == TableCodes::NONE) ? LINE_WARP : LINE_NORMAL;
+            status = (l == TableCodes::NONE) ? STATUS_ONE_SIDE : STATUS_BOTH_WAYS;
             return true;
-        case CODE_FORWARD:
+        case TableCodes::FORWARD:
             type = LINE_DIRECTION;
             status = STATUS_FORWARD;
             return true;
-        case CODE_BACKWARD:
+        case TableCodes::BACKWARD:
             type = LINE_DIRECTION;
             status = STATUS_BACKWARD;
             return true;
@@ -309,9 +301,7 @@ void LevelModel::convertToLevelData(LevelData& out) const {
             const int h = connections[static_cast<size_t>(k) * n + i];
             const int l = connections[static_cast<size_t>(i) * n + k];
             // The last special code in the row decides the dot's type, also where it makes no line.
-            if (h == CODE_WARP) dotType = DOT_WARP;
-            if (h == CODE_FORWARD || h == CODE_BACKWARD) dotType = DOT_TRIGGER_DIR;
-            if (h == CODE_OX_OPEN || h == CODE_OX_CLOSED) dotType = DOT_TRIGGER_PATH;
+            dotType = TableCodes::dotTypeAfter(dotType, h);
             int type = 0, status = 0;
             if (!lineForCodes(h, l, k, i, type, status)) continue;
             auto* line = new tLineData();
@@ -326,8 +316,7 @@ void LevelModel::convertToLevelData(LevelData& out) const {
         dot->idx = -1;  // numbered by addDot: 0, 1, 2 ... in the order k
         dot->type = dotType;
         const int p = positions[static_cast<size_t>(k)];
-        // Table row r and column c land on row 2r and column 2c of the 13-column grid.
-        dot->pos = (p % 7) * 2 + (p / 7) * 26;
+        dot->pos = TableCodes::gridCell(p);
         if (!out.addDot(dot)) delete dot;
     }
     out.getSolution() = solveResult;

@@ -15,7 +15,7 @@ work="$VORDA_JVM_WORK_DIR"
 rm -rf "$work"
 mkdir -p "$work/classes" "$work/desktop-data"
 "$JAVAC" -encoding UTF-8 -Xlint:all -Werror -d "$work/classes" "$here"/game/com/pelmora/game/vorda1/*.java \
-    "$VORDA_SOURCE_DIR"/android/app/src/main/java/com/pelmora/game/vorda1/LineBreaker.java
+    "$here"/shared/com/pelmora/game/vorda1/*.java "$VORDA_SOURCE_DIR"/android/app/src/main/java/com/pelmora/game/vorda1/LineBreaker.java
 "$JAR" cf "$work/assets.zip" -C "$VORDA_SOURCE_DIR/assets" res
 
 # The desktop's picture of the same scene at the same size. This run only makes the reference

@@ -11,7 +11,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$VORDA_JVM_WORK_DIR"
 mkdir -p "$VORDA_JVM_WORK_DIR/classes" "$VORDA_JVM_WORK_DIR/run"
 "$JAVAC" -encoding UTF-8 -Xlint:all -Werror -d "$VORDA_JVM_WORK_DIR/classes" \
-    "$here"/java/com/pelmora/game/vorda1/*.java "$here"/../../android/app/src/main/java/com/pelmora/game/vorda1/LineBreaker.java
+    "$here"/java/com/pelmora/game/vorda1/*.java "$here"/shared/com/pelmora/game/vorda1/*.java \
+    "$here"/../../android/app/src/main/java/com/pelmora/game/vorda1/LineBreaker.java
 cp "$here"/data/strings.xml "$VORDA_JVM_WORK_DIR/run/"
 
 run_env=(LC_ALL=C.UTF-8)

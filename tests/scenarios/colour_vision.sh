@@ -5,12 +5,9 @@
 # numbers stand out by 3:1 or more (tests/scenarios/colour_vision.py). With VORDA_COLOUR_DOCS_DIR
 # set, the views of the play board go there as pictures.
 set -u
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-SOURCE_DIR=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}
-WORK=$(mktemp -d)
-trap '[[ -n "${KEEP_WORK:-}" ]] || rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 check="python3 $SOURCE_DIR/tests/scenarios/colour_vision.py"
-failures=0
 
 # One line a row from column 3 to column 7 (rows 1 to 9: plain, one-way, double, one-way double,
 # warp, one-way warp, direction, O, X), then a dot of each kind alone on row 12.
@@ -57,7 +54,7 @@ for shapes in subtle bold; do
             docs=(--docs "$VORDA_COLOUR_DOCS_DIR" "$mode-$shapes")
         fi
         echo "== $mode, $shapes marks"
-        $check $mode "$WORK/$mode-$shapes.png" "${docs[@]}" || failures=$((failures + 1))
+        $check $mode "$WORK/$mode-$shapes.png" "${docs[@]}" || fail "the $mode board with $shapes marks"
     done
 done
 if [[ $failures -ne 0 ]]; then

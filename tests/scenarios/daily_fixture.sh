@@ -6,9 +6,7 @@
 set -euo pipefail
 tool="$VORDA_LEVELS_BIN"
 fixture="$VORDA_TEST_DATA_DIR/daily"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/play_lib.bash"
 
 cases=(
     "daily_20261225_all.xml|2026-12-25"
@@ -19,29 +17,29 @@ cases=(
 for entry in "${cases[@]}"; do
     file="${entry%%|*}"
     read -r -a args <<< "${entry#*|}"
-    "$tool" daily "${args[@]}" > "$work/$file" || fail "daily ${args[*]} failed"
-    cmp "$work/$file" "$fixture/$file" || fail "daily ${args[*]} differs from the fixture $file"
-    "$tool" check "$work/$file" > "$work/check.out" || fail "check of $file failed: $(cat "$work/check.out")"
-    tail -n 1 "$work/check.out" | grep -qx '{"checked":5,"failed":0}' || fail "check of $file said $(tail -n 1 "$work/check.out")"
+    "$tool" daily "${args[@]}" > "$WORK/$file" || die "daily ${args[*]} failed"
+    cmp "$WORK/$file" "$fixture/$file" || die "daily ${args[*]} differs from the fixture $file"
+    "$tool" check "$WORK/$file" > "$WORK/check.out" || die "check of $file failed: $(cat "$WORK/check.out")"
+    tail -n 1 "$WORK/check.out" | grep -qx '{"checked":5,"failed":0}' || die "check of $file said $(tail -n 1 "$WORK/check.out")"
 done
 
 # --out writes the same bytes as standard output does, and says what it wrote.
-"$tool" daily 20261225 --out "$work/out.xml" > "$work/out.json"
-cmp "$work/out.xml" "$fixture/daily_20261225_all.xml" || fail "--out wrote other bytes"
-grep -q '"date":"2026-12-25"' "$work/out.json" || fail "--out said $(cat "$work/out.json")"
+"$tool" daily 20261225 --out "$WORK/out.xml" > "$WORK/out.json"
+cmp "$WORK/out.xml" "$fixture/daily_20261225_all.xml" || die "--out wrote other bytes"
+grep -q '"date":"2026-12-25"' "$WORK/out.json" || die "--out said $(cat "$WORK/out.json")"
 
 # Bad dates and kinds are refused with a usage error and write nothing.
 for bad in "2026-02-29" "2026-13-01" "1969-12-31" "tomorrow"; do
     set +e
-    "$tool" daily "$bad" > "$work/bad.out" 2> "$work/bad.err"
+    "$tool" daily "$bad" > "$WORK/bad.out" 2> "$WORK/bad.err"
     status=$?
     set -e
-    [ "$status" -eq 2 ] || fail "daily $bad exited with $status"
-    [ ! -s "$work/bad.out" ] || fail "daily $bad printed a season"
+    [ "$status" -eq 2 ] || die "daily $bad exited with $status"
+    [ ! -s "$WORK/bad.out" ] || die "daily $bad printed a season"
 done
 set +e
 "$tool" daily 2026-12-25 --kinds double,sparkle > /dev/null 2>&1
 status=$?
 set -e
-[ "$status" -eq 2 ] || fail "an unknown kind exited with $status"
+[ "$status" -eq 2 ] || die "an unknown kind exited with $status"
 echo "ok"

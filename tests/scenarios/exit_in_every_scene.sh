@@ -5,13 +5,11 @@
 # on standard error; in the sanitizer build that also means no use after free during the exit.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-failures=0
 runs=0
 check() {  # check NAME SCRIPT [options...]
     local name=$1 script=$2; shift 2
@@ -20,8 +18,7 @@ check() {  # check NAME SCRIPT [options...]
         >"$WORK/out" 2>"$WORK/err"
     local status=$?
     if [[ $status -ne 0 || -s $WORK/err ]]; then
-        failures=$((failures + 1))
-        echo "FAIL: $name (status $status)" >&2
+        fail "$name (status $status)"
         head -40 "$WORK/err" >&2
     fi
 }

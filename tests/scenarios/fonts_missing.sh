@@ -4,13 +4,12 @@
 # and stay quiet for English, which those faces cover.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf  # fonts-dejavu-core
-[[ -f "$dejavu" ]] || { echo "FAIL: $dejavu is not installed" >&2; exit 1; }
+[[ -f "$dejavu" ]] || die "$dejavu is not installed"
 cat >"$WORK/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
@@ -21,20 +20,17 @@ cat >"$WORK/fonts.conf" <<CONF
 CONF
 export FONTCONFIG_FILE=$WORK/fonts.conf
 
-failures=0
-fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; sed 's/^/  | /' "$WORK/err" >&2; }
-
 for lang in ko:Korean ja:Japanese en:; do
     code=${lang%%:*} name=${lang#*:}
     echo quit | timeout 60 "$BIN" --headless --lang "$code" --data-dir "$WORK/data" --script - >/dev/null 2>"$WORK/err"
     status=$?
-    [[ $status -eq 0 ]] || fail "--lang $code: the run ends with status $status"
+    [[ $status -eq 0 ]] || fail_showing "$WORK/err" "--lang $code: the run ends with status $status"
     if [[ -n "$name" ]]; then
         [[ $(wc -l <"$WORK/err") -eq 1 ]] &&
             grep -q "^vorda: no installed font covers the $name texts ([0-9]* characters missing, such as .*); scripts/install-deps.sh installs fonts that do$" "$WORK/err" ||
-            fail "--lang $code: one line names the language and the way out"
+            fail_showing "$WORK/err" "--lang $code: one line names the language and the way out"
     else
-        [[ ! -s "$WORK/err" ]] || fail "--lang $code: the Latin fonts cover English, so nothing is said"
+        [[ ! -s "$WORK/err" ]] || fail_showing "$WORK/err" "--lang $code: the Latin fonts cover English, so nothing is said"
     fi
 done
 

@@ -7,24 +7,25 @@
 set -euo pipefail
 tool="$VORDA_LEVELS_BIN"
 fixture="$VORDA_TEST_DATA_DIR/generator-seed42"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/play_lib.bash"
+# The generator writes assets/ and src/ trees: into a directory of their own.
+work=$WORK/generated
+mkdir "$work"
 
 for season in 1 2 3; do
     "$tool" generate --out "$work" --seed 42 --season "$season" --levels 12 > "$work/generate.out"
     [ "$(cat "$work/generate.out")" = "{\"season\":$season,\"levels\":12}" ] ||
-        fail "generate of season $season said $(cat "$work/generate.out")"
+        die "generate of season $season said $(cat "$work/generate.out")"
 done
 # What the generator writes, and the fixture's copy (the table sources kept as text, so that no
 # build takes them for sources).
 made=("assets/res/[level]rseason_1.xml" "assets/res/[level]rseason_2.xml" "assets/res/[level]rseason_3.xml"
       src/level/Season1.cpp src/level/Season11.cpp)
 kept=(rseason_1.xml rseason_2.xml rseason_3.xml Season1.cpp.txt Season11.cpp.txt)
-[ "$(cd "$work" && find assets src -type f | wc -l)" -eq ${#made[@]} ] || fail "generate wrote other files"
+[ "$(cd "$work" && find assets src -type f | wc -l)" -eq ${#made[@]} ] || die "generate wrote other files"
 for i in "${!made[@]}"; do
-    cmp "$work/${made[$i]}" "$fixture/${kept[$i]}" || fail "${made[$i]} differs from the fixture"
+    cmp "$work/${made[$i]}" "$fixture/${kept[$i]}" || die "${made[$i]} differs from the fixture"
 done
 "$tool" solve "$work/assets/res/[level]rseason_3.xml" > "$work/solve.jsonl"
-cmp "$work/solve.jsonl" "$fixture/solve_season_3.jsonl" || fail "the solver's measures of season 3 differ"
+cmp "$work/solve.jsonl" "$fixture/solve_season_3.jsonl" || die "the solver's measures of season 3 differ"
 echo "ok"

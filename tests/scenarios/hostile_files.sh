@@ -7,16 +7,14 @@
 # a reader that blocks fails here instead of hanging the test.
 set -uo pipefail
 
-GAME=${VORDA_BIN:?VORDA_BIN is not set}
+source "$(dirname "$0")/play_lib.bash"
+need_game
+GAME=$BIN
 TOOL=${VORDA_LEVELS_BIN:?VORDA_LEVELS_BIN is not set}
-SEASON=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}/assets/res/[level]rseason_1.xml
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+SEASON=$SOURCE_DIR/assets/res/[level]rseason_1.xml
 cd "$WORK" || exit 1
 
-failures=0
-fail() { failures=$((failures + 1)); echo "FAIL: $*" >&2; }
-has() {  # has NAME FILE TEXT: FILE holds TEXT
+holds() {  # holds NAME FILE TEXT: FILE holds TEXT
     grep -qF -- "$3" "$2" || { fail "$1"; echo "  no line holds: $3" >&2; sed 's/^/  | /' "$2" | head -5 >&2; }
 }
 node_is() {  # node_is NAME PATH TYPE: PATH is still of the find -type TYPE (p FIFO, c device, l link)
@@ -42,7 +40,7 @@ mkfifo fifo-data/settings.kv
 for data in zero-data fifo-data; do
     printf 'settings\nquit\n' | game "$data" --data-dir "$data" --script -
     [[ $(status_of "$data") -eq 0 ]] || fail "$data: the game ends normally (status $(status_of "$data"))"
-    has "$data: the settings read as empty" "$data.out" '{"settings":{}}'
+    holds "$data: the settings read as empty" "$data.out" '{"settings":{}}'
 done
 node_is "the FIFO settings file is left alone" fifo-data/settings.kv p
 node_is "the link to /dev/zero is left alone" zero-data/settings.kv l
@@ -50,7 +48,7 @@ node_is "the link to /dev/zero is left alone" zero-data/settings.kv l
 mkdir large-data
 truncate -s 5M large-data/settings.kv
 printf 'settings\nquit\n' | game large-data --data-dir large-data --script -
-has "a settings file beyond the limit reads as empty" large-data.out '{"settings":{}}'
+holds "a settings file beyond the limit reads as empty" large-data.out '{"settings":{}}'
 [[ -n $(find large-data -name 'settings.kv.damaged*' -size 5M) ]] || fail "the large settings file is kept aside"
 
 # --- Scripts: devices, FIFOs, endless lines, too large files ------------------------------------
@@ -62,51 +60,51 @@ for case in "/dev/zero|a device, not a regular file" "script.fifo|a FIFO, not a 
     reason=${case#*|}
     game script-case --data-dir data --script "$path"
     [[ $(status_of script-case) -eq 2 ]] || fail "--script $path ends with status 2, not $(status_of script-case)"
-    has "--script $path is refused" script-case.err "cannot read the script $path: $reason"
+    holds "--script $path is refused" script-case.err "cannot read the script $path: $reason"
 done
 game endless-line --data-dir data --script - </dev/zero
 [[ $(status_of endless-line) -eq 0 ]] || fail "standard input from /dev/zero ends (status $(status_of endless-line))"
-has "an endless line on standard input stops the script" endless-line.out \
+holds "an endless line on standard input stops the script" endless-line.out \
     '{"error":"line 1: longer than 4096 bytes; the script stops here"}'
 
 # --- Bounds of script arguments and options --------------------------------------------------
 printf '%s\n' "wait 600.5" "drag 0 0 10 10 1001" "drag 0 0 10 10 1000" "wait 0.1" "quit" | game bounds --data-dir data --script -
-has "a wait beyond ten minutes is refused" bounds.out '{"error":"line 1: wait: wants a number of seconds from 0 to 600, not \"600.5\""}'
-has "a drag of more than 1000 moves is refused" bounds.out '{"error":"line 2: drag: the number of moves must be a whole number from 1 to 1000"}'
+holds "a wait beyond ten minutes is refused" bounds.out '{"error":"line 1: wait: wants a number of seconds from 0 to 600, not \"600.5\""}'
+holds "a drag of more than 1000 moves is refused" bounds.out '{"error":"line 2: drag: the number of moves must be a whole number from 1 to 1000"}'
 [[ $(grep -c '"error"' bounds.out) -eq 2 ]] || fail "the lines within the bounds run: $(cat bounds.out)"
 for frame in 16384x16384 4097x800 480x4097; do
     game frame --data-dir data --frame "$frame" --script - </dev/null
     [[ $(status_of frame) -eq 2 ]] || fail "--frame $frame is refused (status $(status_of frame))"
-    has "--frame $frame says the bound" frame.err "--frame wants WIDTHxHEIGHT in pixels, each from 1 to 4096"
+    holds "--frame $frame says the bound" frame.err "--frame wants WIDTHxHEIGHT in pixels, each from 1 to 4096"
 done
 
 # --- Outputs of the game and the tool that are no regular file ------------------------------------
 mkfifo out.fifo
 printf 'screenshot out.fifo\nquit\n' | game shot-fifo --data-dir data --script -
-has "a screenshot into a FIFO is refused" shot-fifo.out 'a FIFO, not a regular file; not replaced'
+holds "a screenshot into a FIFO is refused" shot-fifo.out 'a FIFO, not a regular file; not replaced'
 timeout 60 "$TOOL" decode "$SEASON" out.fifo 2>decode-fifo.err && fail "decode into a FIFO succeeds"
-has "decode says the output is a FIFO" decode-fifo.err "out.fifo: cannot be written (a FIFO, not a regular file"
+holds "decode says the output is a FIFO" decode-fifo.err "out.fifo: cannot be written (a FIFO, not a regular file"
 timeout 60 "$TOOL" render "$SEASON" --out out.fifo 2>render-fifo.err && fail "render into a FIFO succeeds"
-has "render says the output is a FIFO" render-fifo.err "a FIFO, not a regular file; not replaced"
+holds "render says the output is a FIFO" render-fifo.err "a FIFO, not a regular file; not replaced"
 node_is "the FIFO output stays a FIFO" out.fifo p
 
 # Inputs of the tool: a FIFO without a writer would block an import forever.
 timeout 60 "$TOOL" import out.fifo imported.xml 2>import-fifo.err && fail "an import from a FIFO succeeds"
-has "an import from a FIFO is refused" import-fifo.err "import: out.fifo: a FIFO, not a regular file"
+holds "an import from a FIFO is refused" import-fifo.err "import: out.fifo: a FIFO, not a regular file"
 timeout 60 "$TOOL" import /dev/zero imported.xml 2>import-zero.err && fail "an import from /dev/zero succeeds"
-has "an import from /dev/zero is refused" import-zero.err "import: /dev/zero: a device, not a regular file"
+holds "an import from /dev/zero is refused" import-zero.err "import: /dev/zero: a device, not a regular file"
 timeout 60 "$TOOL" show out.fifo 2>show-fifo.err && fail "show of a FIFO succeeds"
-has "show says the season is a FIFO" show-fifo.err "out.fifo: cannot be read (a FIFO, not a regular file)"
+holds "show says the season is a FIFO" show-fifo.err "out.fifo: cannot be read (a FIFO, not a regular file)"
 [[ -e imported.xml ]] && fail "a refused import wrote a season"
 
 if [[ $(id -u) -eq 0 ]]; then
     # The device of /dev/full, made here: no real /dev node is ever a target.
     mknod full c 1 7
     timeout 60 "$TOOL" decode "$SEASON" full 2>decode-full.err && fail "decode into a device succeeds"
-    has "decode says the output is a device" decode-full.err "full: cannot be written (a device, not a regular file"
+    holds "decode says the output is a device" decode-full.err "full: cannot be written (a device, not a regular file"
     timeout 60 "$TOOL" import "$SEASON" full 2>import-full.err && fail "import into a device succeeds"
     printf 'screenshot full\nquit\n' | game shot-full --data-dir data --script -
-    has "a screenshot into a device is refused" shot-full.out 'a device, not a regular file; not replaced'
+    holds "a screenshot into a device is refused" shot-full.out 'a device, not a regular file; not replaced'
     node_is "the device node stays a device node" full c
 else
     echo "skipped: the device node cases (only root can make one with mknod)"

@@ -5,9 +5,8 @@
 # output off the terminal; --check only looks.
 set -uo pipefail
 
-SCRIPT="${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}/scripts/install-deps.sh"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+SCRIPT="$SOURCE_DIR/scripts/install-deps.sh"
 mkdir -p "$WORK/bin"
 
 # MISSING: the packages dpkg-query calls not installed. FAKE_UID: what id -u says. SUDO_N: the
@@ -44,10 +43,8 @@ FAKE
 chmod +x "$WORK/bin"/*
 export WORK PATH="$WORK/bin:$PATH"
 
-failures=0
-fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; sed 's/^/  | /' "$WORK/err" >&2; }
-# run CASE [ARGS...]: the script with standard input and error away from any terminal.
-run() {
+# install_deps [ARGS...]: the script with standard input and error away from any terminal.
+install_deps() {
     rm -f "$WORK/calls"
     bash "$SCRIPT" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
     status=$?
@@ -55,48 +52,48 @@ run() {
 calls() { cat "$WORK/calls" 2>/dev/null; }
 
 export MISSING="" FAKE_UID=1000 SUDO_N=1 UPDATE_STATUS=0
-run
-[[ $status -eq 0 && ! -s $WORK/err && -z $(calls) ]] || fail "nothing missing: nothing to do, nothing said"
+install_deps
+[[ $status -eq 0 && ! -s $WORK/err && -z $(calls) ]] || fail_showing "$WORK/err" "nothing missing: nothing to do, nothing said"
 
-TWO_ARCHS="libgtest-dev" run
-[[ $status -eq 0 && -z $(calls) ]] || fail "a package installed for two architectures is installed"
+TWO_ARCHS="libgtest-dev" install_deps
+[[ $status -eq 0 && -z $(calls) ]] || fail_showing "$WORK/err" "a package installed for two architectures is installed"
 
 export MISSING="lame"
-run
-[[ $status -eq 0 && -z $(calls) ]] || fail "a package of another group is not looked at"
-run --assets
-[[ $status -eq 1 ]] || fail "not root, sudo needs a password, no terminal: status 1, not $status"
+install_deps
+[[ $status -eq 0 && -z $(calls) ]] || fail_showing "$WORK/err" "a package of another group is not looked at"
+install_deps --assets
+[[ $status -eq 1 ]] || fail_showing "$WORK/err" "not root, sudo needs a password, no terminal: status 1, not $status"
 grep -qx '  apt-get update && apt-get install -y --no-install-recommends lame' "$WORK/err" ||
-    fail "the refusal gives the line to run as root"
-grep -q 'Run this as root' "$WORK/err" || fail "the refusal says to run it as root"
-[[ -z $(calls) ]] || fail "nothing is tried when it cannot install"
+    fail_showing "$WORK/err" "the refusal gives the line to run as root"
+grep -q 'Run this as root' "$WORK/err" || fail_showing "$WORK/err" "the refusal says to run it as root"
+[[ -z $(calls) ]] || fail_showing "$WORK/err" "nothing is tried when it cannot install"
 
 export SUDO_N=0
-run --assets
-[[ $status -eq 0 ]] || fail "sudo without a password installs: status $status"
+install_deps --assets
+[[ $status -eq 0 ]] || fail_showing "$WORK/err" "sudo without a password installs: status $status"
 grep -qx 'sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends lame' "$WORK/calls" ||
-    fail "apt-get install runs through sudo with DEBIAN_FRONTEND"
-grep -q '^apt-get update (DEBIAN_FRONTEND=noninteractive)$' "$WORK/calls" || fail "the lists are updated first"
-[[ $(wc -l <"$WORK/err") -eq 4 ]] || fail "one line per step on the terminal"
-! grep -q 'apt says' "$WORK/err" "$WORK/out" || fail "apt's output stays off the terminal"
+    fail_showing "$WORK/err" "apt-get install runs through sudo with DEBIAN_FRONTEND"
+grep -q '^apt-get update (DEBIAN_FRONTEND=noninteractive)$' "$WORK/calls" || fail_showing "$WORK/err" "the lists are updated first"
+[[ $(wc -l <"$WORK/err") -eq 4 ]] || fail_showing "$WORK/err" "one line per step on the terminal"
+! grep -q 'apt says' "$WORK/err" "$WORK/out" || fail_showing "$WORK/err" "apt's output stays off the terminal"
 
 export FAKE_UID=0 UPDATE_STATUS=100
-run --assets
-[[ $status -eq 1 ]] || fail "a failed apt-get update ends with status 1, not $status"
+install_deps --assets
+[[ $status -eq 1 ]] || fail_showing "$WORK/err" "a failed apt-get update ends with status 1, not $status"
 log=$(sed -n 's/.*apt-get update failed; apt.s output is in \(.*\)$/\1/p' "$WORK/err")
-[[ -n "$log" && -f "$log" ]] && grep -q 'apt says: update' "$log" || fail "the failure names the log that holds apt's output"
+[[ -n "$log" && -f "$log" ]] && grep -q 'apt says: update' "$log" || fail_showing "$WORK/err" "the failure names the log that holds apt's output"
 rm -f "$log"
-grep -q '^sudo' "$WORK/calls" && fail "root runs apt-get without sudo"
-grep -q 'apt-get install' "$WORK/calls" && fail "nothing is installed after a failed update"
+grep -q '^sudo' "$WORK/calls" && fail_showing "$WORK/err" "root runs apt-get without sudo"
+grep -q 'apt-get install' "$WORK/calls" && fail_showing "$WORK/err" "nothing is installed after a failed update"
 
 export FAKE_UID=1000 SUDO_N=0 UPDATE_STATUS=0
-run --check --assets
-[[ $status -eq 1 && ! -s $WORK/err && -z $(calls) ]] || fail "--check: something missing is status 1, silently, nothing tried"
-run --check
-[[ $status -eq 0 && ! -s $WORK/err ]] || fail "--check: all there is status 0"
+install_deps --check --assets
+[[ $status -eq 1 && ! -s $WORK/err && -z $(calls) ]] || fail_showing "$WORK/err" "--check: something missing is status 1, silently, nothing tried"
+install_deps --check
+[[ $status -eq 0 && ! -s $WORK/err ]] || fail_showing "$WORK/err" "--check: all there is status 0"
 
-run --no-such-group
-[[ $status -eq 2 ]] && grep -q 'unknown option --no-such-group' "$WORK/err" || fail "an unknown option is refused"
+install_deps --no-such-group
+[[ $status -eq 2 ]] && grep -q 'unknown option --no-such-group' "$WORK/err" || fail_showing "$WORK/err" "an unknown option is refused"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "install-deps.sh: all checks passed"

@@ -4,28 +4,16 @@
 # compared with the reference compressor's vectors, so nothing of the game's own codec is trusted.
 set -uo pipefail
 
-BIN=${VORDA_LEVELS_BIN:?VORDA_LEVELS_BIN is not set}
+source "$(dirname "$0")/play_lib.bash"
+TOOL=${VORDA_LEVELS_BIN:?VORDA_LEVELS_BIN is not set}
 VECTORS=${VORDA_TEST_DATA_DIR:?VORDA_TEST_DATA_DIR is not set}/quicklz-vectors
 unset VORDA_LEVEL_KEY  # the default key
 KEY=(0x96 0xb6 0xaa 0xc6 0x2e 0xbc 0x0c 0x30 0x42 0x8c 0x81 0xb9 0x4b 0x34 0x34 0x7e)
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
 
-failures=0
-passes=0
-check() {  # check NAME: the previous command's status was 0
-    if [[ $1 -eq 0 ]]; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $2" >&2; fi
-}
-expect_same() {  # expect_same NAME EXPECTED_FILE ACTUAL_FILE
-    if cmp -s "$2" "$3"; then
-        passes=$((passes + 1))
-    else
-        failures=$((failures + 1))
-        echo "FAIL: $1" >&2
-        diff "$2" "$3" >&2 | head -20
-    fi
+check() {  # check STATUS NAME: the previous command's status was 0
+    if [[ $1 -eq 0 ]]; then pass; else fail "$2"; fi
 }
 
 # Bytes on standard input XORed with the key, cycling.
@@ -76,18 +64,18 @@ cat > plain.expected <<'EOF'
 {"level":3,"author":" Lee <3 ","dots":[],"lines":[],"solution":[],"loaded":false}
 EOF
 # (level_cnt claims 4, but the season holds three levels: those are shown.)
-"$BIN" show plain.xml > plain.out
+"$TOOL" show plain.xml > plain.out
 check $? "show plain.xml exits 0"
 expect_same "show of the hand-written plain season" plain.expected plain.out
 
-"$BIN" show plain.xml --level 2 > level2.out
+"$TOOL" show plain.xml --level 2 > level2.out
 check $? "show --level 2"
 sed -n '1p;3p' plain.expected > level2.expected
 expect_same "show --level 2 prints the header and level 2" level2.expected level2.out
 
 # ---- Version 1: no levels, whatever the file holds ----
 sed 's/version="3"/version="1"/' plain.xml > version1.xml
-"$BIN" show version1.xml > version1.out
+"$TOOL" show version1.xml > version1.out
 check $? "show version1.xml"
 echo '{"season":{"version":1,"level_cnt":4,"encription":false,"name":"Hand & made","author":"Lee <3","comments":"say \"hi\""}}' > version1.expected
 expect_same "a version 1 season shows no level" version1.expected version1.out
@@ -110,14 +98,14 @@ for encription in '' ' encription="  true "'; do
 {"level":1,"author":"","dots":[[0,0,58],[1,0,158],[2,0,166]],"lines":[[0,0,1,0],[0,0,2,0],[0,1,2,0]],"solution":[0,1,2,0]}
 {"level":2,"author":"","dots":[[0,0,14],[1,3,21],[2,3,23],[3,0,92],[4,0,217],[5,2,220]],"lines":[[0,2,4,1],[2,0,4,1],[2,3,4,2],[3,5,4,0],[3,2,0,0],[0,5,1,0],[0,1,4,0],[1,3,5,0]],"solution":[1,4,4,2,4,5,4,1,3]}
 EOF
-    "$BIN" show enciphered.xml > enciphered.out
+    "$TOOL" show enciphered.xml > enciphered.out
     check $? "show enciphered.xml ($encription)"
     expect_same "show of the hand-enciphered season (encription '$encription')" enciphered.expected enciphered.out
 done
 
 # Capitals mean plain: the cipher text is then no level content at all.
 sed 's/encription="  true "/encription="TRUE"/' enciphered.xml > capitals.xml
-"$BIN" show capitals.xml --level 1 > capitals.out
+"$TOOL" show capitals.xml --level 1 > capitals.out
 check $? "show capitals.xml"
 grep -q '"level":1,"author":"","dots":\[\],"lines":\[\],"solution":\[\],"loaded":false' capitals.out
 check $? "encription=\"TRUE\" reads the level as plain, which has no dots"
@@ -146,7 +134,7 @@ cat > bodies.xml <<'EOF'
   </level-2>
 </season>
 EOF
-"$BIN" encode bodies.xml encoded.xml > encode.out
+"$TOOL" encode bodies.xml encoded.xml > encode.out
 check $? "encode bodies.xml"
 [[ ! -s encode.out ]]
 check $? "encode prints nothing on standard output"
@@ -168,7 +156,7 @@ expect_same "level 2 deciphers to the reference packet" "$VECTORS/level_small.ql
 expect_same "the encoded season, byte for byte" encoded.expected encoded.xml
 
 # ---- decode: the plain form, and both round trips ----
-"$BIN" decode encoded.xml decoded.xml > decode.out
+"$TOOL" decode encoded.xml decoded.xml > decode.out
 check $? "decode encoded.xml"
 [[ ! -s decode.out ]]
 check $? "decode prints nothing on standard output"
@@ -220,17 +208,17 @@ cat > decoded.expected <<'EOF'
 </season>
 EOF
 expect_same "decode gives the plain form" decoded.expected decoded.xml
-"$BIN" encode decoded.xml reencoded.xml
+"$TOOL" encode decoded.xml reencoded.xml
 check $? "encode decoded.xml"
 expect_same "encode after decode gives the enciphered season back" encoded.xml reencoded.xml
-"$BIN" decode reencoded.xml redecoded.xml
+"$TOOL" decode reencoded.xml redecoded.xml
 check $? "decode reencoded.xml"
 expect_same "decode after encode gives the plain season back" decoded.xml redecoded.xml
-"$BIN" show encoded.xml | tail -n +2 > from_encoded.out
-"$BIN" show decoded.xml | tail -n +2 > from_decoded.out
+"$TOOL" show encoded.xml | tail -n +2 > from_encoded.out
+"$TOOL" show decoded.xml | tail -n +2 > from_decoded.out
 expect_same "both forms show the same levels" from_encoded.out from_decoded.out
 cp decoded.xml inplace.xml
-"$BIN" encode inplace.xml inplace.xml
+"$TOOL" encode inplace.xml inplace.xml
 check $? "encode in place"
 expect_same "encode in place" encoded.xml inplace.xml
 
@@ -241,7 +229,7 @@ mkdir -p blocked
 run_failing() {  # run_failing NAME ARGS...: must fail cleanly
     local name=$1
     shift
-    "$BIN" "$@" > fail.out 2> fail.err
+    "$TOOL" "$@" > fail.out 2> fail.err
     local status=$?
     [[ $status -ne 0 && ! -s fail.out && -s fail.err ]]
     check $? "$name (status $status)"
@@ -255,7 +243,7 @@ run_failing "show of a malformed file" show malformed.xml
     head -c 100000 /dev/zero | tr '\0' 'a' | sed 's|a|</a>|g'
     printf '</dots></level-1></season>\n'
 } > deep.xml
-"$BIN" show deep.xml > fail.out 2> fail.err
+"$TOOL" show deep.xml > fail.out 2> fail.err
 deep_status=$?
 [[ $deep_status -ne 0 && ! -s fail.out ]] && grep -q 'nested deeper than' fail.err
 check $? "show of a deeply nested season says so (status $deep_status: $(head -c 200 fail.err))"
@@ -265,7 +253,7 @@ check $? "show of a deeply nested season says so (status $deep_status: $(head -c
     for n in 1 2 3; do printf '<level-%d><dots><dot idx="0" type="0" pos="%d"/></dots></level-%d>\n' $n $n $n; done
     printf '</season>\n'
 } > claims.xml
-[[ $("$BIN" show claims.xml | wc -l) -eq 4 ]]
+[[ $("$TOOL" show claims.xml | wc -l) -eq 4 ]]
 check $? "show of a season claiming 2000000 levels lists the three it holds"
 run_failing "show of a level beyond the count" show plain.xml --level 5
 run_failing "show of level 0" show plain.xml --level 0

@@ -3,24 +3,16 @@
 # the delayed exit request of the power button, the three mode starts and the way back.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 # In the sanitizer build the leak checker names the suppressions it used on standard error;
 # only real reports may show there.
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-failures=0
-passes=0
-pass() { passes=$((passes + 1)); }
-fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
-# has NAME FILE PATTERN: some line of FILE matches the extended regular expression.
-has() { if grep -Eq -- "$3" "$2"; then pass; else fail "$1"; echo "  no line matches: $3" >&2; fi; }
-hasnt() { if grep -Eq -- "$3" "$2"; then fail "$1"; else pass; fi; }
 # line_of FILE PATTERN: the number of the first matching line (0 when none).
 line_of() { local n; n=$(grep -En -- "$2" "$1" | head -1 | cut -d: -f1); echo "${n:-0}"; }
 
-run() {  # run NAME [options...]: the script on standard input, output in $WORK/NAME.out
+menu_run() {  # menu_run NAME [options...]: the script on standard input, output in $WORK/NAME.out
     local name=$1; shift
     "$BIN" --headless --data-dir "$WORK/data-$name" --lang en --script - "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
     local status=$?
@@ -29,7 +21,7 @@ run() {  # run NAME [options...]: the script on standard input, output in $WORK/
 }
 
 # --- the nodes of the menu ------------------------------------------------------------------------
-run layout <<'SCRIPT'
+menu_run layout <<'SCRIPT'
 dump
 SCRIPT
 out=$WORK/layout.out
@@ -67,7 +59,7 @@ has "speaker switch shows the current setting" "$out" '"type":"Toggle".*"picture
 
 # --- the switches ---------------------------------------------------------------------------------
 speaker_x=$x1 vibrator_x=$x2 shapes_x=$x3 power_x=$x6
-run switches <<SCRIPT
+menu_run switches <<SCRIPT
 tap $speaker_x 72
 dump
 settings
@@ -86,13 +78,13 @@ has "bold shapes on saved" "$out" '^\{"settings":\{.*"gShapesOn":true'
 has "the shapes switch says what it did" "$out" '"text":"Bold shapes on: every kind of dot and line has a clear mark."'
 # A new run reads what was saved: the menu is built with both switches off.
 cp -r "$WORK/data-switches" "$WORK/data-reopened"
-run reopened <<'SCRIPT'
+menu_run reopened <<'SCRIPT'
 dump
 SCRIPT
 has "saved switches shown after a restart" "$WORK/reopened.out" '"picture":"vibrator_off.png".*"selected":0'
 
 # --- power: the host is asked 0.2 s after the press ------------------------------------------------
-run power <<SCRIPT
+menu_run power <<SCRIPT
 tap $power_x 72
 wait 0.1
 settings
@@ -115,7 +107,7 @@ count=$(grep -c '"host":"showExitDlg"' "$out")
 for mode in normal:start_normal:SeasonSelectionLayer master:start_master:PlayLayer custom:start_custom:LevelSelectionLayer; do
     IFS=: read -r name button scene <<<"$mode"
     y=$(grep -E "\"picture\":\"$button.png\"" "$WORK/layout.out" | sed -E 's/.*"wy":([-0-9.]+),.*/\1/')
-    run "mode-$name" <<SCRIPT
+    menu_run "mode-$name" <<SCRIPT
 tap 240 $y
 wait 0.3
 dump

@@ -5,29 +5,26 @@
 # sanitizer report.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 # In the sanitizer build the leak checker names the suppressions it used on standard error;
 # only real reports may show there.
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-failures=0
 runs=0
-run() {  # run NAME [options...]: the script on standard input
+visit() {  # visit NAME [options...]: the script on standard input
     local name=$1; shift
     runs=$((runs + 1))
     "$BIN" --headless --data-dir "$WORK/data" --script - "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
     local status=$?
     if [[ $status -ne 0 || -s $WORK/$name.err ]] || grep -q '"error"' "$WORK/$name.out"; then
-        failures=$((failures + 1))
-        echo "FAIL: $name (status $status)" >&2
+        fail "$name (status $status)"
         head -40 "$WORK/$name.err" >&2
         grep '"error"' "$WORK/$name.out" >&2
     fi
 }
 
-run by-menu --frame 720x1280 <<SCRIPT
+visit by-menu --frame 720x1280 <<SCRIPT
 dump
 tap 240 399
 wait 0.5
@@ -57,14 +54,14 @@ screenshot $WORK/menu.png
 quit
 SCRIPT
 for picture in seasons menu; do
-    [[ -s $WORK/$picture.png ]] || { failures=$((failures + 1)); echo "FAIL: no screenshot $picture.png" >&2; }
+    [[ -s $WORK/$picture.png ]] || fail "no screenshot $picture.png"
 done
 for scene in SeasonSelectionLayer PlayLayer LevelSelectionLayer; do
-    grep -q "\"class\":\"$scene\"" "$WORK/by-menu.out" || { failures=$((failures + 1)); echo "FAIL: $scene not visited" >&2; }
+    grep -q "\"class\":\"$scene\"" "$WORK/by-menu.out" || fail "$scene not visited"
 done
 
 for sceneRequest in menu seasons levels:normal:1:1 levels:custom:1:1 play:normal:1:1 play:master:1:1 play:custom:1:1 editor:1:1; do
-    run "scene-${sceneRequest//:/-}" --scene "$sceneRequest" <<'SCRIPT'
+    visit "scene-${sceneRequest//:/-}" --scene "$sceneRequest" <<'SCRIPT'
 dump
 wait 0.2
 back
@@ -73,7 +70,7 @@ dump
 SCRIPT
 done
 for lang in ko ja de; do
-    run "lang-$lang" --lang "$lang" <<SCRIPT
+    visit "lang-$lang" --lang "$lang" <<SCRIPT
 screenshot $WORK/menu-$lang.png
 SCRIPT
 done
@@ -82,7 +79,7 @@ done
 "$BIN" --headless --data-dir "$WORK/data" --scene credits >/dev/null 2>"$WORK/refused.err" </dev/null
 status=$?
 if [[ $status -ne 2 ]] || ! grep -q "credits" "$WORK/refused.err"; then
-    failures=$((failures + 1)); echo "FAIL: an unknown scene is refused (status $status)" >&2
+    fail "an unknown scene is refused (status $status)"
 fi
 
 echo "menu_visit_scenes: $runs runs, $failures failures"

@@ -1,14 +1,19 @@
-# Helpers of the play-scene scenarios (sourced, not run): a temporary asset root that holds the
-# shipped pictures and string tables next to season files written here, headless runs of the game
-# with their output kept per run, and checks on the JSON lines they print.
+# The scenarios' shared helpers (sourced, not run). Every scenario: a scratch directory $WORK
+# removed at exit, failed checks counted by `fail` (or ending the run at once by `die`), passed
+# ones by `pass`, and checks on files and texts. The play-scene scenarios also use a temporary
+# asset root that holds the shipped pictures and string tables next to season files written here,
+# headless runs of the game with their output kept per run, and checks on the JSON lines they print.
 #
 # Cells are numbered as in the game: cell = row * 13 + column, row 0 at the top; `at CELL` prints
 # its design point "X Y".
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
+# The game is only there in a build with the desktop; the scenarios of the level tool alone run
+# without it, and `run` says so when it is missing.
+BIN=${VORDA_BIN:-}
 SOURCE_DIR=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}
+# With KEEP_WORK set the scratch directory stays, to look at what a failed run left.
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap '[[ -n "${KEEP_WORK:-}" ]] || rm -rf "$WORK"' EXIT
 ASSETS=$WORK/assets
 DATA=$WORK/data
 mkdir -p "$ASSETS/res" "$DATA"
@@ -16,11 +21,47 @@ for f in "$SOURCE_DIR"/assets/res/*; do ln -s "$f" "$ASSETS/res/"; done
 
 failures=0
 checks=0
+passes=0
 
+# need_game: the scenario runs the game, and ends here when there is none to run.
+need_game() { [[ -n $BIN ]] || die "VORDA_BIN is not set"; }
+
+# fail MESSAGE: a failed check; the run goes on, and its end reports the count.
 fail() {
     failures=$((failures + 1))
     echo "FAIL: $*" >&2
 }
+# die MESSAGE: a failed check after which the rest cannot run: the scenario ends here.
+die() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+pass() { passes=$((passes + 1)); }
+# show FILE: the file's lines, marked, on standard error (what a failed check saw).
+show() { sed 's/^/  | /' "$1" >&2; }
+# fail_showing FILE MESSAGE: a failed check, and the file that tells why.
+fail_showing() {
+    fail "$2"
+    show "$1"
+}
+
+# has MESSAGE FILE REGEX / hasnt MESSAGE FILE REGEX: whether a line of FILE matches.
+has() { if grep -Eq -- "$3" "$2"; then pass; else fail "$1"; echo "  no line matches: $3" >&2; fi; }
+hasnt() { if grep -Eq -- "$3" "$2"; then fail "$1"; else pass; fi; }
+
+# expect_same MESSAGE EXPECTED_FILE ACTUAL_FILE: the two files hold the same bytes.
+expect_same() {
+    if cmp -s "$2" "$3"; then
+        pass
+    else
+        fail "$1"
+        diff "$2" "$3" >&2 | head -20
+    fi
+}
+
+# is_png FILE: the file starts with the PNG signature. png_size FILE: its "WIDTHxHEIGHT".
+is_png() { [[ -s $1 && "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]]; }
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
 
 at() {
     local cell=$1
@@ -74,6 +115,7 @@ custom_season() { season "$DATA/cseason_$1.xml" "$2"; }
 run() {
     local name=$1
     shift
+    need_game
     "$BIN" --headless --assets "$ASSETS" --data-dir "$DATA" --script - "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
     local status=$?
     if [[ $status -ne 0 || -s $WORK/$name.err ]] || grep -q '"error"' "$WORK/$name.out"; then
@@ -125,12 +167,11 @@ screenshots() {
     for picture in "$@"; do
         file=$WORK/$picture.png
         checks=$((checks + 1))
-        if [[ ! -s $file ]] || [[ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]]; then
+        if ! is_png "$file"; then
             fail "$picture is not a PNG"
             continue
         fi
-        # Width and height from the IHDR chunk.
-        size=$(od -An -tu1 -j16 -N8 "$file" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+        size=$(png_size "$file")
         checks=$((checks + 1))
         [[ $size == 480x800 ]] || fail "$picture is $size, not 480x800"
         if [[ -n $docs ]]; then cp "$file" "$docs/"; fi

@@ -5,21 +5,14 @@
 # copy of the asset root.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-SOURCE=${VORDA_SOURCE_DIR:?VORDA_SOURCE_DIR is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-failures=0
-passes=0
-fail() { failures=$((failures + 1)); echo "FAIL: $*" >&2; }
-pass() { passes=$((passes + 1)); }
+source "$(dirname "$0")/play_lib.bash"
+need_game
 
 # ---- The asset root: the game's assets with built-in seasons of 150, 100 and 60 levels ----
-mkdir -p "$WORK/assets"
-cp -r "$SOURCE/assets/res" "$WORK/assets/res"
 for pair in 1:150 2:100 3:60; do
-    printf '<season version="2" level_cnt="%s"><level-%s/></season>\n' "${pair#*:}" "${pair#*:}" >"$WORK/assets/res/[level]rseason_${pair%%:*}.xml"
+    season_file="$ASSETS/res/[level]rseason_${pair%%:*}.xml"
+    rm -f "$season_file"  # the link to the shipped season, which must never be written through
+    printf '<season version="2" level_cnt="%s"><level-%s/></season>\n' "${pair#*:}" "${pair#*:}" >"$season_file"
 done
 
 # FNV-1a (32 bits) of a text, as the settings store checks its file.
@@ -41,8 +34,8 @@ new_data_dir() {
     printf '%send 2 %s\n' "$body" "$(fnv1a "$body")" >"$dir/settings.kv"
     echo "$dir"
 }
-# custom_season DIR COUNT: a plain custom season of COUNT levels; level N has a dot in cell 100 + N.
-custom_season() {
+# custom_levels DIR COUNT: a plain custom season of COUNT levels; level N has a dot in cell 100 + N.
+custom_levels() {
     local file=$1/cseason_1.xml n
     printf '<?xml version="1.0" encoding="utf-8"?>\n<season version="2" level_cnt="%d" encription="false" name="Mine" author="me" comments="">\n' "$2" >"$file"
     for ((n = 1; n <= $2; n++)); do
@@ -51,11 +44,11 @@ custom_season() {
     echo '</season>' >>"$file"
 }
 
-# run NAME DATA_DIR [options...]: the script on standard input; output in $WORK/NAME.out, and each
-# dump on its own in $WORK/NAME.dump.1, .2, ...
-run() {
+# visit NAME DATA_DIR [options...]: the script on standard input; output in $WORK/NAME.out, and
+# each dump on its own in $WORK/NAME.dump.1, .2, ...
+visit() {
     local name=$1 data=$2; shift 2
-    "$BIN" --headless --lang en --assets "$WORK/assets" --data-dir "$data" --script - "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
+    "$BIN" --headless --lang en --assets "$ASSETS" --data-dir "$data" --script - "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
     local status=$?
     if [[ $status -ne 0 || -s $WORK/$name.err ]] || grep -q '"error"' "$WORK/$name.out"; then
         fail "$name: status $status"
@@ -64,14 +57,14 @@ run() {
     fi
     awk -v base="$WORK/$name.dump." '/^\{"node":\{"depth":0,/ { n++ } /^\{"node"/ { print > (base n) }' "$WORK/$name.out"
 }
-# expect NAME DUMP WHAT PATTERN: dump number DUMP of run NAME has a node line matching PATTERN.
-expect() {
+# dump_has NAME DUMP WHAT PATTERN: dump number DUMP of run NAME has a node line matching PATTERN.
+dump_has() {
     if grep -qE "$4" "$WORK/$1.dump.$2" 2>/dev/null; then pass; else fail "$1 dump $2: $3"; fi
 }
-expect_not() {
+dump_lacks() {
     if grep -qE "$4" "$WORK/$1.dump.$2" 2>/dev/null; then fail "$1 dump $2: $3"; else pass; fi
 }
-expect_count() {  # expect_count NAME DUMP WHAT COUNT PATTERN
+dump_count() {  # dump_count NAME DUMP WHAT COUNT PATTERN
     local n
     n=$(grep -cE "$5" "$WORK/$1.dump.$2" 2>/dev/null)
     if [[ $n -eq $4 ]]; then pass; else fail "$1 dump $2: $3 ($n, not $4)"; fi
@@ -84,7 +77,7 @@ item() { printf '"type":"MenuItem","class":"MenuItem","tag":%s,.*"wx":%s,"wy":%s
 
 # ---- Season selection on a fresh install: the page, a placeholder, season 1, back, back ----
 fresh=$(new_data_dir fresh 0 0)
-run seasons "$fresh" --scene seasons <<'SCRIPT'
+visit seasons "$fresh" --scene seasons <<'SCRIPT'
 dump
 tap 240 394
 dump
@@ -96,59 +89,59 @@ dump
 back
 dump
 SCRIPT
-expect seasons 1 "the season selection" "$(layer SeasonSelectionLayer)"
-expect seasons 1 "the title" "$(label -1 'Choose a Season')"
+dump_has seasons 1 "the season selection" "$(layer SeasonSelectionLayer)"
+dump_has seasons 1 "the title" "$(label -1 'Choose a Season')"
 # Fresh progress: season 1 is open; 2 and 3, whose levels are all locked, look closed.
-expect seasons 1 "season 1 can be chosen" '"tag":1,.*"picture":"season_btn.png","enabled":true'
+dump_has seasons 1 "season 1 can be chosen" '"tag":1,.*"picture":"season_btn.png","enabled":true'
 for season in 2 3; do
-    expect seasons 1 "season $season looks closed" '"tag":'$season',.*"picture":"season_btn_disabled.png","enabled":false'
+    dump_has seasons 1 "season $season looks closed" '"tag":'$season',.*"picture":"season_btn_disabled.png","enabled":false'
 done
-expect_count seasons 1 "eight disabled seasons" 8 '"picture":"season_btn_disabled.png","enabled":false'
-expect_count seasons 1 "six labels \"?\"" 6 '"text":"\?"'
-expect seasons 1 "the back button" "$(item 0 40 35 true back_btn.png true)"
-expect seasons 2 "a placeholder season opens nothing" "$(layer SeasonSelectionLayer)"
-expect seasons 3 "season 1 opens" "$(layer LevelSelectionLayer)"
-expect seasons 3 "on page 1 of 5" "$(label -1 '1 / 5')"
-expect seasons 3 "with level 1 next" "$(sprite 1 2 50 660 level_btn_current.png)"
-expect seasons 3 "and level 2 locked" "$(sprite 2 2 145 660 level_btn_locked.png)"
-expect seasons 4 "back to the seasons" "$(layer SeasonSelectionLayer)"
-expect seasons 5 "back to the main menu" "$(layer MainMenuLayer)"
+dump_count seasons 1 "eight disabled seasons" 8 '"picture":"season_btn_disabled.png","enabled":false'
+dump_count seasons 1 "six labels \"?\"" 6 '"text":"\?"'
+dump_has seasons 1 "the back button" "$(item 0 40 35 true back_btn.png true)"
+dump_has seasons 2 "a placeholder season opens nothing" "$(layer SeasonSelectionLayer)"
+dump_has seasons 3 "season 1 opens" "$(layer LevelSelectionLayer)"
+dump_has seasons 3 "on page 1 of 5" "$(label -1 '1 / 5')"
+dump_has seasons 3 "with level 1 next" "$(sprite 1 2 50 660 level_btn_current.png)"
+dump_has seasons 3 "and level 2 locked" "$(sprite 2 2 145 660 level_btn_locked.png)"
+dump_has seasons 4 "back to the seasons" "$(layer SeasonSelectionLayer)"
+dump_has seasons 5 "back to the main menu" "$(layer MainMenuLayer)"
 
 # ---- The page a season opens on follows the progress ----
 # cleared: seasons/levels; then the season chosen, at its button, and the page label expected.
 for c in "0 45 84 1 2/5" "1 70 84 1 1/5" "1 70 240 2 3/4" "2 40 396 3 2/2"; do
     read -r seasons levels x season page <<<"$c"
     name=progress-$seasons-$levels-$season
-    run "$name" "$(new_data_dir "$name" "$seasons" "$levels")" --scene seasons <<SCRIPT
+    visit "$name" "$(new_data_dir "$name" "$seasons" "$levels")" --scene seasons <<SCRIPT
 tap $x 550
 wait 0.3
 dump
 SCRIPT
-    expect "$name" 1 "season $season opens" "$(layer LevelSelectionLayer)"
-    expect "$name" 1 "on page ${page%/*}" "$(label -1 "${page%/*} / ${page#*/}")"
+    dump_has "$name" 1 "season $season opens" "$(layer LevelSelectionLayer)"
+    dump_has "$name" 1 "on page ${page%/*}" "$(label -1 "${page%/*} / ${page#*/}")"
 done
 # Season 1 with 45 levels cleared: page 2 (levels 31 to 60) holds level 46, the next one.
-expect progress-0-45-1 1 "level 46 next" "$(sprite 46 2 50 375 level_btn_current.png)"
-expect progress-0-45-1 1 "level 45 cleared" "$(sprite 45 2 430 470 level_btn.png)"
-expect progress-0-45-1 1 "level 47 locked" "$(sprite 47 2 145 375 level_btn_locked.png)"
+dump_has progress-0-45-1 1 "level 46 next" "$(sprite 46 2 50 375 level_btn_current.png)"
+dump_has progress-0-45-1 1 "level 45 cleared" "$(sprite 45 2 430 470 level_btn.png)"
+dump_has progress-0-45-1 1 "level 47 locked" "$(sprite 47 2 145 375 level_btn_locked.png)"
 # A season beyond the progress stays closed; its page, opened directly, is all locked.
 for c in "1 70 396 3" "0 0 240 2"; do
     read -r seasons levels x season <<<"$c"
     name=closed-$seasons-$levels-$season
-    run "$name" "$(new_data_dir "$name" "$seasons" "$levels")" --scene seasons <<SCRIPT
+    visit "$name" "$(new_data_dir "$name" "$seasons" "$levels")" --scene seasons <<SCRIPT
 tap $x 550
 wait 0.3
 dump
 SCRIPT
-    expect "$name" 1 "season $season stays closed" "$(layer SeasonSelectionLayer)"
+    dump_has "$name" 1 "season $season stays closed" "$(layer SeasonSelectionLayer)"
 done
-run locked-2 "$(new_data_dir locked-2 0 0)" --scene levels:normal:2:1 <<SCRIPT
+visit locked-2 "$(new_data_dir locked-2 0 0)" --scene levels:normal:2:1 <<SCRIPT
 dump
 SCRIPT
-expect_count locked-2 1 "every cell of season 2 locked" 30 '"picture":"level_btn_locked.png"'
+dump_count locked-2 1 "every cell of season 2 locked" 30 '"picture":"level_btn_locked.png"'
 
 # ---- Level selection of season 1 with 4 levels cleared ----
-run levels "$(new_data_dir levels 0 4)" --scene levels:normal:1:1 <<'SCRIPT'
+visit levels "$(new_data_dir levels 0 4)" --scene levels:normal:1:1 <<'SCRIPT'
 dump
 down 240 660
 dump
@@ -168,62 +161,62 @@ dump
 back
 dump
 SCRIPT
-expect levels 1 "cells 1 to 4 cleared" "$(sprite 4 2 335 660 level_btn.png)"
-expect levels 1 "cell 5 next" "$(sprite 5 2 430 660 level_btn_current.png)"
-expect_count levels 1 "cells 6 to 30 locked" 25 '"picture":"level_btn_locked.png"'
-expect levels 1 "numbered" "$(label 1030 30)"
-expect levels 1 "share hidden" "$(item 0 120 35 false share_btn.png true)"
-expect levels 1 "save hidden" "$(item 0 200 35 false level_save.png true)"
-expect levels 1 "page buttons" "$(item 0 365 35 true page_prev.png true)"
-expect levels 1 "page buttons" "$(item 0 445 35 true page_next.png true)"
-expect levels 2 "the held cell is highlighted" "$(sprite 2003 2 240 660 level_btn_clicked.png)"
-expect_not levels 3 "sliding off removes the highlight" '"tag":2003,'
-expect levels 3 "and opens nothing" "$(layer LevelSelectionLayer)"
-expect levels 4 "a locked cell, a gap and page_prev on page 1 open nothing" "$(label -1 '1 / 5')"
-expect levels 5 "page_next shows page 2" "$(label -1 '2 / 5')"
-expect levels 5 "starting with level 31" "$(sprite 31 2 50 660 level_btn_locked.png)"
-expect levels 6 "level 3 opens" "$(layer PlayLayer)"
-expect levels 7 "back returns to the level selection" "$(layer LevelSelectionLayer)"
-expect levels 7 "on the page of level 3" "$(label -1 '1 / 5')"
+dump_has levels 1 "cells 1 to 4 cleared" "$(sprite 4 2 335 660 level_btn.png)"
+dump_has levels 1 "cell 5 next" "$(sprite 5 2 430 660 level_btn_current.png)"
+dump_count levels 1 "cells 6 to 30 locked" 25 '"picture":"level_btn_locked.png"'
+dump_has levels 1 "numbered" "$(label 1030 30)"
+dump_has levels 1 "share hidden" "$(item 0 120 35 false share_btn.png true)"
+dump_has levels 1 "save hidden" "$(item 0 200 35 false level_save.png true)"
+dump_has levels 1 "page buttons" "$(item 0 365 35 true page_prev.png true)"
+dump_has levels 1 "page buttons" "$(item 0 445 35 true page_next.png true)"
+dump_has levels 2 "the held cell is highlighted" "$(sprite 2003 2 240 660 level_btn_clicked.png)"
+dump_lacks levels 3 "sliding off removes the highlight" '"tag":2003,'
+dump_has levels 3 "and opens nothing" "$(layer LevelSelectionLayer)"
+dump_has levels 4 "a locked cell, a gap and page_prev on page 1 open nothing" "$(label -1 '1 / 5')"
+dump_has levels 5 "page_next shows page 2" "$(label -1 '2 / 5')"
+dump_has levels 5 "starting with level 31" "$(sprite 31 2 50 660 level_btn_locked.png)"
+dump_has levels 6 "level 3 opens" "$(layer PlayLayer)"
+dump_has levels 7 "back returns to the level selection" "$(layer LevelSelectionLayer)"
+dump_has levels 7 "on the page of level 3" "$(label -1 '1 / 5')"
 if grep -q '"host":"shareCustomLevels"' "$WORK/levels.out"; then fail "normal mode shares nothing"; else pass; fi
 
 # ---- Custom mode: three levels and "+", sharing them; then no levels at all ----
 custom=$(new_data_dir custom 0 0)
-custom_season "$custom" 3
-run custom "$custom" --scene levels:custom:1:1 <<'SCRIPT'
+custom_levels "$custom" 3
+visit custom "$custom" --scene levels:custom:1:1 <<'SCRIPT'
 dump
 tap 120 35
 tap 145 660
 wait 0.3
 dump
 SCRIPT
-expect custom 1 "level 3 numbered" "$(label 1003 3)"
-expect custom 1 "the last cell reads +" "$(label 1004 '\+')"
-expect custom 1 "every custom cell open" "$(sprite 4 2 335 660 level_btn_current.png)"
-expect custom 1 "the page label" "$(label -1 '1 / 1')"
-expect custom 1 "share visible and enabled" "$(item 0 120 35 true share_btn.png true)"
+dump_has custom 1 "level 3 numbered" "$(label 1003 3)"
+dump_has custom 1 "the last cell reads +" "$(label 1004 '\+')"
+dump_has custom 1 "every custom cell open" "$(sprite 4 2 335 660 level_btn_current.png)"
+dump_has custom 1 "the page label" "$(label -1 '1 / 1')"
+dump_has custom 1 "share visible and enabled" "$(item 0 120 35 true share_btn.png true)"
 share=$(grep '"host":"shareCustomLevels"' "$WORK/custom.out")
 if [[ $share == *'<level-1 author=\"me\">'*'<level-2 author=\"me\">'*'<level-3 author=\"me\">'* && $share != *'<level-4'* && $share != *'<dots>'* ]]; then
     pass
 else
     fail "sharing sends levels 1 to 3 enciphered: $share"
 fi
-expect custom 2 "a custom level opens" "$(layer PlayLayer)"
+dump_has custom 2 "a custom level opens" "$(layer PlayLayer)"
 
-run custom-empty "$(new_data_dir custom-empty 0 0)" --scene levels:custom:1:1 <<'SCRIPT'
+visit custom-empty "$(new_data_dir custom-empty 0 0)" --scene levels:custom:1:1 <<'SCRIPT'
 dump
 tap 120 35
 tap 50 660
 wait 0.3
 dump
 SCRIPT
-expect custom-empty 1 "one cell" "$(sprite 1 2 50 660 level_btn_current.png)"
-expect custom-empty 1 "reading +" "$(label 1001 '\+')"
-expect_not custom-empty 1 "and no other" '"tag":2,"z":2'
-expect custom-empty 1 "share disabled" "$(item 0 120 35 true share_btn_disabled.png false)"
-expect custom-empty 1 "the page label" "$(label -1 '1 / 1')"
+dump_has custom-empty 1 "one cell" "$(sprite 1 2 50 660 level_btn_current.png)"
+dump_has custom-empty 1 "reading +" "$(label 1001 '\+')"
+dump_lacks custom-empty 1 "and no other" '"tag":2,"z":2'
+dump_has custom-empty 1 "share disabled" "$(item 0 120 35 true share_btn_disabled.png false)"
+dump_has custom-empty 1 "the page label" "$(label -1 '1 / 1')"
 if grep -q '"host":"shareCustomLevels"' "$WORK/custom-empty.out"; then fail "a disabled share sends nothing"; else pass; fi
-expect custom-empty 2 "+ opens the editor" '"depth":1,"type":"Layer","class":"LevelEditorLayer"'
+dump_has custom-empty 2 "+ opens the editor" '"depth":1,"type":"Layer","class":"LevelEditorLayer"'
 
 echo "select scenes: $passes passed, $failures failed"
 [[ $failures -eq 0 ]]

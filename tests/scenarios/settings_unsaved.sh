@@ -4,14 +4,10 @@
 # runs; a later failing change tells nothing new.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 
-failures=0
-fail() { failures=$((failures + 1)); echo "FAIL: $*" >&2; }
-
-run() {  # LANG MESSAGE
+told_once() {  # told_once LANG MESSAGE
     local lang=$1 message=$2 data="$WORK/data-$1"
     mkdir -p "$data/settings.kv"
     "$BIN" --headless --lang "$lang" --data-dir "$data" --script - >"$WORK/out-$lang" 2>"$WORK/err-$lang" <<'SCRIPT'
@@ -39,9 +35,9 @@ SCRIPT
     [[ -d "$data/settings.kv" ]] || fail "$lang: the directory in the store's place was replaced"
 }
 
-run en 'Your settings could not be saved.'
-run ko '설정을 저장하지 못했습니다.'
-run ja '設定を保存できませんでした。'
+told_once en 'Your settings could not be saved.'
+told_once ko '설정을 저장하지 못했습니다.'
+told_once ja '設定を保存できませんでした。'
 
 [[ $failures -eq 0 ]] || { cat "$WORK"/err-* >&2; exit 1; }
 echo "settings unsaved: told once in en, ko and ja; nothing reverted"

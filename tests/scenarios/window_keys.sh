@@ -5,16 +5,10 @@
 # levels that sharing put on the clipboard. Under Xvfb, the window also stays within the screen.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-
-failures=0
-fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
-# Width and height of a PNG, from its header.
-png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
 
 cat >"$WORK/shape" <<SCRIPT
 wait 0.2

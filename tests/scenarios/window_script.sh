@@ -4,15 +4,10 @@
 # `wait` lets frames pass, `screenshot` and `dump` show the window's state, and `quit` closes it.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-
-failures=0
-fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
-has() { grep -Eq -- "$3" "$2" || { fail "$1"; echo "  no line matches: $3" >&2; }; }
 
 # The waits leave room for the scene fades on a busy machine: a window's frame advances the game
 # by at most a quarter of a second, however long it took.
@@ -40,8 +35,7 @@ has "a wait without a number of seconds is refused" "$WORK/out" '^\{"error":"lin
 [[ $(grep -c '"error"' "$WORK/out") -eq 1 ]] || fail "only the bad wait is refused"
 [[ $(grep -c '"depth":0,' "$WORK/out") -eq 2 ]] || fail "nothing runs after quit"
 if [[ -s $WORK/levels.png ]]; then
-    [[ $(head -c 8 "$WORK/levels.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
-        fail "the screenshot is not a PNG"
+    is_png "$WORK/levels.png" || fail "the screenshot is not a PNG"
 else
     fail "no screenshot of the window"
 fi

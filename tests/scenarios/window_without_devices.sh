@@ -4,13 +4,9 @@
 # one line, without the sound libraries' own complaints.
 set -uo pipefail
 
-BIN=${VORDA_BIN:?VORDA_BIN is not set}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/play_lib.bash"
+need_game
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-failures=0
-fail() { failures=$((failures + 1)); echo "FAIL: $1" >&2; }
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$BIN" --data-dir "$WORK/data" \
     >"$WORK/out" 2>"$WORK/err"

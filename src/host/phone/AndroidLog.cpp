@@ -4,6 +4,8 @@
 // the platform's log library does not exist; its address is then null.
 extern "C" int __android_log_write(int priority, const char* tag, const char* text) __attribute__((weak));
 
+AndroidLog::AndroidLog() : mSink(__android_log_write) {}
+
 bool AndroidLog::isAvailable() { return __android_log_write != nullptr; }
 
 int AndroidLog::platformPriority(LogPriority priority) {
@@ -18,6 +20,6 @@ int AndroidLog::platformPriority(LogPriority priority) {
 }
 
 void AndroidLog::write(LogPriority priority, const std::string& tag, const std::string& text) {
-    if (!isAvailable()) return;
-    __android_log_write(platformPriority(priority), tag.c_str(), text.c_str());
+    if (mSink == nullptr) return;
+    mSink(platformPriority(priority), tag.c_str(), text.c_str());
 }
