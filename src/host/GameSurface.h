@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/FrameSurface.h"
+
 namespace engine {
 class Application;
+class FrameDriver;
 }
 class HostPlatform;
 class SurfaceRenderer;
@@ -36,10 +40,11 @@ class SurfaceRenderer;
 // (read) take it too, so they see a state between frames. Entry points that change state (post)
 // run at once on the frame thread, and are handed over to it from any other thread, in order
 // with the touches: a scene is never rebuilt under a frame that is drawing it.
-class GameSurface {
+class GameSurface : private engine::FrameSurface {
 public:
     // The application, platform and renderer must outlive the surface.
     GameSurface(engine::Application& app, HostPlatform& platform, SurfaceRenderer& renderer);
+    ~GameSurface() override;
 
     void init(const std::string& filesDir, const std::string& language);
     void surfaceCreated();
@@ -65,6 +70,11 @@ public:
     bool isLaunched() const { return mLaunched; }
 
 private:
+    // The surface as the frame driver sees it: it draws once the host's context has a renderer,
+    // which a new context gets its GL objects back from.
+    bool canDraw() const override;
+    void recreateGlObjects() override;
+
     void launch(int widthPx, int heightPx);
     void runQueued();
     void deliverTouch(int action, int id, float x, float y, int64_t timeMillis);
@@ -81,15 +91,13 @@ private:
     std::vector<std::function<void()>> mQueue;
     std::thread::id mFrameThread;
 
+    // Made afresh by each launch.
+    std::unique_ptr<engine::FrameDriver> mDriver;
     std::string mFilesDir;
     bool mInitialised = false;
     bool mLaunched = false;
     bool mLaunchedBefore = false;
-    bool mPaused = false;
-    bool mInBackground = false;
+    bool mPaused = false;  // as the host last said, launched or not
     bool mEndReported = false;
     int mTouchId = -1;
-    bool mHaveLastFrameTime = false;
-    int64_t mLastFrameMicros = 0;
-    double mUnsteppedSeconds = 0.0;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameDriver.h"
+#include "engine/gles/GlesFrameSurface.h"
 #include "engine/headless/HeadlessRunner.h"
 
 namespace engine {
@@ -62,6 +64,8 @@ private:
     Application& mApp;
     std::string mDataDir;
     GlesRenderer* mRenderer = nullptr;
+    GlesFrameSurface mSurface;
+    std::unique_ptr<FrameDriver> mDriver;  // from start on
     std::function<void()> mBackKeyHandler;
     ScriptSetup mScriptSetup;
     std::unique_ptr<HeadlessRunner> mScript;
@@ -71,10 +75,7 @@ private:
     int mScriptLineNumber = 0;
     double mScriptResumesAtMs = 0.0;
     double mPendingWait = 0.0;
-    double mLastFrameMs = -1.0;
     bool mFirstFrameShown = false;
-    bool mInBackground = false;
-    bool mContextLost = false;
     bool mEnded = false;
 };
 
