@@ -18,7 +18,6 @@
 #include "engine/View.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/headless/JsonLineWriter.h"
-#include "engine/headless/ScriptParser.h"
 #include "engine/web/BrowserCalls.h"
 #include "engine/web/WebAudioEngine.h"
 #include "engine/web/WebTextRenderer.h"
@@ -101,24 +100,6 @@ bool WebLauncher::start(std::string& error) {
 void WebLauncher::prepareScript() {
     SceneRunner& runner = SceneRunner::current();
     mScript = std::make_unique<HeadlessRunner>(runner, [](const std::string& line) { vorda_web_emit(line.c_str()); });
-    const auto checkWait = mScript->command("wait");
-    mScript->setCommand("wait", [this, checkWait](const ScriptCommand& c, std::string& err) {
-        // The headless version checks the argument; here time passes on its own, so the script
-        // only pauses until it has.
-        double seconds = 0.0;
-        if (c.args.size() != 1 || !ScriptParser::parseNumber(c.args[0], seconds)) return checkWait(c, err);
-        if (seconds < 0.0 || seconds > ScriptParser::MAX_WAIT_SECONDS) return checkWait(c, err);
-        mPendingWait = seconds;
-        return true;
-    });
-    mScript->setCommand("quit", [&runner](const ScriptCommand& c, std::string& err) {
-        if (!c.args.empty()) {
-            err = "wants 0 arguments";
-            return false;
-        }
-        runner.endMainLoop();
-        return true;
-    });
     mScript->setDriver(mDriver.get());
     mScript->setScreenshotWriter([this](const std::string& name, std::string& err) {
         const Image image = mDriver->screenshot(err);
@@ -133,6 +114,11 @@ void WebLauncher::prepareScript() {
     });
     if (mBackKeyHandler) mScript->setBackKey(mBackKeyHandler);
     if (mScriptSetup) mScriptSetup(*mScript);
+    // The lines run between the browser's frames in real time, as in a desktop window: `wait`
+    // holds the next line back while the frames let that much time pass.
+    mPlayer = std::make_unique<ScriptPlayer>(
+        *mScript, [this](std::string& line) { return nextScriptLine(line); }, ScriptPlayer::Timing::Real);
+    mPlayer->setOpenEnded(true);
 }
 
 void WebLauncher::queueScript(const std::string& text) {
@@ -142,26 +128,24 @@ void WebLauncher::queueScript(const std::string& text) {
     mScriptBatches.push_back(std::move(lines));
 }
 
-void WebLauncher::runScriptLines(double nowMs) {
-    SceneRunner& runner = SceneRunner::current();
-    while (!mScriptBatches.empty() && nowMs >= mScriptResumesAtMs && !runner.isMainLoopEnded()) {
-        std::vector<std::string>& batch = mScriptBatches.front();
-        if (mNextLine >= batch.size()) {
-            mScriptBatches.pop_front();
-            mNextLine = 0;
-            vorda_web_script_idle();
-            continue;
+bool WebLauncher::nextScriptLine(std::string& line) {
+    while (!mScriptBatches.empty()) {
+        const std::vector<std::string>& batch = mScriptBatches.front();
+        if (mNextLine < batch.size()) {
+            line = batch[mNextLine++];
+            return true;
         }
-        mPendingWait = 0.0;
-        mScript->runLine(batch[mNextLine], ++mScriptLineNumber);
-        ++mNextLine;
-        if (mPendingWait > 0.0) mScriptResumesAtMs = nowMs + mPendingWait * 1000.0;
+        mScriptBatches.pop_front();
+        mNextLine = 0;
+        vorda_web_script_idle();
     }
+    return false;
 }
 
 bool WebLauncher::onAnimationFrameForBrowser(double nowMs) {
     SceneRunner& runner = SceneRunner::current();
-    if (!mDriver->isContextLost()) runScriptLines(nowMs);
+    if (!mDriver->isContextLost()) mPlayer->play(nowMs / 1000.0);
+    if (mScript->isFinished()) runner.endMainLoop();  // `quit`
     if (!runner.isMainLoopEnded() && mDriver->tick(nowMs / 1000.0) && !mFirstFrameShown) {
         mFirstFrameShown = true;
         vorda_web_first_frame();

@@ -9,6 +9,7 @@
 #include "engine/FrameDriver.h"
 #include "engine/gles/GlesFrameSurface.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/headless/ScriptPlayer.h"
 
 namespace engine {
 
@@ -58,7 +59,9 @@ public:
     bool onAnimationFrameForBrowser(double nowMs);
 
 private:
-    void runScriptLines(double nowMs);
+    // The next line of the batches handed over; false when none is left for now. The page hears
+    // when a batch has run to its end (its last line, and the wait of that line).
+    bool nextScriptLine(std::string& line);
     void prepareScript();
 
     Application& mApp;
@@ -69,12 +72,10 @@ private:
     std::function<void()> mBackKeyHandler;
     ScriptSetup mScriptSetup;
     std::unique_ptr<HeadlessRunner> mScript;
-    // Each vorda.run() is one batch of lines; the page hears when a batch has run to its end.
+    std::unique_ptr<ScriptPlayer> mPlayer;  // plays mScript's lines, so it goes first
+    // Each vorda.run() is one batch of lines.
     std::deque<std::vector<std::string>> mScriptBatches;
     size_t mNextLine = 0;
-    int mScriptLineNumber = 0;
-    double mScriptResumesAtMs = 0.0;
-    double mPendingWait = 0.0;
     bool mFirstFrameShown = false;
     bool mEnded = false;
 };
