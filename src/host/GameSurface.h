@@ -17,9 +17,10 @@ class FrameDriver;
 class HostPlatform;
 class SurfaceRenderer;
 
-// The engine's entry points on the phone (the Java host's GameSurface) and the frame loop they
-// make. The host calls them on its GL thread, except touch and backKey, which may come from any
-// thread and are queued for the next frame.
+// The engine's entry points on the phone (the Java host's GameSurface), which drive the engine's
+// frame driver (engine::FrameDriver) with the phone's refreshes, life cycle and contexts. The host
+// calls them on its GL thread, except touch and backKey, which may come from any thread and are
+// queued for the next frame.
 //
 // - init: the writable directory, the platform language and the host's version name. Safe to call
 //   again: language and version follow; after the game ended (finishGame), the next surface
