@@ -77,22 +77,25 @@ void SceneRunner::finishFade() {
 }
 
 void SceneRunner::frame(double dt) {
-    if (mFrameLoopRunning) {
-        ++mFrameCount;
-        std::vector<QueuedTouch> touches;
-        touches.swap(mQueuedTouches);
-        for (const auto& t : touches) deliverTouch(t.phase, t.location, t.timeMillis);
-        if (mOutgoing) {
-            mFadeElapsed += dt;
-            if (mFadeElapsed + 1e-6 >= mFadeDuration) finishFade();
-        }
-        if (mRunning) {
-            std::shared_ptr<Scene> keep = mRunning;
-            Scheduler::advance(*keep, dt);
-        }
-        drawFrame();
-    }
+    if (advance(dt)) drawFrame();
     Node::drainReleaseQueue();
+}
+
+bool SceneRunner::advance(double dt) {
+    if (!mFrameLoopRunning) return false;
+    ++mFrameCount;
+    std::vector<QueuedTouch> touches;
+    touches.swap(mQueuedTouches);
+    for (const auto& t : touches) deliverTouch(t.phase, t.location, t.timeMillis);
+    if (mOutgoing) {
+        mFadeElapsed += dt;
+        if (mFadeElapsed + 1e-6 >= mFadeDuration) finishFade();
+    }
+    if (mRunning) {
+        std::shared_ptr<Scene> keep = mRunning;
+        Scheduler::advance(*keep, dt);
+    }
+    return true;
 }
 
 void SceneRunner::drawFrame() {

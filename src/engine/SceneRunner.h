@@ -48,8 +48,11 @@ public:
     Scene* getOutgoingScene() const { return mOutgoing.get(); }
     bool isInTransition() const { return mOutgoing != nullptr; }
 
-    // The frame loop.
+    // The frame loop. One frame: advance, draw if it advanced, then empty the release queue.
     void frame(double dt);
+    // The first part of a frame: delivers the queued input and advances the fade, the timers and
+    // the actions by `dt`. Does nothing, and returns false, while the frame loop is stopped.
+    bool advance(double dt);
     // Draws the scenes as they are now through Renderer::current(), advancing nothing.
     void drawFrame();
     uint64_t getFrameCount() const { return mFrameCount; }

@@ -16,6 +16,8 @@
 #include "engine/LaunchOptions.h"
 #include "engine/Locale.h"
 #include "engine/sdl/DesktopLauncher.h"
+#include "engine/sdl/HeadlessLauncher.h"
+#include "engine/sdl/WindowLauncher.h"
 #include "host/desktop/DesktopFontCheck.h"
 #include "host/DesktopHost.h"
 #include "host/desktop/DesktopWindowServices.h"
@@ -101,13 +103,19 @@ int main(int argc, char** argv) {
                                                 options.headless ? DesktopHostActions{} : windowServices.actions()));
 
     GameApplication app;
-    engine::DesktopLauncher launcher(app, options);
-    launcher.setSceneFactory(StartScene::build);
-    launcher.setBackKeyHandler(NativeGame::onBackKey);
-    launcher.setQuitHandler(NativeGame::doExit);
+    std::unique_ptr<engine::DesktopLauncher> launcher;
+    if (options.headless) {
+        launcher = std::make_unique<engine::HeadlessLauncher>(app, options);
+    } else {
+        launcher = std::make_unique<engine::WindowLauncher>(app, options);
+    }
+    launcher->setSceneFactory(StartScene::build);
+    launcher->setBackKeyHandler(NativeGame::onBackKey);
+    launcher->setQuitHandler(NativeGame::doExit);
     // Ctrl+V in the custom level selection imports the levels a friend shared.
-    launcher.setPasteHandler([] { LevelSelectionLayer::pasteIntoRunningScene(DesktopWindowServices::clipboardText()); });
-    const int status = launcher.run();
+    launcher->setPasteHandler([] { LevelSelectionLayer::pasteIntoRunningScene(DesktopWindowServices::clipboardText()); });
+    const int status = launcher->run();
+    launcher.reset();
 
     Host::install(nullptr);
     engine::KeyValueStore::install(nullptr);

@@ -13,7 +13,6 @@
 #include "game/GameApplication.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileSystem.h"
-#include "engine/Node.h"
 #include "engine/SceneRunner.h"
 #include "engine/TextRenderer.h"
 #include "host/phone/AndroidLog.h"
@@ -80,8 +79,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
     // The services the surface installed call the host's platform, which goes with it.
-    engine::SceneRunner::current().reset();
-    engine::Node::drainReleaseQueue();
+    engine::SceneRunner::current().reset();  // the scenes go while the services are there
     engine::FileSystem::install(nullptr);
     engine::TextRenderer::install(nullptr);
     engine::AudioEngine::install(nullptr);

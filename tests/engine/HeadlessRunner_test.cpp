@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "EngineFixture.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/FrameDriver.h"
+#include "engine/FrameSurface.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -258,6 +261,19 @@ TEST_F(ScriptTest, BackgroundGoesThroughTheApplication) {
     EXPECT_EQ(ticks, 3);
 }
 
+TEST_F(ScriptTest, WithADriverWaitsStepItsFramesAndTheLifeCycleReachesTheApplicationOnce) {
+    PausingApp app;
+    FrameSurface surface;
+    FrameDriver driver(app, surface, SceneRunner::current(), FrameDriver::SLEEPING_LOOP);
+    runner->setDriver(&driver);
+    int ticks = 0;
+    layer->schedule("frame", [&](float) { ++ticks; });
+    ASSERT_EQ(run("wait 0.1\nbackground\nbackground\nwait 1\nforeground\nforeground\nwait 0.05\n"), 0);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(mRenderer->framesBegun(), 5);
+}
+
 TEST_F(ScriptTest, SettingsPrintsTheStoreWithTypedValues) {
     auto store = std::make_unique<MemoryKeyValueStore>();
     store->setBool("gSpeakerOn", true);
@@ -298,6 +314,31 @@ TEST_F(ScriptTest, InRealTimeAWaitHoldsTheNextLineBackWithoutRunningFrames) {
     EXPECT_NE(output[0].find("from 0 to 600"), std::string::npos) << output[0];
     EXPECT_TRUE(player.isFinished());
     EXPECT_FALSE(runner->isFinished());  // the end of the lines is no `quit`
+}
+
+TEST_F(ScriptTest, AnOpenEndedScriptTakesLinesThatComeLater) {
+    std::deque<std::string> pending{"tap 10 10", "wait 0.5"};
+    ScriptPlayer player(
+        *runner,
+        [&](std::string& line) {
+            if (pending.empty()) return false;
+            line = pending.front();
+            pending.pop_front();
+            return true;
+        },
+        ScriptPlayer::Timing::Real);
+    player.setOpenEnded(true);
+    player.play(10.0);
+    EXPECT_EQ(layer->events.size(), 2u);
+    pending.push_back("tap 20 20");
+    player.play(10.4);  // still waiting
+    EXPECT_EQ(layer->events.size(), 2u);
+    player.play(10.5);
+    EXPECT_EQ(layer->events.size(), 4u);
+    EXPECT_FALSE(player.isFinished());
+    pending.push_back("quit");
+    player.play(11.0);
+    EXPECT_TRUE(player.isFinished());
 }
 
 TEST_F(ScriptTest, InVirtualTimeEveryLineRunsAndWaitsRunTheirFrames) {

@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/FrameDriver.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
@@ -25,6 +26,30 @@ bool isIntegerText(const std::string& v) {
     }
     return v.size() < 11;
 }
+
+// The point X Y at argument `at`.
+bool readPoint(const ScriptCommand& c, size_t at, Vec2& p, std::string& err) {
+    double x = 0, y = 0;
+    if (at + 1 >= c.args.size()) {
+        err = "wants the coordinates X Y";
+        return false;
+    }
+    if (!ScriptParser::parseNumber(c.args[at], x) || !ScriptParser::parseNumber(c.args[at + 1], y)) {
+        err = "coordinates must be numbers, not \"" + c.args[at] + " " + c.args[at + 1] + "\"";
+        return false;
+    }
+    p = Vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+bool checkArity(const ScriptCommand& c, size_t min, size_t max, std::string& err) {
+    if (c.args.size() >= min && c.args.size() <= max) return true;
+    err = min == max ? "wants " + std::to_string(min) + " argument" + (min == 1 ? "" : "s")
+                     : "wants " + std::to_string(min) + " to " + std::to_string(max) + " arguments";
+    return false;
+}
+
+using Phase = SceneRunner::TouchPhase;
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(SceneRunner& runner, OutputSink sink) : mRunner(runner), mSink(std::move(sink)) {
@@ -105,136 +130,146 @@ void HeadlessRunner::advance(double seconds) {
         left -= dt;
         mVirtualSeconds += dt;
         if (clock != nullptr) clock->setMicros(mClockStart + std::llround(mVirtualSeconds * 1e6));
-        mRunner.frame(dt);
+        if (mDriver != nullptr) {
+            mDriver->step(dt);
+        } else {
+            mRunner.frame(dt);
+        }
     }
 }
 
+const HeadlessRunner::BuiltinCommand HeadlessRunner::BUILTINS[] = {
+    {"down", 2, 2, &HeadlessRunner::touchDown},
+    {"move", 2, 2, &HeadlessRunner::touchMove},
+    {"up", 2, 2, &HeadlessRunner::touchUp},
+    {"tap", 2, 2, &HeadlessRunner::tap},
+    {"drag", 4, 5, &HeadlessRunner::drag},
+    {"wait", 1, 1, &HeadlessRunner::wait},
+    {"background", 0, 0, &HeadlessRunner::background},
+    {"foreground", 0, 0, &HeadlessRunner::foreground},
+    {"dump", 0, 0, &HeadlessRunner::dump},
+    {"settings", 0, 0, &HeadlessRunner::settings},
+    {"screenshot", 1, 1, &HeadlessRunner::screenshot},
+    {"quit", 0, 0, &HeadlessRunner::quit},
+};
+
 void HeadlessRunner::addBuiltins() {
-    auto point = [](const ScriptCommand& c, size_t at, Vec2& p, std::string& err) {
-        double x = 0, y = 0;
-        if (at + 1 >= c.args.size()) {
-            err = "wants the coordinates X Y";
-            return false;
-        }
-        if (!ScriptParser::parseNumber(c.args[at], x) || !ScriptParser::parseNumber(c.args[at + 1], y)) {
-            err = "coordinates must be numbers, not \"" + c.args[at] + " " + c.args[at + 1] + "\"";
-            return false;
-        }
-        p = Vec2(static_cast<float>(x), static_cast<float>(y));
-        return true;
-    };
-    auto arity = [](const ScriptCommand& c, size_t min, size_t max, std::string& err) {
-        if (c.args.size() < min || c.args.size() > max) {
-            err = min == max ? "wants " + std::to_string(min) + " argument" + (min == 1 ? "" : "s")
-                             : "wants " + std::to_string(min) + " to " + std::to_string(max) + " arguments";
-            return false;
-        }
-        return true;
-    };
-    using Phase = SceneRunner::TouchPhase;
-    auto touchCommand = [this, point, arity](Phase phase) {
-        return [this, point, arity, phase](const ScriptCommand& c, std::string& err) {
-            Vec2 p;
-            if (!arity(c, 2, 2, err) || !point(c, 0, p, err)) return false;
-            mRunner.deliverTouch(phase, p);
-            return true;
+    for (const BuiltinCommand& builtin : BUILTINS) {
+        mCommands[builtin.name] = [this, builtin](const ScriptCommand& c, std::string& err) {
+            return checkArity(c, builtin.minArgs, builtin.maxArgs, err) && (this->*builtin.run)(c, err);
         };
-    };
-    mCommands["down"] = touchCommand(Phase::Began);
-    mCommands["move"] = touchCommand(Phase::Moved);
-    mCommands["up"] = touchCommand(Phase::Ended);
-    mCommands["tap"] = [this, point, arity](const ScriptCommand& c, std::string& err) {
-        Vec2 p;
-        if (!arity(c, 2, 2, err) || !point(c, 0, p, err)) return false;
-        mRunner.deliverTouch(Phase::Began, p);
-        mRunner.deliverTouch(Phase::Ended, p);
-        return true;
-    };
-    mCommands["drag"] = [this, point, arity](const ScriptCommand& c, std::string& err) {
-        Vec2 from, to;
-        int steps = 8;
-        if (!arity(c, 4, 5, err) || !point(c, 0, from, err) || !point(c, 2, to, err)) return false;
-        if (c.args.size() == 5 && !ScriptParser::parseCount(c.args[4], ScriptParser::MAX_DRAG_MOVES, steps)) {
-            err = "the number of moves must be a whole number from 1 to " + std::to_string(ScriptParser::MAX_DRAG_MOVES);
-            return false;
-        }
-        mRunner.deliverTouch(Phase::Began, from);
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            mRunner.deliverTouch(Phase::Moved, from + (to - from) * t);
-        }
-        mRunner.deliverTouch(Phase::Ended, to);
-        return true;
-    };
-    mCommands["wait"] = [this, arity](const ScriptCommand& c, std::string& err) {
-        double seconds = 0;
-        if (!arity(c, 1, 1, err)) return false;
-        if (!ScriptParser::parseNumber(c.args[0], seconds) || seconds < 0 || seconds > ScriptParser::MAX_WAIT_SECONDS) {
-            err = "wants a number of seconds from 0 to " + std::to_string(static_cast<int>(ScriptParser::MAX_WAIT_SECONDS)) +
-                  ", not \"" + c.args[0] + "\"";
-            return false;
-        }
-        if (mWaitHandler) {
-            mWaitHandler(seconds);
+    }
+}
+
+bool HeadlessRunner::touchAt(SceneRunner::TouchPhase phase, const ScriptCommand& c, std::string& err) {
+    Vec2 p;
+    if (!readPoint(c, 0, p, err)) return false;
+    mRunner.deliverTouch(phase, p);
+    return true;
+}
+
+bool HeadlessRunner::touchDown(const ScriptCommand& c, std::string& err) { return touchAt(Phase::Began, c, err); }
+
+bool HeadlessRunner::touchMove(const ScriptCommand& c, std::string& err) { return touchAt(Phase::Moved, c, err); }
+
+bool HeadlessRunner::touchUp(const ScriptCommand& c, std::string& err) { return touchAt(Phase::Ended, c, err); }
+
+bool HeadlessRunner::tap(const ScriptCommand& c, std::string& err) {
+    Vec2 p;
+    if (!readPoint(c, 0, p, err)) return false;
+    mRunner.deliverTouch(Phase::Began, p);
+    mRunner.deliverTouch(Phase::Ended, p);
+    return true;
+}
+
+bool HeadlessRunner::drag(const ScriptCommand& c, std::string& err) {
+    Vec2 from, to;
+    int steps = 8;
+    if (!readPoint(c, 0, from, err) || !readPoint(c, 2, to, err)) return false;
+    if (c.args.size() == 5 && !ScriptParser::parseCount(c.args[4], ScriptParser::MAX_DRAG_MOVES, steps)) {
+        err = "the number of moves must be a whole number from 1 to " + std::to_string(ScriptParser::MAX_DRAG_MOVES);
+        return false;
+    }
+    mRunner.deliverTouch(Phase::Began, from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        mRunner.deliverTouch(Phase::Moved, from + (to - from) * t);
+    }
+    mRunner.deliverTouch(Phase::Ended, to);
+    return true;
+}
+
+bool HeadlessRunner::wait(const ScriptCommand& c, std::string& err) {
+    double seconds = 0;
+    if (!ScriptParser::parseNumber(c.args[0], seconds) || seconds < 0 || seconds > ScriptParser::MAX_WAIT_SECONDS) {
+        err = "wants a number of seconds from 0 to " + std::to_string(static_cast<int>(ScriptParser::MAX_WAIT_SECONDS)) +
+              ", not \"" + c.args[0] + "\"";
+        return false;
+    }
+    if (mWaitHandler) {
+        mWaitHandler(seconds);
+    } else {
+        advance(seconds);
+    }
+    return true;
+}
+
+bool HeadlessRunner::background(const ScriptCommand&, std::string&) {
+    if (mDriver != nullptr) {
+        mDriver->enterBackground();
+    } else if (Application* app = Application::instance()) {
+        app->onEnteredBackground();
+    } else {
+        mRunner.stopFrameLoop();
+    }
+    return true;
+}
+
+bool HeadlessRunner::foreground(const ScriptCommand&, std::string&) {
+    if (mDriver != nullptr) {
+        mDriver->enterForeground();
+    } else if (Application* app = Application::instance()) {
+        app->onEnteringForeground();
+    } else {
+        mRunner.startFrameLoop();
+    }
+    return true;
+}
+
+bool HeadlessRunner::dump(const ScriptCommand&, std::string& err) {
+    Scene* scene = mRunner.getRunningScene();
+    if (scene == nullptr) {
+        err = "no scene is running";
+        return false;
+    }
+    NodeDumper::dump(*scene, mSink);
+    return true;
+}
+
+bool HeadlessRunner::settings(const ScriptCommand&, std::string&) {
+    JsonLineWriter values;
+    for (const auto& [key, value] : KeyValueStore::current().entries()) {
+        if (value == "true" || value == "false" || isIntegerText(value)) {
+            values.rawField(key, value);
         } else {
-            advance(seconds);
+            values.field(key, value);
         }
-        return true;
-    };
-    mCommands["background"] = [this, arity](const ScriptCommand& c, std::string& err) {
-        if (!arity(c, 0, 0, err)) return false;
-        if (Application* app = Application::instance()) {
-            app->onEnteredBackground();
-        } else {
-            mRunner.stopFrameLoop();
-        }
-        return true;
-    };
-    mCommands["foreground"] = [this, arity](const ScriptCommand& c, std::string& err) {
-        if (!arity(c, 0, 0, err)) return false;
-        if (Application* app = Application::instance()) {
-            app->onEnteringForeground();
-        } else {
-            mRunner.startFrameLoop();
-        }
-        return true;
-    };
-    mCommands["dump"] = [this, arity](const ScriptCommand& c, std::string& err) {
-        if (!arity(c, 0, 0, err)) return false;
-        Scene* scene = mRunner.getRunningScene();
-        if (scene == nullptr) {
-            err = "no scene is running";
-            return false;
-        }
-        NodeDumper::dump(*scene, mSink);
-        return true;
-    };
-    mCommands["settings"] = [this, arity](const ScriptCommand& c, std::string& err) {
-        if (!arity(c, 0, 0, err)) return false;
-        JsonLineWriter values;
-        for (const auto& [key, value] : KeyValueStore::current().entries()) {
-            if (value == "true" || value == "false" || isIntegerText(value)) {
-                values.rawField(key, value);
-            } else {
-                values.field(key, value);
-            }
-        }
-        emit(JsonLineWriter().rawField("settings", values.str()).str());
-        return true;
-    };
-    mCommands["screenshot"] = [this, arity](const ScriptCommand& c, std::string& err) {
-        if (!arity(c, 1, 1, err)) return false;
-        if (!mScreenshot) {
-            err = "this run has no renderer that draws pixels";
-            return false;
-        }
-        return mScreenshot(c.args[0], err);
-    };
-    mCommands["quit"] = [this, arity](const ScriptCommand& c, std::string& err) {
-        if (!arity(c, 0, 0, err)) return false;
-        mFinished = true;
-        return true;
-    };
+    }
+    emit(JsonLineWriter().rawField("settings", values.str()).str());
+    return true;
+}
+
+bool HeadlessRunner::screenshot(const ScriptCommand& c, std::string& err) {
+    if (!mScreenshot) {
+        err = "this run has no renderer that draws pixels";
+        return false;
+    }
+    return mScreenshot(c.args[0], err);
+}
+
+bool HeadlessRunner::quit(const ScriptCommand&, std::string&) {
+    mFinished = true;
+    return true;
 }
 
 }  // namespace engine

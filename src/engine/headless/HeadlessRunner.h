@@ -5,11 +5,12 @@
 #include <map>
 #include <string>
 
+#include "engine/SceneRunner.h"
 #include "engine/headless/ScriptParser.h"
 
 namespace engine {
 
-class SceneRunner;
+class FrameDriver;
 
 // Runs headless scripts against the scene runner: down, move, up, tap, drag, wait, background,
 // foreground, dump, settings, screenshot and quit, back once a back key is given, plus whatever
@@ -55,13 +56,41 @@ public:
     using WaitHandler = std::function<void(double seconds)>;
     void setWaitHandler(WaitHandler handler) { mWaitHandler = std::move(handler); }
 
+    // The frame driver of the run: `wait` steps its frames, `background` and `foreground` go
+    // through it. Without one, frames go to the scene runner and the two reach the application.
+    void setDriver(FrameDriver* driver) { mDriver = driver; }
+
     SceneRunner& sceneRunner() const { return mRunner; }
 
 private:
+    // A built-in command after its number of arguments has been checked.
+    using Builtin = bool (HeadlessRunner::*)(const ScriptCommand& command, std::string& error);
+    struct BuiltinCommand {
+        const char* name;
+        size_t minArgs;
+        size_t maxArgs;
+        Builtin run;
+    };
+    static const BuiltinCommand BUILTINS[];
+
     void addBuiltins();
     void error(int line, const std::string& message) const;
+    bool touchAt(SceneRunner::TouchPhase phase, const ScriptCommand& command, std::string& error);
+    bool touchDown(const ScriptCommand& command, std::string& error);
+    bool touchMove(const ScriptCommand& command, std::string& error);
+    bool touchUp(const ScriptCommand& command, std::string& error);
+    bool tap(const ScriptCommand& command, std::string& error);
+    bool drag(const ScriptCommand& command, std::string& error);
+    bool wait(const ScriptCommand& command, std::string& error);
+    bool background(const ScriptCommand& command, std::string& error);
+    bool foreground(const ScriptCommand& command, std::string& error);
+    bool dump(const ScriptCommand& command, std::string& error);
+    bool settings(const ScriptCommand& command, std::string& error);
+    bool screenshot(const ScriptCommand& command, std::string& error);
+    bool quit(const ScriptCommand& command, std::string& error);
 
     SceneRunner& mRunner;
+    FrameDriver* mDriver = nullptr;
     OutputSink mSink;
     std::map<std::string, CommandHandler> mCommands;
     ScreenshotWriter mScreenshot;

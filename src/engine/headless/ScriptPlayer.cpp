@@ -22,7 +22,7 @@ void ScriptPlayer::play(double now) {
     while (!isFinished() && !mRunner.sceneRunner().isMainLoopEnded()) {
         if (mTiming == Timing::Real && now < mResumeAt) return;
         if (!mSource(line)) {
-            mSourceEnded = true;
+            mSourceEnded = !mOpenEnded;
             return;
         }
         mPendingWait = 0.0;

@@ -25,6 +25,9 @@ public:
     // Runs the lines that are due at `now` (seconds on the real clock; ignored in virtual
     // timing, where every line is due).
     void play(double now);
+    // The source's end is the script's end, unless more lines may come later (a page that is
+    // handed its lines in batches): then the next play asks the source again.
+    void setOpenEnded(bool openEnded) { mOpenEnded = openEnded; }
     // The script has ended: its last line ran, or `quit`.
     bool isFinished() const;
     int failures() const { return mFailures; }
@@ -33,6 +36,7 @@ private:
     HeadlessRunner& mRunner;
     LineSource mSource;
     Timing mTiming;
+    bool mOpenEnded = false;
     bool mSourceEnded = false;
     int mLineNumber = 0;
     int mFailures = 0;

@@ -3,34 +3,31 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/LaunchOptions.h"
 #include "engine/SceneRequest.h"
-#include "engine/Vec2.h"
+#include "engine/gles/GlesFrameSurface.h"
 
 namespace engine {
 
 class Application;
-class HeadlessRunner;
-class EglOffscreenContext;
-class FramePacer;
-class SdlInputTranslator;
+class FrameDriver;
 class GlesRenderer;
+class HeadlessRunner;
 class Scene;
 class ScriptSource;
-class SdlWindow;
 
-// Brings the desktop platform up for an application and runs it: a window with a GL ES 2 context
-// through SDL (with --headless an offscreen EGL context instead), the GLES2 renderer, SDL2_ttf text, SDL2_mixer audio (silent
-// when headless), the real clock (virtual when headless), file utilities over the asset root and
-// the data directory, and the view at the frame size. Then it launches the application and runs
-// the window's event loop, or the headless script, until the end. A window runs a --script too,
-// in real time.
+// What the game's two desktop launchers share (the window, WindowLauncher, and the run without
+// one, HeadlessLauncher): the file utilities over the asset root and the data directory, the
+// language, SDL2_ttf text, the GLES2 renderer and the view at the drawable's size; the start of
+// the application and the --scene option; the --script source and the script's screenshots. Each
+// launcher brings its own context, clock and audio and runs its own loop.
 class DesktopLauncher {
 public:
     DesktopLauncher(Application& app, LaunchOptions options);
-    ~DesktopLauncher();
+    virtual ~DesktopLauncher();
+    DesktopLauncher(const DesktopLauncher&) = delete;
+    DesktopLauncher& operator=(const DesktopLauncher&) = delete;
 
     const LaunchOptions& options() const { return mOptions; }
 
@@ -38,11 +35,11 @@ public:
     // only "menu" is accepted, and it keeps the first scene.
     using SceneFactory = std::function<std::shared_ptr<Scene>(const SceneRequest& sceneRequest, std::string& error)>;
     void setSceneFactory(SceneFactory factory) { mSceneFactory = std::move(factory); }
-    // Called once the headless runner exists, before the script starts (to add commands).
+    // Called once the script runner exists, before the script starts (to add commands).
     void setHeadlessSetup(std::function<void(HeadlessRunner&)> setup) { mHeadlessSetup = std::move(setup); }
     // The window's close button; ends the main loop unless replaced.
     void setQuitHandler(std::function<void()> handler) { mQuitHandler = std::move(handler); }
-    // The Escape key (the desktop's back key); nothing unless set.
+    // The Escape key (the desktop's back key) and the script's `back`; nothing unless set.
     void setBackKeyHandler(std::function<void()> handler) { mBackKeyHandler = std::move(handler); }
     // The paste key (Ctrl+V) in a window; nothing unless set.
     void setPasteHandler(std::function<void()> handler) { mPasteHandler = std::move(handler); }
@@ -55,47 +52,46 @@ public:
     // installed ones.
     static std::string defaultAssetsDir();
 
-private:
-    bool bringUp(std::string& error);
-    bool applySceneOption(std::string& error);
-    int runWindowed();
-    // What a window's run keeps between frames.
-    struct WindowState {
-        bool inBackground = false;
-        bool fullScreen = false;
-        Size size;  // the window's size when it is not full screen
-    };
-    // Hands the window's pending events on: touches to the scene runner, the close button, the back
-    // key, F11 and Ctrl+V, background and foreground, and size changes to the view.
-    void handleWindowEvents(SdlInputTranslator& input, WindowState& window, FramePacer& pacer);
-    void addWindowCommands(HeadlessRunner& script);
-    Size designSize() const;
-    // The picture's rectangle in the drawable: the design's shape, centred.
-    Rect pictureRect() const;
-    void placePicture();
-    int runHeadless();
-    // The screenshot writer and the game's own commands, for a script of either kind of run.
-    void prepareScript(HeadlessRunner& script);
-    // The lines of the --script file (or standard input); false, with a message, when unreadable.
-    // The script of --script: standard input, or a regular file of a bounded size; false, said on
-    // standard error, when it cannot be read.
-    bool openScript(ScriptSource& source) const;
-    bool readScriptLines(std::vector<std::string>& lines) const;
-    void shutDown();
+protected:
+    // The launcher's own part of the platform: its clock, its GL context with the renderer drawing
+    // into it, and its audio. False with a message when it cannot be brought up.
+    virtual bool bringUpPlatform(std::string& error) = 0;
+    // Runs until the end; the exit status.
+    virtual int runLoop() = 0;
+    // Lets go of what bringUpPlatform made, after the scenes and services are gone.
+    virtual void shutDownPlatform() = 0;
+    // The drawable's size in pixels.
+    virtual Size drawableSize() const = 0;
+
+    // The renderer made by bringUpPlatform, installed as Renderer::current() here.
+    void installRenderer(std::unique_ptr<GlesRenderer> renderer);
+    GlesRenderer& renderer() const { return *mRenderer; }
+    FrameSurface& surface() { return mSurface; }
     // The drawable in pixels, told to the renderer.
     Size updateOutputSize();
+    // The screenshot writer (PNG files), the back key and the game's own commands, for a script
+    // of either kind of run, whose frames and life cycle go through the driver.
+    void prepareScript(HeadlessRunner& script, FrameDriver& driver);
+    // The script of --script: standard input, or a regular file of a bounded size; false, said on
+    // standard error, when it cannot be opened.
+    bool openScript(ScriptSource& source) const;
+    static void complain(const std::string& message);
 
     Application& mApp;
     LaunchOptions mOptions;
-    SceneFactory mSceneFactory;
-    std::function<void(HeadlessRunner&)> mHeadlessSetup;
     std::function<void()> mQuitHandler;
     std::function<void()> mBackKeyHandler;
     std::function<void()> mPasteHandler;
-    std::unique_ptr<SdlWindow> mWindow;              // a window's run
-    std::unique_ptr<EglOffscreenContext> mOffscreen;  // a headless run
-    GlesRenderer* mRenderer = nullptr;                // installed as Renderer::current()
-    bool mVideoUp = false;
+
+private:
+    bool bringUp(std::string& error);
+    bool applySceneOption(std::string& error);
+    void shutDown();
+
+    SceneFactory mSceneFactory;
+    std::function<void(HeadlessRunner&)> mHeadlessSetup;
+    GlesRenderer* mRenderer = nullptr;  // installed as Renderer::current()
+    GlesFrameSurface mSurface;
 };
 
 }  // namespace engine

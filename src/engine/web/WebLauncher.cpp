@@ -13,13 +13,11 @@
 #include "engine/Clock.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSystem.h"
-#include "engine/Node.h"
 #include "engine/SceneRunner.h"
 #include "engine/TextRenderer.h"
 #include "engine/View.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/headless/JsonLineWriter.h"
-#include "engine/headless/ScriptParser.h"
 #include "engine/web/BrowserCalls.h"
 #include "engine/web/WebAudioEngine.h"
 #include "engine/web/WebTextRenderer.h"
@@ -29,10 +27,6 @@ namespace engine {
 namespace {
 WebLauncher* gInstance = nullptr;
 constexpr const char* CANVAS = "#canvas";
-// A frame is due when the interval is up to within a quarter of a 60 Hz refresh, so a 1/30 s
-// interval takes every second animation frame instead of slipping to every third.
-constexpr double FRAME_SLACK_MS = 4.0;
-constexpr double MAX_FRAME_SECONDS = 0.25;
 
 EM_BOOL animationFrame(double nowMs, void* launcher) {
     return static_cast<WebLauncher*>(launcher)->onAnimationFrameForBrowser(nowMs) ? EM_TRUE : EM_FALSE;
@@ -85,7 +79,9 @@ bool WebLauncher::start(std::string& error) {
     // The design size is the view's once the game has set it up (see onAnimationFrameForBrowser).
     auto renderer = std::make_unique<GlesRenderer>(frame);
     mRenderer = renderer.get();
+    mSurface.setRenderer(mRenderer);
     Renderer::install(std::move(renderer));
+    mDriver = std::make_unique<FrameDriver>(mApp, mSurface, runner, FrameDriver::ANIMATION_FRAMES);
     TextRenderer::install(std::make_unique<WebTextRenderer>());
     AudioEngine::install(std::make_unique<WebAudioEngine>());
     runner.setView(std::make_unique<View>("vorda", frame));
@@ -104,32 +100,10 @@ bool WebLauncher::start(std::string& error) {
 void WebLauncher::prepareScript() {
     SceneRunner& runner = SceneRunner::current();
     mScript = std::make_unique<HeadlessRunner>(runner, [](const std::string& line) { vorda_web_emit(line.c_str()); });
-    const auto checkWait = mScript->command("wait");
-    mScript->setCommand("wait", [this, checkWait](const ScriptCommand& c, std::string& err) {
-        // The headless version checks the argument; here time passes on its own, so the script
-        // only pauses until it has.
-        double seconds = 0.0;
-        if (c.args.size() != 1 || !ScriptParser::parseNumber(c.args[0], seconds)) return checkWait(c, err);
-        if (seconds < 0.0 || seconds > ScriptParser::MAX_WAIT_SECONDS) return checkWait(c, err);
-        mPendingWait = seconds;
-        return true;
-    });
-    mScript->setCommand("quit", [&runner](const ScriptCommand& c, std::string& err) {
-        if (!c.args.empty()) {
-            err = "wants 0 arguments";
-            return false;
-        }
-        runner.endMainLoop();
-        return true;
-    });
-    mScript->setScreenshotWriter([this, &runner](const std::string& name, std::string& err) {
-        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
-        runner.drawFrame();
-        const Image image = mRenderer->readPixels();
-        if (image.empty()) {
-            err = "cannot read the frame back";
-            return false;
-        }
+    mScript->setDriver(mDriver.get());
+    mScript->setScreenshotWriter([this](const std::string& name, std::string& err) {
+        const Image image = mDriver->screenshot(err);
+        if (image.empty()) return false;
         vorda_web_store_screenshot(name.c_str(), image.rgba.data(), image.width, image.height);
         mScript->emit(JsonLineWriter()
                           .field("screenshot", name)
@@ -140,6 +114,11 @@ void WebLauncher::prepareScript() {
     });
     if (mBackKeyHandler) mScript->setBackKey(mBackKeyHandler);
     if (mScriptSetup) mScriptSetup(*mScript);
+    // The lines run between the browser's frames in real time, as in a desktop window: `wait`
+    // holds the next line back while the frames let that much time pass.
+    mPlayer = std::make_unique<ScriptPlayer>(
+        *mScript, [this](std::string& line) { return nextScriptLine(line); }, ScriptPlayer::Timing::Real);
+    mPlayer->setOpenEnded(true);
 }
 
 void WebLauncher::queueScript(const std::string& text) {
@@ -149,44 +128,32 @@ void WebLauncher::queueScript(const std::string& text) {
     mScriptBatches.push_back(std::move(lines));
 }
 
-void WebLauncher::runScriptLines(double nowMs) {
-    SceneRunner& runner = SceneRunner::current();
-    while (!mScriptBatches.empty() && nowMs >= mScriptResumesAtMs && !runner.isMainLoopEnded()) {
-        std::vector<std::string>& batch = mScriptBatches.front();
-        if (mNextLine >= batch.size()) {
-            mScriptBatches.pop_front();
-            mNextLine = 0;
-            vorda_web_script_idle();
-            continue;
+bool WebLauncher::nextScriptLine(std::string& line) {
+    while (!mScriptBatches.empty()) {
+        const std::vector<std::string>& batch = mScriptBatches.front();
+        if (mNextLine < batch.size()) {
+            line = batch[mNextLine++];
+            return true;
         }
-        mPendingWait = 0.0;
-        mScript->runLine(batch[mNextLine], ++mScriptLineNumber);
-        ++mNextLine;
-        if (mPendingWait > 0.0) mScriptResumesAtMs = nowMs + mPendingWait * 1000.0;
+        mScriptBatches.pop_front();
+        mNextLine = 0;
+        vorda_web_script_idle();
     }
+    return false;
 }
 
 bool WebLauncher::onAnimationFrameForBrowser(double nowMs) {
     SceneRunner& runner = SceneRunner::current();
-    if (mLastFrameMs < 0.0) mLastFrameMs = nowMs - runner.getFrameInterval() * 1000.0;
-    if (!mContextLost) runScriptLines(nowMs);
-    if (!runner.isMainLoopEnded()) {
-        const double elapsedMs = nowMs - mLastFrameMs;
-        if (elapsedMs + FRAME_SLACK_MS < runner.getFrameInterval() * 1000.0) return true;
-        mLastFrameMs = nowMs;
-        if (mContextLost || !runner.isFrameLoopRunning()) return true;
-        if (View* view = runner.getView()) mRenderer->setDesignSize(view->getDesignResolutionSize());
-        runner.frame(std::min(elapsedMs / 1000.0, MAX_FRAME_SECONDS));
-        if (!mFirstFrameShown) {
-            mFirstFrameShown = true;
-            vorda_web_first_frame();
-        }
+    if (!mDriver->isContextLost()) mPlayer->play(nowMs / 1000.0);
+    if (mScript->isFinished()) runner.endMainLoop();  // `quit`
+    if (!runner.isMainLoopEnded() && mDriver->tick(nowMs / 1000.0) && !mFirstFrameShown) {
+        mFirstFrameShown = true;
+        vorda_web_first_frame();
     }
     if (!runner.isMainLoopEnded()) return true;
     // The game has ended (its exit): drop the scenes and tell the page, which stops showing them.
     mEnded = true;
     runner.reset();
-    Node::drainReleaseQueue();
     AudioEngine::install(nullptr);
     vorda_web_main_loop_ended();
     return false;
@@ -212,13 +179,11 @@ void WebLauncher::onBackKey() {
 }
 
 void WebLauncher::onVisibility(bool visible) {
-    if (mEnded || visible == !mInBackground) return;
-    mInBackground = !visible;
-    if (mInBackground) {
-        mApp.onEnteredBackground();
+    if (mEnded) return;
+    if (visible) {
+        mDriver->enterForeground();
     } else {
-        mApp.onEnteringForeground();
-        mLastFrameMs = -1.0;  // no catching up on the time spent hidden
+        mDriver->enterBackground();
     }
 }
 
@@ -230,11 +195,12 @@ void WebLauncher::onResize(int widthPx, int heightPx) {
     }
 }
 
-void WebLauncher::onContextLost() { mContextLost = true; }
+void WebLauncher::onContextLost() {
+    if (mDriver) mDriver->contextLost();
+}
 
 void WebLauncher::onContextRestored() {
-    mContextLost = false;
-    if (mRenderer != nullptr) mRenderer->recreateGlObjects();
+    if (mDriver) mDriver->contextRestored();
 }
 
 }  // namespace engine

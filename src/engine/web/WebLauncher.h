@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameDriver.h"
+#include "engine/gles/GlesFrameSurface.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/headless/ScriptPlayer.h"
 
 namespace engine {
 
@@ -56,25 +59,24 @@ public:
     bool onAnimationFrameForBrowser(double nowMs);
 
 private:
-    void runScriptLines(double nowMs);
+    // The next line of the batches handed over; false when none is left for now. The page hears
+    // when a batch has run to its end (its last line, and the wait of that line).
+    bool nextScriptLine(std::string& line);
     void prepareScript();
 
     Application& mApp;
     std::string mDataDir;
     GlesRenderer* mRenderer = nullptr;
+    GlesFrameSurface mSurface;
+    std::unique_ptr<FrameDriver> mDriver;  // from start on
     std::function<void()> mBackKeyHandler;
     ScriptSetup mScriptSetup;
     std::unique_ptr<HeadlessRunner> mScript;
-    // Each vorda.run() is one batch of lines; the page hears when a batch has run to its end.
+    std::unique_ptr<ScriptPlayer> mPlayer;  // plays mScript's lines, so it goes first
+    // Each vorda.run() is one batch of lines.
     std::deque<std::vector<std::string>> mScriptBatches;
     size_t mNextLine = 0;
-    int mScriptLineNumber = 0;
-    double mScriptResumesAtMs = 0.0;
-    double mPendingWait = 0.0;
-    double mLastFrameMs = -1.0;
     bool mFirstFrameShown = false;
-    bool mInBackground = false;
-    bool mContextLost = false;
     bool mEnded = false;
 };
 

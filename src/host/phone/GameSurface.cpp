@@ -11,10 +11,10 @@
 #include "engine/Clock.h"  // the real clock unless a test installed its own
 #include "engine/FileKeyValueStore.h"
 #include "engine/FileSystem.h"
+#include "engine/FrameDriver.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Locale.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Node.h"
 #include "engine/SceneRunner.h"
 #include "engine/TextRenderer.h"
 #include "engine/View.h"
@@ -25,15 +25,14 @@
 #include "game/NativeGame.h"
 #include "host/phone/SurfaceRenderer.h"
 
-namespace {
-
-// A step is due this close to a whole frame interval: vertical refreshes do not fall exactly on it.
-constexpr double STEP_SLACK_SECONDS = 0.0005;
-
-}  // namespace
-
 GameSurface::GameSurface(engine::Application& app, HostPlatform& platform, SurfaceRenderer& renderer)
     : mApp(app), mPlatform(platform), mRenderer(renderer) {}
+
+GameSurface::~GameSurface() = default;
+
+bool GameSurface::canDraw() const { return mRenderer.isReady(); }
+
+void GameSurface::recreateGlObjects() { mRenderer.contextCreated(MyGame::getScreenSize()); }
 
 bool GameSurface::onFrameThread() const {
     return mFrameThread == std::thread::id() || mFrameThread == std::this_thread::get_id();
@@ -51,7 +50,12 @@ void GameSurface::init(const std::string& filesDir, const std::string& language)
 void GameSurface::surfaceCreated() {
     std::lock_guard<std::recursive_mutex> lock(mGameLock);
     mFrameThread = std::this_thread::get_id();
-    mRenderer.contextCreated(MyGame::getScreenSize());
+    // The first context makes the renderer; a later one replaces a context the platform lost.
+    if (mDriver && mRenderer.isReady()) {
+        mDriver->contextRestored();
+    } else {
+        mRenderer.contextCreated(MyGame::getScreenSize());
+    }
 }
 
 void GameSurface::surfaceChanged(int widthPx, int heightPx) {
@@ -74,7 +78,6 @@ void GameSurface::launch(int widthPx, int heightPx) {
 
     engine::SceneRunner& runner = engine::SceneRunner::current();
     runner.reset();
-    engine::Node::drainReleaseQueue();
     if (mLaunchedBefore) {
         // A new activity after the game ended: nothing of the last run carries over but what
         // its settings store kept.
@@ -99,18 +102,15 @@ void GameSurface::launch(int widthPx, int heightPx) {
     runner.setView(std::make_unique<engine::View>(
         "vorda", engine::Size{static_cast<float>(widthPx), static_cast<float>(heightPx)}));
 
+    engine::FrameSurface& surface = *this;
+    mDriver = std::make_unique<engine::FrameDriver>(mApp, surface, runner, engine::FrameDriver::REFRESHES);
     mLaunched = true;
     mLaunchedBefore = true;
     mEndReported = false;
-    mInBackground = false;
     mTouchId = -1;
-    mHaveLastFrameTime = false;
-    mUnsteppedSeconds = 0.0;
     mApp.onLaunched();
-    if (mPaused) {
-        mInBackground = true;
-        mApp.onEnteredBackground();
-    }
+    // Paused before the surface came: the game starts in the background.
+    if (mPaused) mDriver->enterBackground();
     reportEnd();
 }
 
@@ -119,25 +119,7 @@ void GameSurface::drawFrame() {
     mFrameThread = std::this_thread::get_id();
     runQueued();
     if (!mLaunched || !mRenderer.isReady()) return;
-
-    engine::SceneRunner& runner = engine::SceneRunner::current();
-    const int64_t now = engine::Clock::current().nowMicros();
-    if (!mHaveLastFrameTime) {
-        mHaveLastFrameTime = true;
-        mLastFrameMicros = now;
-    }
-    const double elapsed = now > mLastFrameMicros ? static_cast<double>(now - mLastFrameMicros) / 1e6 : 0.0;
-    mLastFrameMicros = now;
-    const double interval = runner.getFrameInterval();
-    mUnsteppedSeconds += elapsed;
-    if (runner.isFrameLoopRunning() && mUnsteppedSeconds + STEP_SLACK_SECONDS >= interval) {
-        mUnsteppedSeconds -= interval;
-        if (mUnsteppedSeconds + STEP_SLACK_SECONDS >= interval) mUnsteppedSeconds = 0.0;
-        runner.frame(interval);
-    } else {
-        runner.drawFrame();
-        engine::Node::drainReleaseQueue();
-    }
+    mDriver->tick(static_cast<double>(engine::Clock::current().nowMicros()) / 1e6);
     reportEnd();
 }
 
@@ -170,22 +152,13 @@ void GameSurface::post(std::function<void()> task) {
 void GameSurface::pause() {
     std::lock_guard<std::recursive_mutex> lock(mGameLock);
     mPaused = true;
-    if (mLaunched && !mInBackground) {
-        mInBackground = true;
-        mApp.onEnteredBackground();
-    }
+    if (mLaunched) mDriver->enterBackground();
 }
 
 void GameSurface::resume() {
     std::lock_guard<std::recursive_mutex> lock(mGameLock);
     mPaused = false;
-    if (mLaunched && mInBackground) {
-        mInBackground = false;
-        mApp.onEnteringForeground();
-    }
-    // Time spent in the background is not played back.
-    mHaveLastFrameTime = false;
-    mUnsteppedSeconds = 0.0;
+    if (mLaunched) mDriver->enterForeground();
 }
 
 void GameSurface::runQueued() {

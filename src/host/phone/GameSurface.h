@@ -2,20 +2,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/FrameSurface.h"
+
 namespace engine {
 class Application;
+class FrameDriver;
 }
 class HostPlatform;
 class SurfaceRenderer;
 
-// The engine's entry points on the phone (the Java host's GameSurface) and the frame loop they
-// make. The host calls them on its GL thread, except touch and backKey, which may come from any
-// thread and are queued for the next frame.
+// The engine's entry points on the phone (the Java host's GameSurface), which drive the engine's
+// frame driver (engine::FrameDriver) with the phone's refreshes, life cycle and contexts. The host
+// calls them on its GL thread, except touch and backKey, which may come from any thread and are
+// queued for the next frame.
 //
 // - init: the writable directory, the platform language and the host's version name. Safe to call
 //   again: language and version follow; after the game ended (finishGame), the next surface
@@ -36,10 +41,11 @@ class SurfaceRenderer;
 // (read) take it too, so they see a state between frames. Entry points that change state (post)
 // run at once on the frame thread, and are handed over to it from any other thread, in order
 // with the touches: a scene is never rebuilt under a frame that is drawing it.
-class GameSurface {
+class GameSurface : private engine::FrameSurface {
 public:
     // The application, platform and renderer must outlive the surface.
     GameSurface(engine::Application& app, HostPlatform& platform, SurfaceRenderer& renderer);
+    ~GameSurface() override;
 
     void init(const std::string& filesDir, const std::string& language);
     void surfaceCreated();
@@ -65,6 +71,11 @@ public:
     bool isLaunched() const { return mLaunched; }
 
 private:
+    // The surface as the frame driver sees it: it draws once the host's context has a renderer,
+    // which a new context gets its GL objects back from.
+    bool canDraw() const override;
+    void recreateGlObjects() override;
+
     void launch(int widthPx, int heightPx);
     void runQueued();
     void deliverTouch(int action, int id, float x, float y, int64_t timeMillis);
@@ -81,15 +92,13 @@ private:
     std::vector<std::function<void()>> mQueue;
     std::thread::id mFrameThread;
 
+    // Made afresh by each launch.
+    std::unique_ptr<engine::FrameDriver> mDriver;
     std::string mFilesDir;
     bool mInitialised = false;
     bool mLaunched = false;
     bool mLaunchedBefore = false;
-    bool mPaused = false;
-    bool mInBackground = false;
+    bool mPaused = false;  // as the host last said, launched or not
     bool mEndReported = false;
     int mTouchId = -1;
-    bool mHaveLastFrameTime = false;
-    int64_t mLastFrameMicros = 0;
-    double mUnsteppedSeconds = 0.0;
 };
