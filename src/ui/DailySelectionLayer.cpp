@@ -1,0 +1,219 @@
+#include "ui/DailySelectionLayer.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/MyGame.h"
+#include "engine/Clock.h"
+#include "engine/FileSystem.h"
+#include "engine/ImageMenuItem.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "level/DailyGenerator.h"
+#include "level/DailyKinds.h"
+#include "level/DailyProgress.h"
+#include "level/DailySeasonFile.h"
+#include "util/Utils.h"
+
+namespace {
+
+constexpr int Z_BACKGROUND = 0;
+constexpr int Z_CELL = 2;
+constexpr int Z_CELL_TEXT = 3;
+constexpr int Z_TITLE = 4;
+constexpr int Z_BACK_MENU = 4;
+constexpr float TITLE_FONT_SIZE = 40.0f;
+constexpr float DATE_FONT_SIZE = 28.0f;
+constexpr float INFO_FONT_SIZE = 24.0f;
+constexpr float NUMBER_FONT_SIZE = 40.0f;
+constexpr float STARS_FONT_SIZE = 20.0f;
+const engine::Color3B WHITE{255, 255, 255};
+const engine::Color3B STAR_GOLD{255, 214, 90};
+const char* const POLL_TIMER = "daily_poll";
+
+std::string starsText(int stars) {
+    std::string text;
+    for (int i = 0; i < DailyProgress::MAX_STARS; ++i) text += i < stars ? "\u2605" : "\u2606";
+    return text;
+}
+
+}  // namespace
+
+DailySelectionLayer::~DailySelectionLayer() { stopWorker(); }
+
+std::shared_ptr<engine::Scene> DailySelectionLayer::scene() {
+    auto scene = engine::Scene::create();
+    auto layer = std::make_shared<DailySelectionLayer>();
+    if (layer->initPage()) scene->addChild(layer);
+    return scene;
+}
+
+DailyDate DailySelectionLayer::today() {
+    const int64_t micros = engine::Clock::current().nowMicros();
+    // Floor division, so that a clock before 1970 still gives the day it lies in.
+    int64_t seconds = micros / 1'000'000;
+    if (micros % 1'000'000 < 0) --seconds;
+    return DailyDate::fromUnixSeconds(seconds);
+}
+
+unsigned DailySelectionLayer::playerKinds() { return DailyKinds::forClearedLevels(MyGame::getTotalClearedLevelCnt()); }
+
+bool DailySelectionLayer::initPage() {
+    mDate = today();
+    mKinds = playerKinds();
+    mPath = DailySeasonFile::pathFor(engine::FileSystem::current().getWritablePath(), mDate, mKinds);
+    if (!buildPage()) return false;
+    // Days that left the week are of no more use; today's file is kept whatever happens here.
+    DailySeasonFile::removeExpired(engine::FileSystem::current().getWritablePath(), mDate);
+    if (DailySeasonFile::isCached(mPath, mDate, mKinds)) {
+        showLevels();
+    } else {
+        startGeneration();
+    }
+    return true;
+}
+
+bool DailySelectionLayer::buildPage() {
+    auto background = engine::Sprite::create(MyGame::getSprFileName("main_bg"));
+    if (!background) return false;
+    background->setPosition(MyGame::getCenterPt());
+    addChild(background, Z_BACKGROUND);
+
+    auto title = engine::Label::create(MyGame::getResString("daily_title", "Today's Levels"), MyGame::getFontName(),
+                                       TITLE_FONT_SIZE);
+    if (!title) return false;
+    title->setColor(WHITE);
+    title->setAnchorPoint({0.5f, 1.0f});
+    title->setPosition(240.0f, 690.0f);
+    addChild(title, Z_TITLE);
+
+    auto date = engine::Label::create(mDate.text(), MyGame::getFontName(), DATE_FONT_SIZE);
+    if (!date) return false;
+    date->setColor(WHITE);
+    date->setPosition(240.0f, 610.0f);
+    addChild(date, Z_TITLE);
+
+    auto back = engine::Menu::create();
+    back->addItem(MyGame::makeMenuItem(this, "back_btn", &DailySelectionLayer::onMenu_back_btn, 0));
+    back->setPosition(40.0f, 35.0f);
+    addChild(back, Z_BACK_MENU);
+    return true;
+}
+
+void DailySelectionLayer::startGeneration() {
+    mGenerator = std::make_unique<DailyGenerator>(mDate, mKinds);
+    mStepsDone = 0;
+    mWorkerDone = false;
+    mStopWorker = false;
+    showProgress(0, DailyGenerator::stepsPlanned());
+#ifndef __EMSCRIPTEN__
+    DailyGenerator* generator = mGenerator.get();
+    mWorker = std::thread([this, generator] {
+        while (!mStopWorker.load() && generator->step()) mStepsDone.store(generator->stepsDone());
+        mStepsDone.store(generator->stepsDone());
+        mWorkerDone.store(true);
+    });
+#endif
+    schedule(POLL_TIMER, [this](float) { pollGeneration(); });
+}
+
+void DailySelectionLayer::pollGeneration() {
+    if (!mGenerator) return;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: one candidate a frame keeps each frame short.
+    if (mGenerator->step()) {
+        showProgress(mGenerator->stepsDone(), DailyGenerator::stepsPlanned());
+        return;
+    }
+    mWorkerDone = true;
+#endif
+    if (!mWorkerDone.load()) {
+        showProgress(mStepsDone.load(), DailyGenerator::stepsPlanned());
+        return;
+    }
+    finishGeneration();
+}
+
+void DailySelectionLayer::finishGeneration() {
+    unschedule(POLL_TIMER);
+    if (mWorker.joinable()) mWorker.join();
+    std::unique_ptr<DailyGenerator> generator = std::move(mGenerator);
+    if (generator->hasFailed() || !generator->isFinished()) {
+        showFailure(generator->error());
+        return;
+    }
+    std::string error;
+    if (!DailySeasonFile::store(mPath, *generator, &error)) {
+        showFailure(error);
+        return;
+    }
+    showLevels();
+}
+
+void DailySelectionLayer::stopWorker() {
+    mStopWorker = true;
+    if (mWorker.joinable()) mWorker.join();
+}
+
+void DailySelectionLayer::showProgress(int done, int planned) {
+    // The steps are candidates; a level can finish early, so the count of levels reads better.
+    const int levels = planned > 0 ? done * DailyGenerator::LEVEL_CNT / planned : 0;
+    // The text names the five levels itself (a table entry fills one number).
+    static_assert(DailyGenerator::LEVEL_CNT == 5, "msg_daily_making says \"/5\"");
+    const std::string text = Utils::fillNumber(MyGame::getResString("msg_daily_making", "Making today's levels... %d/5"), levels);
+    auto* label = dynamic_cast<engine::Label*>(getChildByTag(TAG_PROGRESS));
+    if (label == nullptr) {
+        auto made = engine::Label::create(text, MyGame::getFontName(), INFO_FONT_SIZE);
+        if (!made) return;
+        made->setColor(WHITE);
+        made->setPosition(240.0f, CELL_Y);
+        addChild(made, Z_CELL_TEXT, TAG_PROGRESS);
+        return;
+    }
+    label->setString(text);
+}
+
+void DailySelectionLayer::showFailure(const std::string& error) {
+    // The file is not stored, so the next visit tries again; the reason stays on the page.
+    auto* label = dynamic_cast<engine::Label*>(getChildByTag(TAG_PROGRESS));
+    if (label != nullptr) label->setString(MyGame::getResString("msg_daily_failed", "Today's levels could not be made.") + "\n" + error);
+}
+
+void DailySelectionLayer::showLevels() {
+    if (engine::Node* progress = getChildByTag(TAG_PROGRESS)) removeChild(progress);
+    DailyProgress progress(engine::KeyValueStore::current());
+    for (int i = 0; i < DailyGenerator::LEVEL_CNT; ++i) {
+        const float x = 240.0f + CELL_STEP_X * static_cast<float>(i - DailyGenerator::LEVEL_CNT / 2);
+        const int stars = progress.stars(mDate, i + 1);
+        auto cell = engine::Sprite::create(MyGame::getSprFileName(stars > 0 ? "level_btn" : "level_btn_current"));
+        if (cell) {
+            cell->setPosition(x, CELL_Y);
+            addChild(cell, Z_CELL, TAG_CELL + i);
+        }
+        if (auto number = engine::Label::create(Utils::string_format("%d", i + 1), MyGame::getFontName(), NUMBER_FONT_SIZE)) {
+            number->setColor(WHITE);
+            number->setPosition(x, CELL_Y + 8.0f);
+            addChild(number, Z_CELL_TEXT);
+        }
+        if (auto starLabel = engine::Label::create(starsText(stars), MyGame::getFontName(), STARS_FONT_SIZE)) {
+            starLabel->setColor(STAR_GOLD);
+            starLabel->setPosition(x, CELL_Y - CELL_SIZE / 2.0f - 16.0f);
+            addChild(starLabel, Z_CELL_TEXT, TAG_CELL_STARS + i);
+        }
+    }
+    const std::string streak =
+        Utils::fillNumber(MyGame::getResString("msg_daily_streak", "Streak: %d days"), progress.streak(mDate));
+    if (auto label = engine::Label::create(streak, MyGame::getFontName(), INFO_FONT_SIZE)) {
+        label->setColor(WHITE);
+        label->setPosition(240.0f, CELL_Y - CELL_SIZE - 40.0f);
+        addChild(label, Z_CELL_TEXT, TAG_STREAK);
+    }
+    mShowsLevels = true;
+}
+
+void DailySelectionLayer::onMenu_back_btn(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    MyGame::popScene(false);
+}
