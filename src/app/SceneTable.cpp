@@ -23,7 +23,7 @@ constexpr SceneEntry SCENES[] = {
     {SceneNames::SEASON_SELECTION, [](const tSceneData&) { return SeasonSelectionLayer::scene(1); }},
     {SceneNames::LEVEL_SELECTION,
      [](const tSceneData& r) { return LevelSelectionLayer::scene(r.season, MyGame::getPage(r.season, r.level)); }},
-    {SceneNames::DAILY_SELECTION, [](const tSceneData&) { return DailySelectionLayer::scene(); }},
+    {SceneNames::DAILY_SELECTION, [](const tSceneData& r) { return DailySelectionLayer::sceneForRecord(r.season); }},
     {SceneNames::PLAY, [](const tSceneData& r) { return PlayLayer::scene(r.season, r.level); }},
 };
 }  // namespace

@@ -10,11 +10,14 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/SceneRunner.h"
 #include "engine/Sprite.h"
+#include "engine/Touch.h"
 #include "level/DailyGenerator.h"
 #include "level/DailyKinds.h"
 #include "level/DailyProgress.h"
 #include "level/DailySeasonFile.h"
+#include "play/PlayLayer.h"
 #include "util/Utils.h"
 
 namespace {
@@ -31,6 +34,7 @@ constexpr float NUMBER_FONT_SIZE = 40.0f;
 constexpr float STARS_FONT_SIZE = 20.0f;
 const engine::Color3B WHITE{255, 255, 255};
 const engine::Color3B STAR_GOLD{255, 214, 90};
+constexpr float DAY_MENU_GAP = 20.0f;
 const char* const POLL_TIMER = "daily_poll";
 
 std::string starsText(int stars) {
@@ -43,11 +47,18 @@ std::string starsText(int stars) {
 
 DailySelectionLayer::~DailySelectionLayer() { stopWorker(); }
 
-std::shared_ptr<engine::Scene> DailySelectionLayer::scene() {
+std::shared_ptr<engine::Scene> DailySelectionLayer::scene() { return scene(today()); }
+
+std::shared_ptr<engine::Scene> DailySelectionLayer::scene(const DailyDate& date) {
     auto scene = engine::Scene::create();
     auto layer = std::make_shared<DailySelectionLayer>();
-    if (layer->initPage()) scene->addChild(layer);
+    if (layer->initPage(date)) scene->addChild(layer);
     return scene;
+}
+
+std::shared_ptr<engine::Scene> DailySelectionLayer::sceneForRecord(int dateNumber) {
+    const std::optional<DailyDate> date = DailyDate::parse(std::to_string(dateNumber));
+    return scene(date ? *date : today());
 }
 
 DailyDate DailySelectionLayer::today() {
@@ -60,13 +71,15 @@ DailyDate DailySelectionLayer::today() {
 
 unsigned DailySelectionLayer::playerKinds() { return DailyKinds::forClearedLevels(MyGame::getTotalClearedLevelCnt()); }
 
-bool DailySelectionLayer::initPage() {
-    mDate = today();
+bool DailySelectionLayer::initPage(const DailyDate& date) {
+    setTouchEnabled(true);
+    const DailyDate now = today();
+    mDate = DailySeasonFile::isPlayable(date, now) ? date : now;
     mKinds = playerKinds();
     mPath = DailySeasonFile::pathFor(engine::FileSystem::current().getWritablePath(), mDate, mKinds);
-    if (!buildPage()) return false;
-    // Days that left the week are of no more use; today's file is kept whatever happens here.
-    DailySeasonFile::removeExpired(engine::FileSystem::current().getWritablePath(), mDate);
+    if (!buildPage(now)) return false;
+    // Days that left the week are of no more use; the week's files are kept whatever happens here.
+    DailySeasonFile::removeExpired(engine::FileSystem::current().getWritablePath(), now);
     if (DailySeasonFile::isCached(mPath, mDate, mKinds)) {
         showLevels();
     } else {
@@ -75,7 +88,7 @@ bool DailySelectionLayer::initPage() {
     return true;
 }
 
-bool DailySelectionLayer::buildPage() {
+bool DailySelectionLayer::buildPage(const DailyDate& now) {
     auto background = engine::Sprite::create(MyGame::getSprFileName("main_bg"));
     if (!background) return false;
     background->setPosition(MyGame::getCenterPt());
@@ -99,6 +112,18 @@ bool DailySelectionLayer::buildPage() {
     back->addItem(MyGame::makeMenuItem(this, "back_btn", &DailySelectionLayer::onMenu_back_btn, 0));
     back->setPosition(40.0f, 35.0f);
     addChild(back, Z_BACK_MENU);
+
+    // The day before and the day after, each open only while it can be played.
+    auto prev = MyGame::makeMenuItem(this, "page_prev", &DailySelectionLayer::onMenu_page_prev, TAG_DAY_PREV);
+    auto next = MyGame::makeMenuItem(this, "page_next", &DailySelectionLayer::onMenu_page_next, TAG_DAY_NEXT);
+    if (!prev || !next) return false;
+    prev->setEnabled(DailySeasonFile::isPlayable(mDate.plusDays(-1), now));
+    next->setEnabled(DailySeasonFile::isPlayable(mDate.plusDays(1), now));
+    auto days = engine::Menu::create({prev, next});
+    if (!days) return false;
+    days->layOutInRow(DAY_MENU_GAP);
+    days->setPosition(405.0f, 35.0f);
+    addChild(days, Z_BACK_MENU, TAG_DAY_MENU);
     return true;
 }
 
@@ -213,7 +238,57 @@ void DailySelectionLayer::showLevels() {
     mShowsLevels = true;
 }
 
+int DailySelectionLayer::levelAt(const engine::Vec2& point) const {
+    if (!mShowsLevels) return 0;
+    for (int i = 0; i < DailyGenerator::LEVEL_CNT; ++i) {
+        const engine::Node* cell = getChildByTag(TAG_CELL + i);
+        if (cell == nullptr) continue;
+        const engine::Vec2 center = cell->getPosition();
+        const float half = CELL_SIZE / 2.0f;
+        // Left and bottom edges belong to the cell, right and top edges do not.
+        if (point.x >= center.x - half && point.x < center.x + half && point.y >= center.y - half &&
+            point.y < center.y + half)
+            return i + 1;
+    }
+    return 0;
+}
+
+bool DailySelectionLayer::onTouchBegan(const engine::Touch& touch) {
+    mHoldingLevel = levelAt(touch.getLocation());
+    // Always claimed, so the end of the touch comes here too.
+    return true;
+}
+
+void DailySelectionLayer::onTouchEnded(const engine::Touch& touch) {
+    const int level = levelAt(touch.getLocation());
+    // Only a touch that went down and came up on the same cell opens it.
+    if (level > 0 && level == mHoldingLevel) openLevel(level);
+    mHoldingLevel = 0;
+}
+
+void DailySelectionLayer::onTouchCancelled(const engine::Touch&) { mHoldingLevel = 0; }
+
+void DailySelectionLayer::openLevel(int level) {
+    MyGame::playEffectForButton();
+    engine::SceneRunner::current().replaceSceneWithFade(PlayLayer::scene(LevelRef::daily(mDate, mKinds, level)), FADE);
+    // Back from the level rebuilds this day's page.
+    MyGame::pushScene(SceneNames::DAILY_SELECTION, mDate.number(), level);
+}
+
 void DailySelectionLayer::onMenu_back_btn(engine::MenuItem*) {
     MyGame::playEffectForButton();
     MyGame::popScene(false);
+}
+
+// Paging between days leaves the navigation stack as it is, so back still returns to the seasons.
+void DailySelectionLayer::onMenu_page_prev(engine::MenuItem*) {
+    if (!DailySeasonFile::isPlayable(mDate.plusDays(-1), today())) return;
+    MyGame::playEffectForButton();
+    engine::SceneRunner::current().replaceScene(DailySelectionLayer::scene(mDate.plusDays(-1)));
+}
+
+void DailySelectionLayer::onMenu_page_next(engine::MenuItem*) {
+    if (!DailySeasonFile::isPlayable(mDate.plusDays(1), today())) return;
+    MyGame::playEffectForButton();
+    engine::SceneRunner::current().replaceScene(DailySelectionLayer::scene(mDate.plusDays(1)));
 }

@@ -181,9 +181,9 @@ TEST_F(SeasonSelectionTest, TodayOpensTodaysLevelsAndBackReturns) {
     EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "SeasonSelectionLayer");
     wait(0.3);
 
-    // The back button is the page's only menu item.
+    // The back button is the first menu's item; the second menu holds the day arrows.
     const auto menus = childrenOf<engine::Menu>(daily);
-    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_EQ(menus.size(), 2u);
     press(childrenOf<engine::MenuItem>(menus[0])[0]);
     EXPECT_NE(runningAs<SeasonSelectionLayer>(), nullptr);
     EXPECT_TRUE(MyGame::getSceneStack().empty());
