@@ -7,12 +7,17 @@
 #include <thread>
 
 #include "SelectionFixture.h"
+#include "app/SceneNames.h"
+#include "app/SceneTable.h"
 #include "engine/Clock.h"
 #include "engine/KeyValueStore.h"
 #include "level/DailyDate.h"
 #include "level/DailyKinds.h"
 #include "level/DailyProgress.h"
 #include "level/DailySeasonFile.h"
+#include "level/LevelData.h"
+#include "level/LevelModel.h"
+#include "play/PlayLayer.h"
 #include "ui/DailySelectionLayer.h"
 
 namespace {
@@ -142,6 +147,132 @@ TEST_F(DailySelectionTest, LeavingDuringGenerationStopsTheWorker) {
     EXPECT_EQ(runningAs<DailySelectionLayer>(), nullptr);
     // Only the frame stores the day, after joining the worker; the page went before that.
     EXPECT_FALSE(std::filesystem::exists(dayPath(NEW_YEAR)));
+}
+
+// The week back from today is offered, a day older or after today gives today's page, and each
+// arrow is open only while its day can be played.
+TEST_F(DailySelectionTest, TheArrowsOfferTheWeekBackFromToday) {
+    const struct {
+        int asked;  // days from today
+        int shown;
+        bool prevOpen;
+        bool nextOpen;
+    } cases[] = {
+        {0, 0, true, false}, {-1, -1, true, true}, {-6, -6, false, true}, {-7, 0, true, false}, {1, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        show(DailySelectionLayer::scene(NEW_YEAR.plusDays(c.asked)));
+        auto* layer = runningAs<DailySelectionLayer>();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getDate(), NEW_YEAR.plusDays(c.shown));
+        // A day without its file is made from its date, as today is.
+        EXPECT_EQ(layer->getSeasonPath(), dayPath(NEW_YEAR.plusDays(c.shown)));
+        const engine::Node* days = layer->getChildByTag(DailySelectionLayer::TAG_DAY_MENU);
+        ASSERT_NE(days, nullptr);
+        auto* prev = dynamic_cast<const engine::MenuItem*>(days->getChildByTag(DailySelectionLayer::TAG_DAY_PREV));
+        auto* next = dynamic_cast<const engine::MenuItem*>(days->getChildByTag(DailySelectionLayer::TAG_DAY_NEXT));
+        ASSERT_NE(prev, nullptr);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(prev->isEnabled(), c.prevOpen);
+        EXPECT_EQ(next->isEnabled(), c.nextOpen);
+    }
+}
+
+// The arrows page without touching the navigation stack, and a record of a day rebuilds that
+// day's page while it can be played.
+TEST_F(DailySelectionTest, PagingThroughDaysKeepsTheWayBack) {
+    MyGame::pushScene(SceneNames::SEASON_SELECTION, 1, 0);
+    show(DailySelectionLayer::scene());
+    auto* layer = runningAs<DailySelectionLayer>();
+    ASSERT_NE(layer, nullptr);
+    const engine::Node* days = layer->getChildByTag(DailySelectionLayer::TAG_DAY_MENU);
+    press(dynamic_cast<const engine::MenuItem*>(days->getChildByTag(DailySelectionLayer::TAG_DAY_PREV)));
+    layer = runningAs<DailySelectionLayer>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getDate(), NEW_YEAR.plusDays(-1));
+    EXPECT_EQ(playedEffects(), std::vector<std::string>{CLICK});
+    ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
+
+    for (auto [record, shown] : {std::pair{NEW_YEAR.plusDays(-3), NEW_YEAR.plusDays(-3)}, {NEW_YEAR.plusDays(-8), NEW_YEAR}}) {
+        runner().runWithScene(SceneTable::rebuild({SceneNames::DAILY_SELECTION, record.number(), 2}));
+        layer = runningAs<DailySelectionLayer>();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getDate(), shown);
+    }
+}
+
+// A cell opens its level in the play scene; a clear there records the day's stars (and nothing
+// of the built-in progress), and back returns to the day's page, which shows them and the streak.
+class DailyPlayTest : public DailySelectionTest {
+protected:
+    void SetUp() override {
+        DailySelectionTest::SetUp();
+        std::ofstream(dayPath(NEW_YEAR), std::ios::binary) << fixtureText();
+    }
+    static engine::Vec2 cellPoint(const DailySelectionLayer* layer, int level) {
+        return layer->getChildByTag(DailySelectionLayer::TAG_CELL + level - 1)->getPosition();
+    }
+    // One finger along the stored solution of the day's level.
+    void strokeSolution(int level) {
+        LevelData stored;
+        ASSERT_TRUE(LevelModel::loadLevelDataFromFile(dayPath(NEW_YEAR), level, stored));
+        std::vector<engine::Vec2> points;
+        for (int idx : stored.getSolution()) points.push_back(LevelEditorLayer::getDotPointByPos(stored.findDotByIdx(idx)->pos));
+        ASSERT_GE(points.size(), 2u);
+        runner().deliverTouch(engine::SceneRunner::TouchPhase::Began, points.front());
+        for (size_t i = 1; i < points.size(); ++i) runner().deliverTouch(engine::SceneRunner::TouchPhase::Moved, points[i]);
+        runner().deliverTouch(engine::SceneRunner::TouchPhase::Ended, points.back());
+    }
+};
+
+TEST_F(DailyPlayTest, ACellPlaysItsLevelAndAClearRecordsStarsAndStreak) {
+    MyGame::pushScene(SceneNames::SEASON_SELECTION, 1, 0);
+    MyGame::setHeldStarPoint(0);
+    DailySelectionLayer* page = showDaily();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->showsLevels());
+    // Down on one cell and up on another opens nothing.
+    down(cellPoint(page, 1).x, cellPoint(page, 1).y);
+    up(cellPoint(page, 2).x, cellPoint(page, 2).y);
+    EXPECT_EQ(runningAs<DailySelectionLayer>(), page);
+
+    tap(cellPoint(page, 2).x, cellPoint(page, 2).y);
+    wait(0.3);
+    auto* play = runningAs<PlayLayer>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getLevelRef(), LevelRef::daily(NEW_YEAR, 0, 2));
+    bool titled = false;
+    for (const auto* label : childrenOf<engine::Label>(play)) titled = titled || label->getString() == "D2 2027-01-01";
+    EXPECT_TRUE(titled);
+    ASSERT_EQ(MyGame::getSceneStack().size(), 2u);
+    EXPECT_EQ(MyGame::getSceneStack()[1]->sceneName, SceneNames::DAILY_SELECTION);
+    EXPECT_EQ(MyGame::getSceneStack()[1]->season, NEW_YEAR.number());
+
+    strokeSolution(2);
+    EXPECT_TRUE(play->isLevelEnded());
+    DailyProgress progress(engine::KeyValueStore::current());
+    EXPECT_EQ(progress.stars(NEW_YEAR, 2), 3);
+    EXPECT_EQ(progress.clearedCount(NEW_YEAR), 1);
+    EXPECT_EQ(MyGame::getHeldStarPoint(), 9);
+    EXPECT_EQ(MyGame::getSeasonCleared(), 0);
+    EXPECT_EQ(MyGame::getLevelCleared(), 0);
+
+    // The share of the clear says the day and its stars.
+    mHostCalls.clear();
+    play->onMenu_share_btn(nullptr);
+    ASSERT_EQ(hostCallNames(), std::vector<std::string>{"shareCustomLevels"});
+    EXPECT_EQ(std::get<std::string>(mHostCalls[0].args.at(0)),
+              "vorda 2027-01-01: \u2606\u2606\u2606 \u2605\u2605\u2605 \u2606\u2606\u2606 \u2606\u2606\u2606 "
+              "\u2606\u2606\u2606 (3/15)");
+
+    play->onMenu_back_btn(nullptr);
+    page = runningAs<DailySelectionLayer>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getDate(), NEW_YEAR);
+    EXPECT_EQ(labelTagged(page, DailySelectionLayer::TAG_CELL_STARS + 1)->getString(), "\u2605\u2605\u2605");
+    EXPECT_EQ(labelTagged(page, DailySelectionLayer::TAG_STREAK)->getString(), "Streak: 1 days");
+    ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
 }
 
 }  // namespace
