@@ -2,14 +2,13 @@
 # Today's levels in the headless game: the season selection's "Today" button opens them, a day
 # without its file shows the count while the worker makes it (and the run still ends cleanly with
 # the worker stopped), a day whose file is in the data dir shows its five cells with stars and the
-# streak, and back returns to the seasons. Screenshots: the seasons with the button, the selection, and a generated level of the
-# checked-in all-kinds day in the play scene (opened as a custom season). With VORDA_DAILY_DOCS_DIR
-# set, they are copied there (the pictures in docs/ are made so).
+# streak, and back returns to the seasons. Screenshots: the seasons with the button, the selection, and a generated level
+# played from the day's page by a player who has met every kind. With VORDA_DAILY_DOCS_DIR set,
+# they are copied there (the pictures in docs/ are made so).
 set -uo pipefail
 SCENARIO=daily_screenshots
 source "$(dirname "$0")/play_lib.bash"
 LEVELS_BIN=${VORDA_LEVELS_BIN:?VORDA_LEVELS_BIN is not set}
-TEST_DATA=${VORDA_TEST_DATA_DIR:?VORDA_TEST_DATA_DIR is not set}
 
 # The headless clock is virtual and starts on this UTC day; a fresh player has met no kind.
 DAY=2023-11-14
@@ -42,11 +41,21 @@ expect "$shown" '"text":"Streak: 0 days"' "the streak shows"
 expect_not "$shown" "Making today's levels" "a stored day is not made again"
 expect "$(dump_of cached 2)" '"class":"SeasonSelectionLayer"' "back returns to the seasons"
 
-cp "$TEST_DATA/daily/daily_20261225_all.xml" "$DATA/cseason_1.xml"
-run level --scene play:custom:1:4 <<SCRIPT
+# Two seasons and a level cleared: every kind is met, so the day's levels use them all.
+progress_settings 2 1
+"$LEVELS_BIN" daily "$DAY" --kinds all --out "$DATA/daily_20231114_k7f.xml" >"$WORK/levels-all.out" 2>&1 ||
+    fail "vorda-levels daily $DAY --kinds all failed"
+run level --scene seasons <<SCRIPT
+tap 84 394
+wait 0.5
+tap 332 430
 wait 0.5
 screenshot $WORK/daily_level.png
+dump
 SCRIPT
+shown=$(dump_of level 1)
+expect "$shown" '"class":"PlayLayer"' "the fourth cell opens its level"
+expect "$shown" "\"text\":\"D4 $DAY\"" "titled as the day's fourth level"
 
 screenshots "${VORDA_DAILY_DOCS_DIR:-}" daily_seasons daily_selection daily_level
 finish
