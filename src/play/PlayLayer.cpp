@@ -834,24 +834,62 @@ bool PlayLayer::sayWhenNoSolution() {
     return true;
 }
 
-void PlayLayer::onMenu_hint(engine::MenuItem*) {
-    MyGame::playEffectForButton();
-    if (sayWhenNoSolution()) return;
-    if (mRef.isCustom() || MyGame::isUsedItemShowHint(helpSeason(), mLevel)) {
-        showHint();
-        return;
-    }
-    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_hint", ""), HINT_COST),
-                                 this, &PlayLayer::cbUseHintItem, &PlayLayer::cbEmpty);
+namespace {
+
+// What each help costs, the question before it is paid, and how it is remembered as paid.
+struct tHelpOffer {
+    int cost;
+    const char* confirmKey;
+    bool (*isPaid)(int season, int level);
+    void (*markPaid)(int season, int level);
+    void (PlayLayer::*show)();
+};
+
+const tHelpOffer& offerOf(PlayLayer::HelpItem item) {
+    static const tHelpOffer hint{PlayLayer::HINT_COST, "msg_confirm_use_hint", &MyGame::isUsedItemShowHint,
+                                 &MyGame::setUsedItemShowHint, &PlayLayer::showHint};
+    static const tHelpOffer solution{PlayLayer::SOLUTION_COST, "msg_confirm_use_soluion",
+                                     &MyGame::isUsedItemShowSolution, &MyGame::setUsedItemShowSolution,
+                                     &PlayLayer::startShowSolution};
+    return item == PlayLayer::HelpItem::HINT ? hint : solution;
 }
 
-void PlayLayer::cbUseHintItem() {
+}  // namespace
+
+void PlayLayer::onMenu_hint(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    if (!MyGame::consumStarPoint(HINT_COST)) return;
-    MyGame::setUsedItemShowHint(helpSeason(), mLevel);
+    offerHelp(HelpItem::HINT);
+}
+
+void PlayLayer::onMenu_solution(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    if (!mStroke.path().empty() && mStroke.path() != mLevelData.getSolution()) {
+        reqSaveNewSolution();
+        return;
+    }
+    offerHelp(HelpItem::SOLUTION);
+}
+
+void PlayLayer::offerHelp(HelpItem item) {
+    if (sayWhenNoSolution()) return;
+    const tHelpOffer& offer = offerOf(item);
+    if (mRef.isCustom() || offer.isPaid(helpSeason(), mLevel)) {
+        (this->*offer.show)();
+        return;
+    }
+    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString(offer.confirmKey, ""), offer.cost), this,
+                                 FSAlertLayer::Callback([this, item] { payForHelp(item); }),
+                                 FSAlertLayer::Callback([this] { cbEmpty(); }));
+}
+
+void PlayLayer::payForHelp(HelpItem item) {
+    MyGame::playEffectForButton();
+    const tHelpOffer& offer = offerOf(item);
+    if (!MyGame::consumStarPoint(offer.cost)) return;
+    offer.markPaid(helpSeason(), mLevel);
     MyGame::saveSettings();
     updateHeldStarPoint();
-    showHint();
+    (this->*offer.show)();
 }
 
 void PlayLayer::showHint() {
@@ -864,30 +902,6 @@ void PlayLayer::showHint() {
     showHintLabel(first);
     pulse(first->sprite, 2.0f, 0.2f);
     pulse(mHintLabel, 2.0f, 0.2f);
-}
-
-void PlayLayer::onMenu_solution(engine::MenuItem*) {
-    MyGame::playEffectForButton();
-    if (!mStroke.path().empty() && mStroke.path() != mLevelData.getSolution()) {
-        reqSaveNewSolution();
-        return;
-    }
-    if (sayWhenNoSolution()) return;
-    if (mRef.isCustom() || MyGame::isUsedItemShowSolution(helpSeason(), mLevel)) {
-        startShowSolution();
-        return;
-    }
-    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_soluion", ""), SOLUTION_COST),
-                                 this, &PlayLayer::cbUseSolutionItem, &PlayLayer::cbEmpty);
-}
-
-void PlayLayer::cbUseSolutionItem() {
-    MyGame::playEffectForButton();
-    if (!MyGame::consumStarPoint(SOLUTION_COST)) return;
-    MyGame::setUsedItemShowSolution(helpSeason(), mLevel);
-    MyGame::saveSettings();
-    updateHeldStarPoint();
-    startShowSolution();
 }
 
 void PlayLayer::startSolvabilityCheck() {

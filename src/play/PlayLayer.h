@@ -117,9 +117,17 @@ public:
     // Shows the toast and returns true when there is no solution to follow.
     bool sayWhenNoSolution();
     void startSolvabilityCheck();
-    void cbUseHintItem();
+    // The two helps that star points buy: the start dot, and the solution played along.
+    enum class HelpItem { HINT, SOLUTION };
+    // Shows the help when it is free (a custom level, or paid for on this level before), else asks
+    // whether to pay its cost; with no solution to follow, only says so.
+    void offerHelp(HelpItem item);
+    // The confirmed payment: the cost is taken, the help is remembered as paid and shown. Nothing
+    // happens when fewer star points are held.
+    void payForHelp(HelpItem item);
+    void cbUseHintItem() { payForHelp(HelpItem::HINT); }
+    void cbUseSolutionItem() { payForHelp(HelpItem::SOLUTION); }
     void showHint();
-    void cbUseSolutionItem();
     void startShowSolution();
     void showNextSolution();
     void stopShowSolution();
