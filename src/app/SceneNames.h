@@ -8,4 +8,5 @@ inline constexpr const char* SEASON_SELECTION = "SeasonSelectionLayer";
 inline constexpr const char* LEVEL_SELECTION = "LevelSelectionLayer";
 inline constexpr const char* PLAY = "PlayLayer";
 inline constexpr const char* LEVEL_EDITOR = "LevelEditorLayer";
+inline constexpr const char* DAILY_SELECTION = "DailySelectionLayer";
 }  // namespace SceneNames

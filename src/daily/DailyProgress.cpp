@@ -2,32 +2,21 @@
 
 #include "daily/DailyGenerator.h"
 
-namespace {
-
-constexpr int BITS_PER_LEVEL = 2;
-constexpr int LEVEL_MASK = (1 << BITS_PER_LEVEL) - 1;
-constexpr int ALL_LEVELS_MASK = (1 << (BITS_PER_LEVEL * DailyGenerator::LEVEL_CNT)) - 1;
-
-}  // namespace
-
-std::string DailyProgress::keyFor(const DailyDate& date) { return "daily." + std::to_string(date.number()); }
-
-int DailyProgress::packed(const DailyDate& date) const {
-    // Bits beyond the five levels (a value written by hand, say) mean nothing and are ignored.
-    return mStore.getInt(keyFor(date), 0) & ALL_LEVELS_MASK;
+std::string DailyProgress::keyFor(const DailyDate& date, int level) {
+    return "daily." + std::to_string(date.number()) + "." + std::to_string(level);
 }
 
 int DailyProgress::stars(const DailyDate& date, int level) const {
     if (level < 1 || level > DailyGenerator::LEVEL_CNT) return 0;
-    return (packed(date) >> (BITS_PER_LEVEL * (level - 1))) & LEVEL_MASK;
+    // A value out of range (written by hand, say) counts as no clear.
+    const int stored = mStore.getInt(keyFor(date, level), 0);
+    return stored >= 1 && stored <= MAX_STARS ? stored : 0;
 }
 
 bool DailyProgress::recordClear(const DailyDate& date, int level, int newStars) {
     if (level < 1 || level > DailyGenerator::LEVEL_CNT || newStars < 1 || newStars > MAX_STARS) return false;
     if (newStars <= stars(date, level)) return true;
-    const int shift = BITS_PER_LEVEL * (level - 1);
-    const int value = (packed(date) & ~(LEVEL_MASK << shift)) | (newStars << shift);
-    mStore.setInt(keyFor(date), value);
+    mStore.setInt(keyFor(date, level), newStars);
     return true;
 }
 
@@ -54,7 +43,7 @@ int DailyProgress::streak(const DailyDate& today) const {
 }
 
 std::string DailyProgress::shareText(const DailyDate& date) const {
-    std::string text = "Today " + date.text() + ":";
+    std::string text = "vorda " + date.text() + ":";
     for (int level = 1; level <= DailyGenerator::LEVEL_CNT; ++level) {
         const int got = stars(date, level);
         text += " ";

@@ -6,8 +6,9 @@
 #include "daily/DailyDate.h"
 
 // What a player has done with the levels of each day: the stars (1 to 3) of every cleared level,
-// one settings key a day ("daily.YYYYMMDD", two bits a level), so that the store's own atomic
-// writes keep it. Better results replace worse ones, never the other way round.
+// one settings key a level ("daily.YYYYMMDD.L"), so that the store's own locked, atomic writes keep
+// it, and two windows of the game that clear different levels of a day at once keep both clears
+// (the store merges by key). Better results replace worse ones, never the other way round.
 class DailyProgress {
 public:
     static constexpr int MAX_STARS = 3;
@@ -16,7 +17,7 @@ public:
 
     explicit DailyProgress(engine::KeyValueStore& store) : mStore(store) {}
 
-    static std::string keyFor(const DailyDate& date);
+    static std::string keyFor(const DailyDate& date, int level);
 
     // Stars of level 1 to 5 of the day; 0 while it is not cleared.
     int stars(const DailyDate& date, int level) const;
@@ -30,12 +31,10 @@ public:
     // does not break a streak that reached yesterday.
     int streak(const DailyDate& today) const;
 
-    // The result to share: the date and the stars of each level, nothing of the levels
-    // themselves. "Today 2026-12-25: ★★★ ★★☆ ☆☆☆ ☆☆☆ ☆☆☆ (5/15)".
+    // The result to share, one line: the date and the stars of each level, nothing of the levels
+    // themselves. "vorda 2026-12-25: ★★★ ★★☆ ☆☆☆ ☆☆☆ ☆☆☆ (5/15)".
     std::string shareText(const DailyDate& date) const;
 
 private:
-    int packed(const DailyDate& date) const;
-
     engine::KeyValueStore& mStore;
 };

@@ -5,6 +5,7 @@
 #include "app/MyGame.h"
 #include "app/SceneNames.h"
 #include "play/PlayLayer.h"
+#include "ui/DailySelectionLayer.h"
 #include "ui/LevelSelectionLayer.h"
 #include "ui/MainMenuLayer.h"
 #include "ui/SeasonSelectionLayer.h"
@@ -22,6 +23,7 @@ constexpr SceneEntry SCENES[] = {
     {SceneNames::SEASON_SELECTION, [](const tSceneData&) { return SeasonSelectionLayer::scene(1); }},
     {SceneNames::LEVEL_SELECTION,
      [](const tSceneData& r) { return LevelSelectionLayer::scene(r.season, MyGame::getPage(r.season, r.level)); }},
+    {SceneNames::DAILY_SELECTION, [](const tSceneData& r) { return DailySelectionLayer::sceneForRecord(r.season); }},
     {SceneNames::PLAY, [](const tSceneData& r) { return PlayLayer::scene(r.season, r.level); }},
 };
 }  // namespace

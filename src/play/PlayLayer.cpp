@@ -7,6 +7,7 @@
 #include "engine/BackInOutEasing.h"
 #include "engine/Call.h"
 #include "engine/Delay.h"
+#include "engine/FileSystem.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -20,6 +21,9 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "daily/DailyGenerator.h"
+#include "daily/DailyProgress.h"
+#include "daily/DailySeasonFile.h"
 #include "level/LevelModel.h"
 #include "level/LevelShareText.h"
 #include "rules/StrokeTracer.h"
@@ -75,17 +79,31 @@ PlayLayer::~PlayLayer() {
     mStroke.clear();
 }
 
-std::shared_ptr<engine::Scene> PlayLayer::scene(int season, int level) {
+std::shared_ptr<engine::Scene> PlayLayer::scene(int season, int level) { return scene(refInCurrentMode(season, level)); }
+
+std::shared_ptr<engine::Scene> PlayLayer::scene(const LevelRef& ref) {
     auto scene = engine::Scene::create();
     auto layer = std::make_shared<PlayLayer>();
-    if (layer->initLevel(season, level)) scene->addChild(layer);
+    if (layer->initLevel(ref)) scene->addChild(layer);
     return scene;
 }
+
+LevelRef PlayLayer::refInCurrentMode(int season, int level) {
+    return MyGame::isCustomMode() ? LevelRef::custom(season, level) : LevelRef::builtIn(season, level);
+}
+
+namespace {
+std::string dailySeasonPath(const LevelRef& ref) {
+    return DailySeasonFile::pathFor(engine::FileSystem::current().getWritablePath(), ref.date, ref.kinds);
+}
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Set-up and displays
 
-bool PlayLayer::initLevel(int season, int level) {
+bool PlayLayer::initLevel(int season, int level) { return initLevel(refInCurrentMode(season, level)); }
+
+bool PlayLayer::initLevel(const LevelRef& ref) {
     // The banner shows whatever became of the set-up.
     struct BannerOnReturn {
         ~BannerOnReturn() { MyGame::showAdBanner(); }
@@ -93,9 +111,11 @@ bool PlayLayer::initLevel(int season, int level) {
 
     setTouchEnabled(true);
     mIsEditMode = false;
-    mSeason = season;
-    mLevel = level;
-    mLevelCnt = LevelModel::getLevelCnt(season, MyGame::isCustomMode());
+    mRef = ref;
+    mSeason = ref.season;
+    mLevel = ref.level;
+    mLevelCnt = ref.isDaily() ? LevelModel::getLevelCntOfFile(dailySeasonPath(ref))
+                              : LevelModel::getLevelCnt(ref.season, ref.isCustom());
     mIsShowingSolution = false;
     mThreeStars.clear();
     loadFailedCnt();
@@ -105,13 +125,15 @@ bool PlayLayer::initLevel(int season, int level) {
     background->setPosition(MyGame::getCenterPt());
     addChild(background, Z_BACKGROUND);
 
-    auto menu = createBottomMenu(level);
+    auto menu = createBottomMenu(mLevel);
     if (!menu) return false;
     addChild(menu, Z_HUD, TAG_BOTTOM_MENU);
 
-    auto title = engine::Label::create(
-        Utils::string_format("%s%d-%d", MyGame::isCustomMode() ? "C" : "S", mSeason, mLevel),
-        MyGame::getFontName(), 24);
+    // A day's level is named by its number in the day and the day: "D3 2026-12-25".
+    const std::string titleText = mRef.isDaily()
+                                      ? Utils::string_format("D%d ", mLevel) + mRef.date.text()
+                                      : Utils::string_format("%s%d-%d", mRef.isCustom() ? "C" : "S", mSeason, mLevel);
+    auto title = engine::Label::create(titleText, MyGame::getFontName(), 24);
     if (!title) return false;
     title->setColor({255, 255, 255});
     title->setPosition(240, HUD_Y);
@@ -183,18 +205,28 @@ bool PlayLayer::initLevel(int season, int level) {
     mTouchMarker = marker.get();
     addChild(marker, Z_TOUCH_MARKER);
 
-    if (MyGame::isNormalMode() && HelpManager::isNeedHelp(mSeason, mLevel)) {
+    // The guides explain the first built-in levels; a day's levels have none.
+    if (MyGame::isNormalMode() && !mRef.isDaily() && HelpManager::isNeedHelp(mSeason, mLevel)) {
         HelpManager::showHelp(this, mSeason, mLevel);
     }
 
     resetLevel();
     // A level that cannot be read leaves an empty board; the scene itself still works.
-    loadLevelData(nullptr);
+    loadPlayedLevel();
     mOrgLevelData = mLevelData;
     startSolvabilityCheck();
 
     if (mLevel % 5 == 0) MyGame::loadAdFullPage();
     return true;
+}
+
+void PlayLayer::loadPlayedLevel() {
+    if (!mRef.isDaily()) {
+        loadLevelData(nullptr);
+        return;
+    }
+    LevelData stored;
+    if (LevelModel::loadLevelDataFromFile(dailySeasonPath(mRef), mLevel, stored)) loadLevelData(&stored);
 }
 
 std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
@@ -205,7 +237,7 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
 
     std::vector<std::shared_ptr<engine::MenuItem>> row{back, reset};
     float spacing = 40.0f;
-    if (MyGame::isCustomMode()) {
+    if (mRef.isCustom()) {
         auto edit = MyGame::makeMenuItem(this, "level_edit", &PlayLayer::onMenu_level_edit, 0);
         auto copy = MyGame::makeMenuItem(this, "level_copy", &PlayLayer::onMenu_level_copy, 0);
         auto remove = MyGame::makeMenuItem(this, "level_delete", &PlayLayer::onMenu_level_delete, 0);
@@ -220,6 +252,9 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
         if (!share || !hint) return nullptr;
         if (MyGame::isMasterMode()) {
             share->setEnabled(false);
+        } else if (mRef.isDaily()) {
+            // The day's result is shared, so there is something to share once one level is cleared.
+            share->setEnabled(DailyProgress(engine::KeyValueStore::current()).clearedCount(mRef.date) > 0);
         } else {
             // A level of the season being worked on that is not cleared yet cannot be shared.
             const bool notClearedYet =
@@ -523,7 +558,24 @@ void PlayLayer::resetLevel() {
 // ---------------------------------------------------------------------------------------------
 // Outcome and scoring
 
-bool PlayLayer::isClearAllLevel() const { return mSeason >= 3 && mLevel >= mLevelCnt; }
+bool PlayLayer::isClearAllLevel() const { return !mRef.isDaily() && mSeason >= 3 && mLevel >= mLevelCnt; }
+
+bool PlayLayer::isClearedBefore() const {
+    if (mRef.isDaily()) return DailyProgress(engine::KeyValueStore::current()).stars(mRef.date, mLevel) > 0;
+    return MyGame::getLevelCleared() >= mLevel;
+}
+
+int PlayLayer::helpSeason() const {
+    // A day's levels count as a season of their own per day, below zero so that no day meets a
+    // real season.
+    return mRef.isDaily() ? -static_cast<int>(mRef.date.dayNumber()) : mSeason;
+}
+
+void PlayLayer::recordDailyClear(int stars) {
+    if (stars <= 0) return;
+    // The store writes the day's key under its lock and atomically, as every settings change.
+    DailyProgress(engine::KeyValueStore::current()).recordClear(mRef.date, mLevel, stars);
+}
 
 void PlayLayer::doLevelClear() {
     const bool clearAll = isClearAllLevel();
@@ -545,8 +597,10 @@ void PlayLayer::doLevelClear() {
         if (MyGame::isNormalMode() && mShareItem != nullptr) mShareItem->setEnabled(true);
         reqSaveNewSolution();
         // Counted before the failed count and the progress below change.
-        MyGame::setHeldStarPoint(MyGame::getHeldStarPoint() + 3 * getThreeStarPoint());
+        const int stars = getThreeStarPoint();
+        MyGame::setHeldStarPoint(MyGame::getHeldStarPoint() + 3 * stars);
         updateHeldStarPoint();
+        if (mRef.isDaily()) recordDailyClear(stars);
     }
 
     if (auto background = engine::Sprite::create(MyGame::getSprFileName("black_bg"))) {
@@ -560,7 +614,8 @@ void PlayLayer::doLevelClear() {
 
             std::vector<std::string> names;
             if (!MyGame::isMasterMode()) names = {"clear_retry", "share_btn"};
-            if (!clearAll) names.push_back("clear_next");
+            // A day's last level has no next one.
+            if (!clearAll && !(mRef.isDaily() && mLevel >= mLevelCnt)) names.push_back("clear_next");
             addOverlayMenu(names, 30.0f, {240.0f, clearAll ? 245.0f : 340.0f});
             if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(TAG_OVERLAY_MENU))) {
                 // Its buttons cannot be pressed before they are seen.
@@ -578,7 +633,7 @@ void PlayLayer::doLevelClear() {
     saveFailedCnt();
     stopShowSolution();
 
-    if (MyGame::isNormalMode() && mSeason == MyGame::getSeasonCleared() + 1) {
+    if (MyGame::isNormalMode() && !mRef.isDaily() && mSeason == MyGame::getSeasonCleared() + 1) {
         if (!clearAll && mLevel == mLevelCnt) {
             MyGame::setSeasonCleared(mSeason);
             MyGame::setLevelCleared(0);
@@ -669,7 +724,7 @@ void PlayLayer::addGameOverScores() {
 void PlayLayer::loadFailedCnt() {
     if (MyGame::isMasterMode()) {
         mFailedCnt = 0;
-    } else if (mLevel > MyGame::getLevelCleared()) {
+    } else if (!isClearedBefore()) {
         mFailedCnt = std::clamp(engine::KeyValueStore::current().getInt(FAILED_CNT_KEY, 0), 0, MAX_FAILED_CNT);
     } else {
         mFailedCnt = MAX_FAILED_CNT;
@@ -685,7 +740,7 @@ void PlayLayer::incFailedCnt() {
 void PlayLayer::clearFailedCnt() { mFailedCnt = 0; }
 
 int PlayLayer::getThreeStarPoint() const {
-    if (MyGame::getLevelCleared() >= mLevel) return 0;
+    if (isClearedBefore()) return 0;
     return std::max(1, MAX_FAILED_CNT - mFailedCnt);
 }
 
@@ -720,11 +775,16 @@ void PlayLayer::onMenu_clear_next(engine::MenuItem*) {
     MyGame::playEffectForButton();
     const int next = mLevel + 1;
     std::shared_ptr<engine::Scene> scene;
+    if (next > mLevelCnt && mRef.isDaily()) {
+        // Past the day's last level (which shows no next button): back to the day's page.
+        MyGame::popScene(false);
+        return;
+    }
     if (next > mLevelCnt) {
-        scene = MyGame::isCustomMode() ? LevelEditorLayer::scene(mSeason, next, false)
-                                       : PlayLayer::scene(mSeason + 1, 1);
+        scene = mRef.isCustom() ? LevelEditorLayer::scene(mSeason, next, false)
+                                : PlayLayer::scene(LevelRef::builtIn(mSeason + 1, 1));
     } else {
-        scene = PlayLayer::scene(mSeason, next);
+        scene = PlayLayer::scene(mRef.withLevel(next));
     }
     engine::SceneRunner::current().replaceSceneWithFade(scene, SCENE_FADE);
     if (mLevel % 5 == 0) MyGame::showAdFullPage();
@@ -735,7 +795,7 @@ void PlayLayer::onMenu_game_over(engine::MenuItem* sender) { onMenu_back_btn(sen
 // A stroke counts as a new solution only when it is complete: a partial stroke would store a
 // solution that does not solve the level.
 void PlayLayer::reqSaveNewSolution() {
-    if (!MyGame::isCustomMode() || mStroke.path().empty()) return;
+    if (!mRef.isCustom() || mStroke.path().empty()) return;
     if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
     if (mStroke.path() == mLevelData.getSolution()) return;
     FSAlertLayer::showDlgConfirm(MyGame::getResString("msg_confirm_save_new_solution", ""), this,
@@ -743,7 +803,7 @@ void PlayLayer::reqSaveNewSolution() {
 }
 
 void PlayLayer::cbSaveNewSolution() {
-    if (!MyGame::isCustomMode() || mStroke.path().empty()) return;
+    if (!mRef.isCustom() || mStroke.path().empty()) return;
     if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
     mLevelData.getSolution() = mStroke.path();
     mOrgLevelData.getSolution() = mStroke.path();
@@ -774,24 +834,62 @@ bool PlayLayer::sayWhenNoSolution() {
     return true;
 }
 
-void PlayLayer::onMenu_hint(engine::MenuItem*) {
-    MyGame::playEffectForButton();
-    if (sayWhenNoSolution()) return;
-    if (MyGame::isCustomMode() || MyGame::isUsedItemShowHint(mSeason, mLevel)) {
-        showHint();
-        return;
-    }
-    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_hint", ""), HINT_COST),
-                                 this, &PlayLayer::cbUseHintItem, &PlayLayer::cbEmpty);
+namespace {
+
+// What each help costs, the question before it is paid, and how it is remembered as paid.
+struct tHelpOffer {
+    int cost;
+    const char* confirmKey;
+    bool (*isPaid)(int season, int level);
+    void (*markPaid)(int season, int level);
+    void (PlayLayer::*show)();
+};
+
+const tHelpOffer& offerOf(PlayLayer::HelpItem item) {
+    static const tHelpOffer hint{PlayLayer::HINT_COST, "msg_confirm_use_hint", &MyGame::isUsedItemShowHint,
+                                 &MyGame::setUsedItemShowHint, &PlayLayer::showHint};
+    static const tHelpOffer solution{PlayLayer::SOLUTION_COST, "msg_confirm_use_soluion",
+                                     &MyGame::isUsedItemShowSolution, &MyGame::setUsedItemShowSolution,
+                                     &PlayLayer::startShowSolution};
+    return item == PlayLayer::HelpItem::HINT ? hint : solution;
 }
 
-void PlayLayer::cbUseHintItem() {
+}  // namespace
+
+void PlayLayer::onMenu_hint(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    if (!MyGame::consumStarPoint(HINT_COST)) return;
-    MyGame::setUsedItemShowHint(mSeason, mLevel);
+    offerHelp(HelpItem::HINT);
+}
+
+void PlayLayer::onMenu_solution(engine::MenuItem*) {
+    MyGame::playEffectForButton();
+    if (!mStroke.path().empty() && mStroke.path() != mLevelData.getSolution()) {
+        reqSaveNewSolution();
+        return;
+    }
+    offerHelp(HelpItem::SOLUTION);
+}
+
+void PlayLayer::offerHelp(HelpItem item) {
+    if (sayWhenNoSolution()) return;
+    const tHelpOffer& offer = offerOf(item);
+    if (mRef.isCustom() || offer.isPaid(helpSeason(), mLevel)) {
+        (this->*offer.show)();
+        return;
+    }
+    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString(offer.confirmKey, ""), offer.cost), this,
+                                 FSAlertLayer::Callback([this, item] { payForHelp(item); }),
+                                 FSAlertLayer::Callback([this] { cbEmpty(); }));
+}
+
+void PlayLayer::payForHelp(HelpItem item) {
+    MyGame::playEffectForButton();
+    const tHelpOffer& offer = offerOf(item);
+    if (!MyGame::consumStarPoint(offer.cost)) return;
+    offer.markPaid(helpSeason(), mLevel);
     MyGame::saveSettings();
     updateHeldStarPoint();
-    showHint();
+    (this->*offer.show)();
 }
 
 void PlayLayer::showHint() {
@@ -804,30 +902,6 @@ void PlayLayer::showHint() {
     showHintLabel(first);
     pulse(first->sprite, 2.0f, 0.2f);
     pulse(mHintLabel, 2.0f, 0.2f);
-}
-
-void PlayLayer::onMenu_solution(engine::MenuItem*) {
-    MyGame::playEffectForButton();
-    if (!mStroke.path().empty() && mStroke.path() != mLevelData.getSolution()) {
-        reqSaveNewSolution();
-        return;
-    }
-    if (sayWhenNoSolution()) return;
-    if (MyGame::isCustomMode() || MyGame::isUsedItemShowSolution(mSeason, mLevel)) {
-        startShowSolution();
-        return;
-    }
-    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString("msg_confirm_use_soluion", ""), SOLUTION_COST),
-                                 this, &PlayLayer::cbUseSolutionItem, &PlayLayer::cbEmpty);
-}
-
-void PlayLayer::cbUseSolutionItem() {
-    MyGame::playEffectForButton();
-    if (!MyGame::consumStarPoint(SOLUTION_COST)) return;
-    MyGame::setUsedItemShowSolution(mSeason, mLevel);
-    MyGame::saveSettings();
-    updateHeldStarPoint();
-    startShowSolution();
 }
 
 void PlayLayer::startSolvabilityCheck() {
@@ -888,7 +962,12 @@ void PlayLayer::onMenu_back_btn(engine::MenuItem*) {
 
 void PlayLayer::onMenu_share_btn(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    if (!MyGame::isCustomMode()) {
+    if (mRef.isDaily()) {
+        // The day's result: its date and stars, nothing of the levels, as one line of text.
+        MyGame::shareCustomLevels(DailyProgress(engine::KeyValueStore::current()).shareText(mRef.date));
+        return;
+    }
+    if (!mRef.isCustom()) {
         MyGame::showShareSolvedLevelDlg(mSeason, mLevel);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
+#include "play/LevelRef.h"
 #include "rules/StrokeRules.h"
 #include "rules/StrokeState.h"
 
@@ -19,7 +20,8 @@ class Sprite;
 struct Touch;
 }  // namespace engine
 
-// The play scene's layer: one level of one season in the current mode. Touches become one stroke
+// The play scene's layer: one level (a built-in or custom season's, or a day's; LevelRef) in the
+// current mode. Touches become one stroke
 // through the stroke rules (StrokeRules decides every step; this layer adds the sprites, the
 // animations, the sounds and the vibration); a complete stroke clears the level, and in master
 // mode a stroke stuck after three resets loses the game. The bottom menu offers reset, hints and
@@ -50,6 +52,10 @@ public:
     // The play scene of a level in the current mode. The scene is returned in every case; it is
     // empty when the layer could not be set up.
     static std::shared_ptr<engine::Scene> scene(int season, int level);
+    static std::shared_ptr<engine::Scene> scene(const LevelRef& ref);
+    // A season's level as the current mode plays it: a custom season's in custom mode, else a
+    // built-in one's.
+    static LevelRef refInCurrentMode(int season, int level);
 
     std::string className() const override { return SceneNames::PLAY; }
 
@@ -58,6 +64,7 @@ public:
     using LevelEditorLayer::initLevel;
     // Builds the scene for a level; false when a picture or label cannot be made.
     virtual bool initLevel(int season, int level);
+    bool initLevel(const LevelRef& ref);
     // One step of the stroke for a move (ended false) or the end (ended true) of the touch.
     virtual void onTouchMovesOrEnded(const engine::Touch& touch, bool ended);
     // The dots the finger passed since the touch's previous location (StrokeTracer), each given
@@ -110,9 +117,17 @@ public:
     // Shows the toast and returns true when there is no solution to follow.
     bool sayWhenNoSolution();
     void startSolvabilityCheck();
-    void cbUseHintItem();
+    // The two helps that star points buy: the start dot, and the solution played along.
+    enum class HelpItem { HINT, SOLUTION };
+    // Shows the help when it is free (a custom level, or paid for on this level before), else asks
+    // whether to pay its cost; with no solution to follow, only says so.
+    void offerHelp(HelpItem item);
+    // The confirmed payment: the cost is taken, the help is remembered as paid and shown. Nothing
+    // happens when fewer star points are held.
+    void payForHelp(HelpItem item);
+    void cbUseHintItem() { payForHelp(HelpItem::HINT); }
+    void cbUseSolutionItem() { payForHelp(HelpItem::SOLUTION); }
     void showHint();
-    void cbUseSolutionItem();
     void startShowSolution();
     void showNextSolution();
     void stopShowSolution();
@@ -135,6 +150,7 @@ public:
     void onMenu_game_over(engine::MenuItem* sender);
 
     // Read access for tests and tools.
+    const LevelRef& getLevelRef() const { return mRef; }
     const tDotData* getCurrDot() const { return mStroke.current(); }
     const std::vector<int>& getUserSolvs() const { return mStroke.path(); }
     int getFailedCnt() const { return mFailedCnt; }
@@ -145,6 +161,15 @@ public:
     const engine::Sprite* getTouchMarker() const { return mTouchMarker; }
 
 private:
+    // The played level onto the canvas: from its season through the store, or from the day's file.
+    void loadPlayedLevel();
+    // Whether this level counts as cleared already (then a clear earns nothing): by the built-in
+    // progress, or for a day's level by that day's record.
+    bool isClearedBefore() const;
+    // The season under which the paid helps of this level are remembered.
+    int helpSeason() const;
+    // A day's level cleared with this many stars (0 when it was cleared before): the day's record.
+    void recordDailyClear(int stars);
     // Turns the arrows of the direction lines that the green dot just flipped.
     void animateFlips(std::span<const tFlip> flips);
     // Moves and turns the O and X marks of two lines that just swapped.
@@ -160,6 +185,8 @@ private:
     void returnToWaitingDot();
     // Adds the level-end overlay's menu with its entrance animation.
     void addOverlayMenu(const std::vector<std::string>& names, float spacing, const engine::Vec2& at);
+
+    LevelRef mRef;
 
     // Stroke state.
     // The player's stroke over mLevelData: the dot it waits at and the path so far.

@@ -7,6 +7,7 @@
 #include "engine/Menu.h"
 #include "engine/SceneRunner.h"
 #include "engine/Sprite.h"
+#include "ui/DailySelectionLayer.h"
 #include "ui/LevelSelectionLayer.h"
 #include "engine/Utils.h"
 
@@ -19,6 +20,8 @@ constexpr int Z_TITLE = 4;
 constexpr int Z_BACK_MENU = 4;
 constexpr float TITLE_FONT_SIZE = 40.0f;
 constexpr float NUMBER_FONT_SIZE = 60.0f;
+// "Today" (or its translation) is longer than a number and has to fit the same button.
+constexpr float DAILY_FONT_SIZE = 30.0f;
 // The number labels sit on a grid of their own, a little apart from the buttons' row layout.
 constexpr float NUMBER_LEFT_X = 85.0f;
 constexpr float NUMBER_STEP_X = 155.0f;
@@ -65,6 +68,12 @@ bool SeasonSelectionLayer::buildPage() {
         auto menu = engine::Menu::create();
         for (int column = 0; column < SEASONS_PER_ROW; ++column) {
             const int season = row * SEASONS_PER_ROW + column + 1;
+            if (season == DAILY_BUTTON) {
+                // Today's levels are open to everybody: they use only the kinds the player has met.
+                auto daily = MyGame::makeMenuItem(this, "season_btn", &SeasonSelectionLayer::onMenu_daily, season);
+                if (daily) menu->addItem(daily);
+                continue;
+            }
             auto button = MyGame::makeMenuItem(this, "season_btn", &SeasonSelectionLayer::onMenu_season, season);
             if (!button) continue;
             // A season is open once the one before it is cleared; a later one shows closed, as
@@ -81,10 +90,13 @@ bool SeasonSelectionLayer::buildPage() {
     int number = 1;
     for (int row = 0; row < SEASON_CNT / SEASONS_PER_ROW; ++row) {
         for (int column = 0; column < SEASONS_PER_ROW; ++column) {
-            const std::string text = number > PLAYABLE_SEASON_CNT ? "?" : Utils::string_format("%d", number);
-            auto label = engine::Label::create(text, MyGame::getFontName(), NUMBER_FONT_SIZE);
+            const bool daily = number == DAILY_BUTTON;
+            const std::string text = daily                           ? MyGame::getResString("daily", "Today")
+                                     : number > PLAYABLE_SEASON_CNT ? "?"
+                                                                    : Utils::string_format("%d", number);
+            auto label = engine::Label::create(text, MyGame::getFontName(), daily ? DAILY_FONT_SIZE : NUMBER_FONT_SIZE);
             if (!label) break;
-            label->setColor(number <= MyGame::getSeasonCleared() + 1 ? WHITE : LOCKED_GREY);
+            label->setColor(daily || number <= MyGame::getSeasonCleared() + 1 ? WHITE : LOCKED_GREY);
             label->setPosition(NUMBER_LEFT_X + NUMBER_STEP_X * static_cast<float>(column),
                                TOP_ROW_Y - NUMBER_STEP_Y * static_cast<float>(row));
             addChild(label, Z_NUMBER_LABEL, TAG_NUMBER_LABEL + column);
@@ -106,6 +118,12 @@ void SeasonSelectionLayer::onMenu_season(engine::MenuItem* sender) {
     const int page = season > MyGame::getSeasonCleared() + 1 ? 1 : MyGame::getLastClearedPage(season);
     engine::SceneRunner::current().replaceSceneWithFade(LevelSelectionLayer::scene(season, page), FADE);
     MyGame::pushScene(SceneNames::SEASON_SELECTION, season, 0);
+}
+
+void SeasonSelectionLayer::onMenu_daily(engine::MenuItem*) {
+    MyGame::playEffectForMenu();
+    engine::SceneRunner::current().replaceSceneWithFade(DailySelectionLayer::scene(), FADE);
+    MyGame::pushScene(SceneNames::SEASON_SELECTION, mSeason, 0);
 }
 
 void SeasonSelectionLayer::onMenu_back_btn(engine::MenuItem*) {

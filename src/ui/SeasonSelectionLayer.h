@@ -11,8 +11,9 @@ namespace engine {
 class MenuItem;
 }
 
-// The season selection of normal mode: nine season buttons in a 3 x 3 grid, of which the top row
-// (seasons 1 to 3) can be chosen and the rest are disabled placeholders marked "?". Choosing a
+// The season selection of normal mode: nine buttons in a 3 x 3 grid. The top row (seasons 1 to 3)
+// can be chosen, the first of the second row opens today's generated levels, and the rest are
+// disabled placeholders marked "?". Choosing a
 // season opens its level selection on the page the player most likely wants.
 class SeasonSelectionLayer : public engine::Layer {
 public:
@@ -20,6 +21,8 @@ public:
     static constexpr int PLAYABLE_SEASON_CNT = 3;
     static constexpr int SEASON_CNT = 9;
     static constexpr int SEASONS_PER_ROW = 3;
+    // The button, counted like the seasons, that opens today's levels.
+    static constexpr int DAILY_BUTTON = 4;
     // The season buttons: their size sets the row spacing, with this gap across and down.
     static constexpr float BUTTON_SIZE = 128.0f;
     static constexpr float BUTTON_GAP = 28.0f;
@@ -35,6 +38,7 @@ public:
     int getSeason() const { return mSeason; }
 
     void onMenu_season(engine::MenuItem* sender);
+    void onMenu_daily(engine::MenuItem* sender);
     void onMenu_back_btn(engine::MenuItem* sender);
 
     // The vertical centre of row 0 (top) to 2.

@@ -1,5 +1,6 @@
 #include "SeasonFiles.h"
 
+#include "engine/FileKeyValueStore.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "daily/DailyGenerator.h"
 #include "daily/DailyKinds.h"
@@ -101,13 +102,46 @@ TEST(DailyProgress, KeepsTheBestStarsOfEachLevel) {
     EXPECT_EQ(progress.clearedCount(CHRISTMAS), 2);
     EXPECT_EQ(progress.starCount(CHRISTMAS), 6);
     EXPECT_EQ(progress.clearedCount(CHRISTMAS.plusDays(1)), 0);
-    EXPECT_EQ(store.getInt("daily.20261225", -1), 3 | (3 << 8));
+    // One key a level, so that the store's merge by key keeps clears of two windows apart.
+    EXPECT_EQ(store.getInt("daily.20261225.1", -1), 3);
+    EXPECT_EQ(store.getInt("daily.20261225.5", -1), 3);
+    EXPECT_EQ(store.getInt("daily.20261225.2", -1), -1);
+    // Values a damaged store holds out of range count as no clear, and a clear replaces them.
+    store.setInt("daily.20261226.1", -1);
+    store.setInt("daily.20261226.2", 4);
+    store.setInt("daily.20261226.3", 2);
+    EXPECT_EQ(progress.starCount(CHRISTMAS.plusDays(1)), 2);
+    EXPECT_TRUE(progress.recordClear(CHRISTMAS.plusDays(1), 2, 1));
+    EXPECT_EQ(progress.stars(CHRISTMAS.plusDays(1), 2), 1);
+}
+
+// The shared line names the day and the stars, and nothing of the levels.
+TEST(DailyProgress, ShareTextSaysTheDateAndTheStars) {
+    engine::MemoryKeyValueStore store;
+    DailyProgress progress(store);
     EXPECT_EQ(progress.shareText(CHRISTMAS),
-              "Today 2026-12-25: \u2605\u2605\u2605 \u2606\u2606\u2606 \u2606\u2606\u2606 \u2606\u2606\u2606 "
-              "\u2605\u2605\u2605 (6/15)");
-    // Bits a damaged store holds beyond the five levels are ignored.
-    store.setInt("daily.20261226", -1);
-    EXPECT_EQ(progress.starCount(CHRISTMAS.plusDays(1)), 15);
+              "vorda 2026-12-25: \u2606\u2606\u2606 \u2606\u2606\u2606 \u2606\u2606\u2606 \u2606\u2606\u2606 "
+              "\u2606\u2606\u2606 (0/15)");
+    progress.recordClear(CHRISTMAS, 1, 3);
+    progress.recordClear(CHRISTMAS, 2, 2);
+    progress.recordClear(CHRISTMAS, 5, 1);
+    progress.recordClear(CHRISTMAS.plusDays(1), 3, 3);  // another day's clear is not this day's
+    EXPECT_EQ(progress.shareText(CHRISTMAS),
+              "vorda 2026-12-25: \u2605\u2605\u2605 \u2605\u2605\u2606 \u2606\u2606\u2606 \u2606\u2606\u2606 "
+              "\u2605\u2606\u2606 (6/15)");
+}
+
+// Two windows of the game on one settings file, each clearing another level of the same day:
+// both clears are on the disk afterwards.
+TEST_F(DailySeasonFileTest, ClearsOfTwoWindowsAreBothKept) {
+    engine::FileKeyValueStore first(writableDir());
+    engine::FileKeyValueStore second(writableDir());
+    ASSERT_TRUE(DailyProgress(first).recordClear(CHRISTMAS, 1, 3));
+    ASSERT_TRUE(DailyProgress(second).recordClear(CHRISTMAS, 2, 2));
+    engine::FileKeyValueStore reread(writableDir());
+    DailyProgress progress(reread);
+    EXPECT_EQ(progress.stars(CHRISTMAS, 1), 3);
+    EXPECT_EQ(progress.stars(CHRISTMAS, 2), 2);
 }
 
 TEST(DailyProgress, StreakCountsDaysInARowUpToToday) {

@@ -182,3 +182,37 @@ finish() {
     echo "$SCENARIO: $checks checks, $failures of them failed"
     [[ $failures -eq 0 ]]
 }
+
+# fnv1a TEXT: the settings file's checksum of TEXT (FNV-1a, 32 bits, 8 hex digits).
+fnv1a() {
+    local text=$1 hash=2166136261 i byte
+    for ((i = 0; i < ${#text}; i++)); do
+        printf -v byte '%d' "'${text:i:1}"
+        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
+    done
+    printf '%08x' "$hash"
+}
+# progress_settings SEASON_CLEARED LEVEL_CLEARED: a settings file in $DATA holding that progress.
+progress_settings() {
+    local body
+    body=$(printf 'vorda-kv 1\nint gLevelCleared %d\nint gSeasonCleared %d\n_' "$2" "$1")
+    body=${body%_}
+    printf '%send 2 %s\n' "$body" "$(fnv1a "$body")" >"$DATA/settings.kv"
+}
+# solution_stroke SEASON_FILE LEVEL: script lines that draw the level's stored solution with one
+# finger (the level tool's `show` gives the dots and the solution; $LEVELS_BIN is the tool).
+solution_stroke() {
+    "$LEVELS_BIN" show "$1" --level "$2" | python3 -c '
+import json, sys
+for line in sys.stdin:
+    record = json.loads(line)
+    if "solution" not in record:
+        continue
+    pos = {dot[0]: dot[2] for dot in record["dots"]}
+    points = ["%d %d" % (30 + 35 * (pos[i] % 13), 685 - 35 * (pos[i] // 13)) for i in record["solution"]]
+    print("down " + points[0])
+    for p in points[1:]:
+        print("move " + p)
+    print("up " + points[-1])
+'
+}

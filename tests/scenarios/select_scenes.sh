@@ -91,13 +91,16 @@ dump
 SCRIPT
 dump_has seasons 1 "the season selection" "$(layer SeasonSelectionLayer)"
 dump_has seasons 1 "the title" "$(label -1 'Choose a Season')"
-# Fresh progress: season 1 is open; 2 and 3, whose levels are all locked, look closed.
+# Fresh progress: season 1 and today's levels are open; 2 and 3, whose levels are all locked, look
+# closed.
 dump_has seasons 1 "season 1 can be chosen" '"tag":1,.*"picture":"season_btn.png","enabled":true'
 for season in 2 3; do
     dump_has seasons 1 "season $season looks closed" '"tag":'$season',.*"picture":"season_btn_disabled.png","enabled":false'
 done
-dump_count seasons 1 "eight disabled seasons" 8 '"picture":"season_btn_disabled.png","enabled":false'
-dump_count seasons 1 "six labels \"?\"" 6 '"text":"\?"'
+dump_has seasons 1 "today's levels can be chosen" '"tag":4,.*"picture":"season_btn.png","enabled":true'
+dump_has seasons 1 "today's button says so" "$(label 1000 Today)"
+dump_count seasons 1 "seven disabled seasons" 7 '"picture":"season_btn_disabled.png","enabled":false'
+dump_count seasons 1 "five labels \"?\"" 5 '"text":"\?"'
 dump_has seasons 1 "the back button" "$(item 0 40 35 true back_btn.png true)"
 dump_has seasons 2 "a placeholder season opens nothing" "$(layer SeasonSelectionLayer)"
 dump_has seasons 3 "season 1 opens" "$(layer LevelSelectionLayer)"

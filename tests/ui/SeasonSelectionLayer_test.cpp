@@ -2,6 +2,7 @@
 
 #include "SelectionFixture.h"
 #include "engine/ImageMenuItem.h"
+#include "ui/DailySelectionLayer.h"
 #include "ui/LevelSelectionLayer.h"
 #include "ui/MainMenuLayer.h"
 #include "ui/SeasonSelectionLayer.h"
@@ -50,14 +51,15 @@ TEST_F(SeasonSelectionTest, ThePageShowsBackgroundTitleNineSeasonButtonsTheirNum
     EXPECT_EQ(title->getLocalZOrder(), 4);
     EXPECT_EQ(title->getColor(), (engine::Color3B{255, 255, 255}));
 
-    // Row by row: seasons 1-3, then "?" for the rest.
-    const char* texts[] = {"1", "2", "3", "?", "?", "?", "?", "?", "?"};
+    // Row by row: seasons 1-3, today's levels (the string table has no "daily" here, so the
+    // built-in English word), then "?" for the rest.
+    const char* texts[] = {"1", "2", "3", "Today", "?", "?", "?", "?", "?"};
     for (int i = 0; i < 9; ++i) {
         const engine::Label* number = labels[static_cast<size_t>(i)];
         const int row = i / 3, column = i % 3;
         SCOPED_TRACE(i);
         EXPECT_EQ(number->getString(), texts[i]);
-        EXPECT_FLOAT_EQ(number->getFontSize(), 60.0f);
+        EXPECT_FLOAT_EQ(number->getFontSize(), i == 3 ? 30.0f : 60.0f);
         EXPECT_EQ(number->getPosition(), (engine::Vec2{85.0f + 155.0f * column, 550.0f - 156.0f * row}));
         EXPECT_EQ(number->getTag(), 1000 + column);
         EXPECT_EQ(number->getLocalZOrder(), 3);
@@ -76,9 +78,10 @@ TEST_F(SeasonSelectionTest, ThePageShowsBackgroundTitleNineSeasonButtonsTheirNum
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getTag(), season);
         EXPECT_EQ(button->getWorldPosition(), (engine::Vec2{buttonX[(season - 1) % 3], rowY[(season - 1) / 3]}));
-        // Fresh progress: only season 1 is open.
-        EXPECT_EQ(button->isEnabled(), season == 1);
-        EXPECT_EQ(button->getCurrentPictureName(), season == 1 ? "season_btn.png" : "season_btn_disabled.png");
+        // Fresh progress: only season 1 and today's levels are open.
+        const bool open = season == 1 || season == 4;
+        EXPECT_EQ(button->isEnabled(), open);
+        EXPECT_EQ(button->getCurrentPictureName(), open ? "season_btn.png" : "season_btn_disabled.png");
     }
 
     const engine::Menu* back = menus[3];
@@ -153,10 +156,36 @@ TEST_F(SeasonSelectionTest, ASeasonOpensOnlyOnceTheOneBeforeItIsCleared) {
 TEST_F(SeasonSelectionTest, ThePlaceholderSeasonsIgnoreTouches) {
     SeasonSelectionLayer* layer = showSeasons();
     ASSERT_NE(layer, nullptr);
-    for (int season = 4; season <= 9; ++season) press(seasonButton(layer, season));
+    for (int season = 5; season <= 9; ++season) press(seasonButton(layer, season));
     EXPECT_EQ(runningAs<SeasonSelectionLayer>(), layer);
     EXPECT_FALSE(runner().isInTransition());
     EXPECT_TRUE(playedEffects().empty());
+    EXPECT_TRUE(MyGame::getSceneStack().empty());
+}
+
+// Today's button is open on fresh progress and fades into today's levels; their back button
+// returns here.
+TEST_F(SeasonSelectionTest, TodayOpensTodaysLevelsAndBackReturns) {
+    mAssets.write("strings.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources><string name="season">Pick a Season</string><string name="daily">Heute</string></resources>
+)");
+    SeasonSelectionLayer* layer = showSeasons();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(childrenOf<engine::Label>(layer)[3]->getString(), "Heute");
+    press(seasonButton(layer, 4));
+    EXPECT_TRUE(runner().isInTransition());
+    auto* daily = runningAs<DailySelectionLayer>();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(playedEffects(), std::vector<std::string>{MENU_SOUND});
+    ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
+    EXPECT_EQ(MyGame::getSceneStack()[0]->sceneName, "SeasonSelectionLayer");
+    wait(0.3);
+
+    // The back button is the first menu's item; the second menu holds the day arrows.
+    const auto menus = childrenOf<engine::Menu>(daily);
+    ASSERT_EQ(menus.size(), 2u);
+    press(childrenOf<engine::MenuItem>(menus[0])[0]);
+    EXPECT_NE(runningAs<SeasonSelectionLayer>(), nullptr);
     EXPECT_TRUE(MyGame::getSceneStack().empty());
 }
 
