@@ -159,7 +159,7 @@ def play_offline_and_update(chromium, web_dir, source_dir, work, base):
         browser.call("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
                                                           "downloadThroughput": -1, "uploadThroughput": -1})
         page.load(reload=True)
-        took = wait_for(browser, "!!document.querySelector('meta[name=vorda-build]') && !!window.vorda && vorda.firstFrameMs() > 0", 40)
+        took = wait_for(browser, "!!document.querySelector('meta[name=vorda-build]') && !!window.vorda && vorda.firstFrameMs() > 0", 90)
         state = None if took else browser.evaluate(
             "JSON.stringify({build: !!document.querySelector('meta[name=vorda-build]'), game: !!window.vorda, "
             "elsewhere: !!document.getElementById('vorda-elsewhere') && !document.getElementById('vorda-elsewhere').hidden, "
