@@ -2,7 +2,9 @@ package com.pelmora.game.vorda1;
 
 import android.app.Activity;
 import android.app.AlertDialog;
+import android.content.ActivityNotFoundException;
 import android.content.Context;
+import android.content.Intent;
 import android.content.pm.PackageManager;
 import android.os.Bundle;
 import android.os.Vibrator;
@@ -10,8 +12,9 @@ import java.util.Locale;
 
 /**
  * The activity: it owns the window and the GL view, and offers the host methods the game calls
- * (static, on the GL thread; what needs the UI thread moves there). Ads, leaderboards, the cloud
- * page, feedback and sharing are the publisher's to fill in; this template leaves them empty.
+ * (static, on the GL thread; what needs the UI thread moves there). Text is shared through the
+ * system's share sheet, which needs no account. Ads, leaderboards, the cloud page and feedback are
+ * the publisher's to fill in; this template leaves them empty.
  */
 public final class MainActivity extends Activity {
     private static volatile MainActivity current;
@@ -91,7 +94,21 @@ public final class MainActivity extends Activity {
     }
 
     public static void sendFeedback() {}
-    public static void shareCustomLevels(String text) {}
+    /** Custom seasons and a day's result: plain text to whichever app the player picks. */
+    public static void shareCustomLevels(String text) {
+        MainActivity activity = current;
+        if (activity == null) return;
+        activity.runOnUiThread(() -> {
+            Intent send = new Intent(Intent.ACTION_SEND);
+            send.setType("text/plain");
+            send.putExtra(Intent.EXTRA_TEXT, text);
+            try {
+                activity.startActivity(Intent.createChooser(send, null));
+            } catch (ActivityNotFoundException e) {
+                // No app on this phone takes text: nothing to share with, and nothing is lost.
+            }
+        });
+    }
     public static void showShareSolvedLevelDlg(int season, int level) {}
     public static void showAdBanner() {}
     public static void hideAdBanner() {}
