@@ -1,4 +1,4 @@
-#include "SeasonFiles.h"
+#include "level/SeasonFiles.h"
 
 #include "engine/MemoryKeyValueStore.h"
 #include "daily/DailyGenerator.h"
