@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/MyGame.h"
 
 namespace {
@@ -45,3 +47,8 @@ TEST_F(NavigationStackTest, ThrowRemovesTheTopOnlyWhenTheNameMatchesOrIsEmpty) {
 }
 
 }  // namespace
+
+TEST(MyGamePagesTest, PagesOfAnyLevelCountDoNotOverflow) {
+    EXPECT_EQ(MyGame::getMaxPage(INT_MAX), INT_MAX / 30 + 1);
+    EXPECT_EQ(MyGame::getMaxPage(INT_MAX - 1), INT_MAX / 30 + 1);
+}

@@ -1,4 +1,4 @@
-#include "support/ScopedEngineServices.h"
+#include "support/ScopedGameServices.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,7 +56,7 @@ protected:
         store->setInt("gLevelCleared", levels);
     }
 
-    ScopedEngineServices services;
+    ScopedGameServices services;
     fs::path root;
     engine::MemoryKeyValueStore* store = nullptr;
 };

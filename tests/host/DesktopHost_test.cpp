@@ -1,4 +1,4 @@
-#include "support/ScopedEngineServices.h"
+#include "support/ScopedGameServices.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +24,7 @@ protected:
                                                        "1.2.3", DesktopLinks{}, actions));
     }
 
-    ScopedEngineServices services;
+    ScopedGameServices services;
     std::vector<std::string> lines;
     std::vector<std::string> events;
 };
@@ -122,7 +122,7 @@ TEST(DesktopHostLinks, AnUnsafeConfiguredAddressIsNeverOpened) {
 }
 
 TEST(HostWithoutMethods, DropsEveryCall) {
-    ScopedEngineServices services;  // no host installed
+    ScopedGameServices services;  // no host installed
     EXPECT_FALSE(Host::current().callStaticVoid("showExitDlg", "()V", {}));
     EXPECT_EQ(MyGame::getVersionString(), "");
 }

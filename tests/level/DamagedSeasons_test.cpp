@@ -8,13 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "SeasonFiles.h"
-#include "app/MyGame.h"
 #include "engine/DiskFileSystem.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
@@ -83,11 +81,11 @@ class DamagedSeasonsTest : public SeasonFilesTest {
 protected:
     void SetUp() override {
         SeasonFilesTest::SetUp();
-        mEncipherBefore = MyGame::isSaveLevelEncriptionOn();
-        MyGame::setSaveLevelEncriptionOn(false);
+        mEncipherBefore = LevelModel::isEncipherOnSave();
+        LevelModel::setEncipherOnSave(false);
     }
     void TearDown() override {
-        MyGame::setSaveLevelEncriptionOn(mEncipherBefore);
+        LevelModel::setEncipherOnSave(mEncipherBefore);
         SeasonFilesTest::TearDown();
     }
     std::string damagedPath(int season) const { return customPath(season) + ".damaged"; }
@@ -152,11 +150,6 @@ TEST_F(DamagedSeasonsTest, TheLevelCountIsBoundedByTheLevelsHeld) {
     writeFile(customPath(2), plainSeason(std::to_string(LevelModel::MAX_LEVEL_CNT), full));
     EXPECT_EQ(LevelModel::getLevelCnt(2, true), LevelModel::MAX_LEVEL_CNT);
     EXPECT_FALSE(LevelModel::saveLevelData(2, LevelModel::MAX_LEVEL_CNT + 1, true, level));
-}
-
-TEST_F(DamagedSeasonsTest, PagesOfAnyLevelCountDoNotOverflow) {
-    EXPECT_EQ(MyGame::getMaxPage(INT_MAX), INT_MAX / 30 + 1);
-    EXPECT_EQ(MyGame::getMaxPage(INT_MAX - 1), INT_MAX / 30 + 1);
 }
 
 TEST_F(DamagedSeasonsTest, AMalformedSeasonIsKeptAsideBeforeASave) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "SeasonFiles.h"
-#include "app/MyGame.h"
 #include "level/LevelImport.h"
 
 #include "level/LevelFigure.h"
@@ -69,16 +68,16 @@ std::vector<std::tuple<int, int, int>> dotsOf(const LevelData& level) {
 class LevelImportTest : public SeasonFilesTest {
 protected:
     void TearDown() override {
-        MyGame::setSaveLevelEncriptionOn(true);
+        LevelModel::setEncipherOnSave(true);
         AtomicFile::failAtStepForTests(AtomicFile::Step::None);
         SeasonFilesTest::TearDown();
     }
     // What sharing a season of these levels produces.
     static std::string shareText(std::vector<LevelData> levels, bool enciphered = true) {
-        MyGame::setSaveLevelEncriptionOn(enciphered);
+        LevelModel::setEncipherOnSave(enciphered);
         std::string text;
         for (size_t i = 0; i < levels.size(); ++i) text += LevelModel::getLevelDataString(static_cast<int>(i) + 1, levels[i]);
-        MyGame::setSaveLevelEncriptionOn(true);
+        LevelModel::setEncipherOnSave(true);
         return text;
     }
     void writeCustomSeason(const std::vector<LevelData>& levels) {
@@ -165,7 +164,7 @@ TEST_F(LevelImportTest, ALevelAlreadyThereIsCountedAndNotAddedAgain) {
 }
 
 TEST_F(LevelImportTest, AMissingSeasonIsCreatedAndAWholeSeasonFileImportsToo) {
-    MyGame::setSaveLevelEncriptionOn(true);
+    LevelModel::setEncipherOnSave(true);
     LevelData first = rowLevel(3), second = rowLevel(4);
     ASSERT_TRUE(LevelModel::saveLevelData(2, 1, true, first));
     ASSERT_TRUE(LevelModel::saveLevelData(2, 2, true, second));

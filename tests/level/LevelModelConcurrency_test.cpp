@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "SeasonFiles.h"
-#include "app/MyGame.h"
 #include "engine/FileLock.h"
 #include "level/LevelImport.h"
 #include "level/LevelModel.h"
@@ -43,7 +42,7 @@ std::pair<int, int> writerOf(const LevelData& level) {
 class LevelModelConcurrencyTest : public SeasonFilesTest {
 protected:
     void TearDown() override {
-        MyGame::setSaveLevelEncriptionOn(true);
+        LevelModel::setEncipherOnSave(true);
         engine::FileLock::setDefaultWaitMsForTests(engine::FileLock::DEFAULT_WAIT_MS);
         SeasonFilesTest::TearDown();
     }
@@ -99,7 +98,7 @@ TEST_F(LevelModelConcurrencyTest, WritersInSeveralProcessesAtOnceLoseNoLevel) {
         SeasonCache::clear();
         const bool ok = runTogether(WRITERS, [](int id) {
             for (int n = 0; n < EACH; ++n) {
-                MyGame::setSaveLevelEncriptionOn(n % 2 == 0);
+                LevelModel::setEncipherOnSave(n % 2 == 0);
                 LevelData level = writerLevel(id, n);
                 // Each adds a level, as an editor's "+" does; the third also saves one again.
                 const int number = LevelModel::appendLevelData(1, true, level);

@@ -6,7 +6,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/MyGame.h"
 #include "level/LevelModel.h"
 #include "level/Season1.h"
 #include "level/Season11.h"
@@ -306,13 +305,13 @@ TEST(LevelModelTables, EveryTableConvertsWithinTheTableSizes) {
 class BuiltInSeasons : public SeasonFilesTest {
 protected:
     void TearDown() override {
-        MyGame::setSaveLevelEncriptionOn(true);
+        LevelModel::setEncipherOnSave(true);
         SeasonFilesTest::TearDown();
     }
 };
 
 TEST_F(BuiltInSeasons, AreTheTablesConverted) {
-    MyGame::setSaveLevelEncriptionOn(true);
+    LevelModel::setEncipherOnSave(true);
     ASSERT_TRUE(LevelModel::cvtSeason1ToXml(7, 1, 150));
     EXPECT_EQ(readFile(customPath(7)), readFile(builtInSeason(1)));
 
@@ -345,7 +344,7 @@ TEST_F(BuiltInSeasons, ConverterWritesNothingForAnEmptyRange) {
 }
 
 TEST_F(BuiltInSeasons, RejectedTableBecomesAnEmptyLevel) {
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     // Row 2 hands over a matrix of one entry; the rows around it are the real ones.
     auto rows = [](LevelModel& model, int row) {
         if (row == 2) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "SeasonFiles.h"
-#include "app/MyGame.h"
 #include "level/CompMan.h"
 #include "level/CryptoMan.h"
 #include "level/LevelModel.h"
@@ -79,10 +78,10 @@ class LevelModelWriteTest : public SeasonFilesTest {
 protected:
     void SetUp() override {
         SeasonFilesTest::SetUp();
-        mEncipherBefore = MyGame::isSaveLevelEncriptionOn();
+        mEncipherBefore = LevelModel::isEncipherOnSave();
     }
     void TearDown() override {
-        MyGame::setSaveLevelEncriptionOn(mEncipherBefore);
+        LevelModel::setEncipherOnSave(mEncipherBefore);
         AtomicFile::failAtStepForTests(AtomicFile::Step::None);
         SeasonFilesTest::TearDown();
     }
@@ -90,7 +89,7 @@ protected:
     // A season of `count` plain levels whose dots are shifted by the level number, so that each
     // level can be told apart after a rewrite.
     void writeNumberedSeason(int season, int count, const std::string& header = "") {
-        MyGame::setSaveLevelEncriptionOn(false);
+        LevelModel::setEncipherOnSave(false);
         for (int i = 1; i <= count; ++i) {
             LevelData level = sampleLevel(i);
             ASSERT_TRUE(LevelModel::saveLevelData(season, i, true, level));
@@ -114,7 +113,7 @@ protected:
 };
 
 TEST_F(LevelModelWriteTest, PlainSeasonBytes) {
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     LevelData level = sampleLevel();
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
     EXPECT_EQ(readFile(customPath(1)),
@@ -132,7 +131,7 @@ TEST_F(LevelModelWriteTest, PlainSeasonBytes) {
 }
 
 TEST_F(LevelModelWriteTest, EncipheredSeasonBytes) {
-    MyGame::setSaveLevelEncriptionOn(true);
+    LevelModel::setEncipherOnSave(true);
     LevelData level = sampleLevel();
     level.setAuthor("Kim");
     const std::string text = LevelModel::getLevelDataString(3, level);
@@ -159,7 +158,7 @@ TEST_F(LevelModelWriteTest, EncipheredSeasonBytes) {
 
 TEST_F(LevelModelWriteTest, ALevelWithoutSolutionRoundTrips) {
     for (const bool encipher : {false, true}) {
-        MyGame::setSaveLevelEncriptionOn(encipher);
+        LevelModel::setEncipherOnSave(encipher);
         LevelData level = sampleLevel();
         level.getSolution().clear();
         ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
@@ -175,7 +174,7 @@ TEST_F(LevelModelWriteTest, ALevelWithoutSolutionRoundTrips) {
 }
 
 TEST_F(LevelModelWriteTest, SavingIntoAMissingSeason) {
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     LevelData level = sampleLevel();
     EXPECT_FALSE(LevelModel::saveLevelData(1, 2, true, level));
     EXPECT_FALSE(std::filesystem::exists(customPath(1)));
@@ -216,7 +215,7 @@ TEST_F(LevelModelWriteTest, ReplacingAppendingAndRefusingLevels) {
 }
 
 TEST_F(LevelModelWriteTest, AMalformedSeasonIsReplacedByTheSavedLevelAlone) {
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     writeFile(customPath(1), "<season version=\"2\" level_cnt=\"7\"><level-1>");
     LevelData level = sampleLevel();
     ASSERT_TRUE(LevelModel::saveLevelData(1, 5, true, level));
@@ -235,7 +234,7 @@ TEST_F(LevelModelWriteTest, HeaderTextsAndVersionSurviveARewrite) {
     writeNumberedSeason(1, 2,
                         "<season version=\"3\" level_cnt=\"2\" encription=\"false\" name=\" N &amp; &lt;1&gt; \" "
                         "author=\"Lee\" comments='say \"hi\"'>");
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     LevelData level = sampleLevel();  // the editor's copy: no author
     ASSERT_TRUE(LevelModel::saveLevelData(1, 1, true, level));
     const std::string text = readFile(customPath(1));
@@ -254,7 +253,7 @@ TEST_F(LevelModelWriteTest, HeaderTextsAndVersionSurviveARewrite) {
 TEST_F(LevelModelWriteTest, EveryRewriteUsesTheCurrentForm) {
     writeNumberedSeason(1, 3);
     for (const bool encipher : {true, false, true}) {
-        MyGame::setSaveLevelEncriptionOn(encipher);
+        LevelModel::setEncipherOnSave(encipher);
         ASSERT_TRUE(LevelModel::saveLevelDataAll(1, true));
         const std::string text = readFile(customPath(1));
         EXPECT_NE(text.find(encipher ? "encription=\"true\"" : "encription=\"false\""), std::string::npos);
@@ -262,7 +261,7 @@ TEST_F(LevelModelWriteTest, EveryRewriteUsesTheCurrentForm) {
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(firstCellOf(1, i), 14 + i) << "level " << i << (encipher ? " enciphered" : " plain");
     }
     // A delete rewrites in the current form too.
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     ASSERT_TRUE(LevelModel::deleteLevelData(1, 1, true));
     EXPECT_NE(readFile(customPath(1)).find("encription=\"false\""), std::string::npos);
     EXPECT_NE(readFile(customPath(1)).find("<dots>"), std::string::npos);
@@ -306,7 +305,7 @@ TEST_F(LevelModelWriteTest, DeleteRefusalsLeaveTheFileAlone) {
 }
 
 TEST_F(LevelModelWriteTest, BuiltInSeasonsAreNeverWritten) {
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     const std::string asset = assetDir() + "/[level]rseason_1.xml";
     writeFile(asset, std::string(DECLARATION) + "<season version=\"2\" level_cnt=\"1\" encription=\"false\">\n" +
                          samplePlainText(1) + "</season>\n");
@@ -342,7 +341,7 @@ TEST_F(LevelModelWriteTest, AWritableDirectoryThatCannotExistFailsTheSave) {
     // The writable directory's parent is a regular file: no directory can be made there, even as root.
     writeFile(writableDir() + "/blocker", "x");
     mServices.setFiles(std::make_unique<engine::DiskFileSystem>(mRoot.string(), writableDir() + "/blocker/data"));
-    MyGame::setSaveLevelEncriptionOn(false);
+    LevelModel::setEncipherOnSave(false);
     LevelData level = sampleLevel();
     EXPECT_FALSE(LevelModel::saveLevelData(1, 1, true, level));
     EXPECT_FALSE(LevelModel::saveLevelDataAll(1, true));
@@ -380,7 +379,7 @@ TEST_F(LevelModelWriteTest, EncipheredBodiesCarryTheReferencePacket) {
     }
     for (const int idx : {0, 1, 2, 0}) level.addSolution(idx);
 
-    MyGame::setSaveLevelEncriptionOn(true);
+    LevelModel::setEncipherOnSave(true);
     const std::string text = LevelModel::getLevelDataString(1, level);
     const std::string start = "  <level-1>";
     const std::string end = "</level-1>\n";

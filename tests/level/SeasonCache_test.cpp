@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "SeasonFiles.h"
-#include "app/MyGame.h"
 #include "level/LevelModel.h"
 #include "level/SeasonCache.h"
 
@@ -23,18 +22,18 @@ protected:
 
     void SetUp() override {
         SeasonFilesTest::SetUp();
-        MyGame::setSaveLevelEncriptionOn(false);
+        LevelModel::setEncipherOnSave(false);
     }
     void TearDown() override {
-        MyGame::setSaveLevelEncriptionOn(true);
+        LevelModel::setEncipherOnSave(true);
         SeasonFilesTest::TearDown();
     }
 
     // Three plain levels of two dots and a line; the first dot of level 2 has type `type`, which
     // changes one digit of the file and nothing else.
     static std::string seasonText(int type) {
-        const bool form = MyGame::isSaveLevelEncriptionOn();
-        MyGame::setSaveLevelEncriptionOn(false);
+        const bool form = LevelModel::isEncipherOnSave();
+        LevelModel::setEncipherOnSave(false);
         std::string text = LevelModel::getSeasonStartString(tSeason(2, 3, false, "s", "", ""));
         for (int number = 1; number <= 3; ++number) {
             LevelData level;
@@ -53,7 +52,7 @@ protected:
             level.addSolution(1);
             text += LevelModel::getLevelDataString(number, level);
         }
-        MyGame::setSaveLevelEncriptionOn(form);
+        LevelModel::setEncipherOnSave(form);
         return text + LevelModel::getSeasonEndString();
     }
 
@@ -186,7 +185,7 @@ TEST_F(SeasonCacheTest, APackagedSeasonIsParsedOnceAndAgainWhenItsBytesChange) {
 TEST_F(SeasonCacheTest, RepeatedSavesWriteTheSameBytesAsAFreshRewrite) {
     for (const bool enciphered : {false, true}) {
         SCOPED_TRACE(enciphered ? "enciphered" : "plain");
-        MyGame::setSaveLevelEncriptionOn(enciphered);
+        LevelModel::setEncipherOnSave(enciphered);
         const std::string path = customPath(2);
         writeFile(path, seasonText(DOT_NORMAL));
         LevelData level;
@@ -203,10 +202,10 @@ TEST_F(SeasonCacheTest, RepeatedSavesWriteTheSameBytesAsAFreshRewrite) {
         }
         // Switching the form rewrites every level in the other form; switching back gives the
         // same bytes again.
-        MyGame::setSaveLevelEncriptionOn(!enciphered);
+        LevelModel::setEncipherOnSave(!enciphered);
         ASSERT_TRUE(LevelModel::saveLevelDataToFile(path, path, 0, level));
         EXPECT_NE(readFile(path), once);
-        MyGame::setSaveLevelEncriptionOn(enciphered);
+        LevelModel::setEncipherOnSave(enciphered);
         ASSERT_TRUE(LevelModel::saveLevelDataToFile(path, path, 0, level));
         EXPECT_EQ(readFile(path), once);
         // A delete renumbers what the store kept.

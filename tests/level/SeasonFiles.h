@@ -11,9 +11,11 @@
 
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSystem.h"
+#include "level/LevelModel.h"
 
 // A fresh temporary directory with an asset root (search path "res") and a writable directory,
 // installed as the file utilities for the test; the default file utilities come back afterwards.
+// Saves are enciphered, as on a fresh start, unless a test says otherwise.
 class SeasonFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,9 +27,11 @@ protected:
         auto files = std::make_unique<engine::DiskFileSystem>((mRoot / "assets").string(), writableDir());
         files->addSearchPath("res");
         mServices.setFiles(std::move(files));
+        LevelModel::setEncipherOnSave(true);
     }
 
     void TearDown() override {
+        LevelModel::setEncipherOnSave(true);
         std::error_code ec;
         std::filesystem::remove_all(mRoot, ec);
     }

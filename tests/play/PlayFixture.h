@@ -8,7 +8,7 @@
 
 #include "support/LabelText.h"
 #include "support/LevelBuilder.h"
-#include "support/ScopedEngineServices.h"
+#include "support/ScopedGameServices.h"
 
 #include <filesystem>
 #include <fstream>
@@ -205,7 +205,7 @@ protected:
     }
     static int storedFailedCnt() { return engine::KeyValueStore::current().getInt("mFailedCnt", -1); }
 
-    ScopedEngineServices mServices;
+    ScopedGameServices mServices;
     std::filesystem::path mRoot;
     engine::RecordingRenderer* mRenderer = nullptr;
     engine::SilentAudioEngine* mAudio = nullptr;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/AssetFixture.h"
-#include "support/ScopedEngineServices.h"
+#include "support/ScopedGameServices.h"
 #include "app/MyGame.h"
 #include "engine/FixedWidthTextRenderer.h"
 #include "engine/Node.h"
@@ -77,7 +77,7 @@ protected:
         return files;
     }
 
-    ScopedEngineServices mServices;
+    ScopedGameServices mServices;
     AssetFixture mAssets;
     engine::SilentAudioEngine* mAudio = nullptr;
     std::vector<std::string> mHostLines;

@@ -1,6 +1,5 @@
 #include "support/ScopedEngineServices.h"
 
-#include "app/MyGame.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FixedWidthTextRenderer.h"
 #include "engine/Locale.h"
@@ -11,10 +10,9 @@
 #include "engine/SilentAudioEngine.h"
 
 namespace {
-void resetGame() {
+void resetScenes() {
     engine::SceneRunner::current().reset();
     engine::Node::drainReleaseQueue();
-    MyGame::resetStateForTests();
 }
 }  // namespace
 
@@ -31,15 +29,13 @@ ScopedEngineServices::ScopedEngineServices() {
     engine::KeyValueStore::install(std::move(store));
     engine::FileSystem::install(nullptr);
     engine::Clock::install(nullptr);
-    Host::install(nullptr);
     engine::Locale::setLanguageCode("en");
-    resetGame();
+    resetScenes();
 }
 
 ScopedEngineServices::~ScopedEngineServices() {
     // The scenes go first: their nodes may still call the services while they are destroyed.
-    resetGame();
-    Host::install(nullptr);
+    resetScenes();
     engine::Clock::install(nullptr);
     engine::FileSystem::install(nullptr);
     engine::KeyValueStore::install(nullptr);

@@ -8,7 +8,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Renderer.h"
 #include "engine/TextRenderer.h"
-#include "app/Host.h"
 
 namespace engine {
 class MemoryKeyValueStore;
@@ -16,11 +15,11 @@ class RecordingRenderer;
 class SilentAudioEngine;
 }  // namespace engine
 
-// The engine's services for one test, and the game state they touch: on construction the doubles
-// every test without a window uses (recording renderer, fixed-width text, silent audio, an
-// in-memory settings store, files in the working directory, the real clock, no host), a fresh
-// scene runner and game state in English; on destruction everything goes back to the defaults,
-// so that no test sees what another left behind.
+// The engine's services for one test: on construction the doubles every test without a window uses
+// (recording renderer, fixed-width text, silent audio, an in-memory settings store, files in the
+// working directory, the real clock), a fresh scene runner and English; on destruction everything
+// goes back to the defaults, so that no test sees what another left behind. The game's state and
+// host come on top of these in ScopedGameServices.
 class ScopedEngineServices {
 public:
     ScopedEngineServices();
@@ -72,12 +71,6 @@ public:
     T* setClock(std::unique_ptr<T> clock) {
         T* raw = clock.get();
         engine::Clock::install(std::move(clock));
-        return raw;
-    }
-    template <class T>
-    T* setHost(std::unique_ptr<T> host) {
-        T* raw = host.get();
-        Host::install(std::move(host));
         return raw;
     }
 

@@ -1,4 +1,4 @@
-#include "SeasonFiles.h"
+#include "level/SeasonFiles.h"
 
 #include "engine/FileKeyValueStore.h"
 #include "engine/MemoryKeyValueStore.h"

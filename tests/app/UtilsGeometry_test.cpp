@@ -1,4 +1,4 @@
-#include "support/ScopedEngineServices.h"
+#include "support/ScopedGameServices.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 // A recording renderer for each test.
 class RecordingRendererTest : public ::testing::Test {
 protected:
-    ScopedEngineServices mServices;
+    ScopedGameServices mServices;
     engine::RecordingRenderer* mRenderer = mServices.renderer();
 };
 
