@@ -30,9 +30,9 @@ MEGA = 1e6
 # bounds the figure's time over the floor's; None when there is none.
 TIMED_PAIRS = [
     ("levelmodel_bench", "BM_LoadLevel/150", "BM_ReadFloor/150", "load one level, 150 levels", 1.0),
-    ("levelmodel_bench", "BM_LoadLevel/1000", "BM_ReadFloor/1000", "load one level, 1,000 levels", 1.0),
+    ("levelmodel_bench", "BM_LoadLevel/999", "BM_ReadFloor/999", "load one level, 999 levels", 1.0),
     ("levelmodel_bench", "BM_SaveLevel/150", "BM_ReplaceFloor/150", "save one level, 150 levels", 1.3),
-    ("levelmodel_bench", "BM_SaveLevel/1000", "BM_ReplaceFloor/1000", "save one level, 1,000 levels", 1.3),
+    ("levelmodel_bench", "BM_SaveLevel/999", "BM_ReplaceFloor/999", "save one level, 999 levels", 1.3),
     ("packaged_season_bench", "BM_PackagedSeasonLoadLevel/1", "BM_PackagedSeasonCopyFloor/1",
      "packaged season 1: load one level", None),
     ("packaged_season_bench", "BM_PackagedSeasonLoadLevel/3", "BM_PackagedSeasonCopyFloor/3",
