@@ -1,6 +1,7 @@
 #include "level/LevelModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -95,57 +96,65 @@ void appendIntAttribute(std::string& out, const char* name, int value) {
     out += '"';
 }
 
+// One attribute of a dot or line element: its name and its value.
+struct IntAttribute {
+    const char* name;
+    int value;
+};
+
+// `<group>`, then an empty element `<item .../>` for each record with the attributes `attributesOf`
+// gives for it, then `</group>` and a blank line: each on a line of its own, indented, in the
+// plain form (`lineEnd` a line end); all run together for the body that is enciphered.
+template <typename Records, typename AttributesOf>
+void appendElementGroup(std::string& body, const char* group, const char* item, const Records& records,
+                        bool plain, AttributesOf attributesOf) {
+    const char* outer = plain ? "    " : "";
+    const char* inner = plain ? "      " : "";
+    const char* lineEnd = plain ? "\n" : "";
+    body += outer;
+    body += '<';
+    body += group;
+    body += '>';
+    body += lineEnd;
+    for (const auto& record : records) {
+        body += inner;
+        body += '<';
+        body += item;
+        for (const IntAttribute& attribute : attributesOf(record)) appendIntAttribute(body, attribute.name, attribute.value);
+        body += "/>";
+        body += lineEnd;
+    }
+    body += outer;
+    body += "</";
+    body += group;
+    body += '>';
+    body += lineEnd;
+    body += lineEnd;
+}
+
 // The level's content, one element a line, indented, for the plain form; or the same elements
 // without indentation or line breaks for the body that is enciphered. It starts with a line end
 // (plain form only) and ends with the two spaces that begin the closing tag's line.
 std::string levelBodyText(const LevelData& data, bool plain) {
-    const char* outer = plain ? "    " : "";
-    const char* inner = plain ? "      " : "";
-    const char* lineEnd = plain ? "\n" : "";
     std::string body;
     body.reserve(64 + 48 * data.getDots().size() + 56 * data.getLines().size() + 4 * data.getSolution().size());
-    body += lineEnd;
-    body += outer;
-    body += "<dots>";
-    body += lineEnd;
-    for (const auto& [pos, dot] : data.getDots()) {
-        body += inner;
-        body += "<dot";
-        appendIntAttribute(body, "idx", dot->idx);
-        appendIntAttribute(body, "type", dot->type);
-        appendIntAttribute(body, "pos", dot->pos);
-        body += "/>";
-        body += lineEnd;
-    }
-    body += outer;
-    body += "</dots>";
-    body += lineEnd;
-    body += lineEnd;
-    body += outer;
-    body += "<lines>";
-    body += lineEnd;
-    for (const tLineData* line : data.getLines()) {
-        body += inner;
-        body += "<line";
-        appendIntAttribute(body, "type", line->type);
-        appendIntAttribute(body, "dot1", line->dot1);
-        appendIntAttribute(body, "dot2", line->dot2);
-        appendIntAttribute(body, "status", line->status);
-        body += "/>";
-        body += lineEnd;
-    }
-    body += outer;
-    body += "</lines>";
-    body += lineEnd;
-    body += lineEnd;
-    body += outer;
+    if (plain) body += '\n';
+    appendElementGroup(body, "dots", "dot", data.getDots(), plain, [](const auto& entry) {
+        const tDotData& dot = *entry.second;
+        return std::array<IntAttribute, 3>{{{"idx", dot.idx}, {"type", dot.type}, {"pos", dot.pos}}};
+    });
+    appendElementGroup(body, "lines", "line", data.getLines(), plain, [](const tLineData* line) {
+        return std::array<IntAttribute, 4>{
+            {{"type", line->type}, {"dot1", line->dot1}, {"dot2", line->dot2}, {"status", line->status}}};
+    });
+    if (plain) body += "    ";
     body += "<solution idxlist=\"";
     for (size_t i = 0; i < data.getSolution().size(); ++i) {
         if (i > 0) body += ',';
         appendInt(body, data.getSolution()[i]);
     }
     body += "\"/>";
-    body += lineEnd;
+    if (plain) body += '\n';
     body += "  ";
     return body;
 }
