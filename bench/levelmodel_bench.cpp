@@ -126,23 +126,46 @@ void BM_LoadLevel(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(s.seasonText.size());
 }
 
+// A save and its floor run in turns, each benchmark timing only its own half, so that both meet
+// the same file system. Creating the temporary file is most of a replacement's cost on ext4, and it
+// grows with the files deleted in the last minutes (the inode allocator steps over them): a floor
+// timed on its own, before the saves, would meet fewer of them.
+struct SaveAndFloor {
+    const BenchSeason& season;
+    std::string floorPath;
+    int level;
+    LevelData data;
+
+    explicit SaveAndFloor(int levelCnt)
+        : season(::season(levelCnt)),
+          floorPath((benchDir() / ("replace_" + std::to_string(levelCnt) + ".xml")).string()),
+          level(levelCnt / 2 + 1) {
+        LevelModel::loadLevelData(season.number, level, true, data);
+    }
+    bool replace() { return AtomicFile::replace(floorPath, season.seasonText); }
+    bool save() { return LevelModel::saveLevelData(season.number, level, true, data); }
+};
+
 // Floor of a save: a file of the same size replaced (temporary file, write, fsync, rename, fsync
 // of the directory).
 void BM_ReplaceFloor(benchmark::State& state) {
-    const BenchSeason& s = season(static_cast<int>(state.range(0)));
-    const std::string path = (benchDir() / ("replace_" + std::to_string(s.number) + ".xml")).string();
+    SaveAndFloor run(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (!AtomicFile::replace(path, s.seasonText)) state.SkipWithError("replace failed");
+        state.PauseTiming();
+        const bool saved = run.save();
+        state.ResumeTiming();
+        if (!saved || !run.replace()) state.SkipWithError("save or replace failed");
     }
 }
 
 // One level saved back into the middle of the season (the file keeps its size).
 void BM_SaveLevel(benchmark::State& state) {
-    const BenchSeason& s = season(static_cast<int>(state.range(0)));
-    LevelData level;
-    LevelModel::loadLevelData(s.number, s.number / 2 + 1, true, level);
+    SaveAndFloor run(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (!LevelModel::saveLevelData(s.number, s.number / 2 + 1, true, level)) state.SkipWithError("save failed");
+        state.PauseTiming();
+        const bool replaced = run.replace();
+        state.ResumeTiming();
+        if (!replaced || !run.save()) state.SkipWithError("save or replace failed");
     }
 }
 
