@@ -104,7 +104,7 @@ struct IntAttribute {
 
 // `<group>`, then an empty element `<item .../>` for each record with the attributes `attributesOf`
 // gives for it, then `</group>` and a blank line: each on a line of its own, indented, in the
-// plain form (`lineEnd` a line end); all run together for the body that is enciphered.
+// plain form; all run together for the body that is enciphered.
 template <typename Records, typename AttributesOf>
 void appendElementGroup(std::string& body, const char* group, const char* item, const Records& records,
                         bool plain, AttributesOf attributesOf) {
@@ -120,7 +120,9 @@ void appendElementGroup(std::string& body, const char* group, const char* item, 
         body += inner;
         body += '<';
         body += item;
-        for (const IntAttribute& attribute : attributesOf(record)) appendIntAttribute(body, attribute.name, attribute.value);
+        for (const IntAttribute& attribute : attributesOf(record)) {
+            appendIntAttribute(body, attribute.name, attribute.value);
+        }
         body += "/>";
         body += lineEnd;
     }
@@ -544,9 +546,8 @@ struct NewSeason {
         flushCopy();
         snapshot->levelTextStarts.push_back(text.size());
         // Only a season of every level from 1 to level_cnt, in order, can have its texts copied.
-        if (!inOrder || snapshot->levelTextStarts.size() != static_cast<size_t>(std::max(snapshot->header->level_cnt, 0)) + 1) {
-            snapshot->levelTextStarts.clear();
-        }
+        const size_t levelCnt = static_cast<size_t>(std::max(snapshot->header->level_cnt, 0));
+        if (!inOrder || snapshot->levelTextStarts.size() != levelCnt + 1) snapshot->levelTextStarts.clear();
         text += LevelModel::getSeasonEndString();
         if (!replaceSeason(inPath, outPath, old, text)) return false;
         snapshot->text = std::move(text);
@@ -820,7 +821,8 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
         header.encription = isEncipherOnSave();
 
         if (inPath == outPath) {
-            if (const std::optional<bool> written = saveLevelInPlace(outPath, old, header, level, data)) return *written;
+            const std::optional<bool> written = saveLevelInPlace(outPath, old, header, level, data);
+            if (written) return *written;
         }
         NewSeason season(header, old.snapshot->text.size() + 4096);
         for (int i = 1; i <= header.level_cnt; ++i) {
