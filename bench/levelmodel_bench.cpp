@@ -1,7 +1,8 @@
-// Loading and saving one level of an enciphered custom season of 10, 150 and 1,000 levels, as the
-// editor and the play scene do, each beside its floor: the plain read of the file for a load, the
-// replacement of a file of the same size (write, fsync, rename) for a save. The seasons live in a
-// fresh directory under $TMPDIR (or VORDA_BENCH_DIR, to measure another disk).
+// Loading and saving one level of an enciphered custom season of 10, 150 and 999 levels (the most a
+// season holds), as the editor and the play scene do, each beside its floor: the plain read of the
+// file for a load, the replacement of a file of the same size (write, fsync, rename) for a save. The
+// seasons live in a fresh directory under $TMPDIR (or VORDA_BENCH_DIR, to measure another disk),
+// removed at exit.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -59,8 +60,10 @@ struct BenchSeason {
     std::string seasonText;
 };
 
+// Never destroyed: the exit handler that removes the directory runs after the destructors of
+// statics made later than its registration, so a function-local static path would be gone by then.
 const std::filesystem::path& benchDir() {
-    static const std::filesystem::path dir = [] {
+    static const std::filesystem::path* const dir = [] {
         const char* chosen = std::getenv("VORDA_BENCH_DIR");
         const std::filesystem::path base = chosen != nullptr ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
         std::string pattern = (base / "vorda-levelmodel-bench-XXXXXX").string();
@@ -70,9 +73,9 @@ const std::filesystem::path& benchDir() {
             std::error_code ec;
             std::filesystem::remove_all(benchDir(), ec);
         });
-        return std::filesystem::path(pattern);
+        return new std::filesystem::path(pattern);
     }();
-    return dir;
+    return *dir;
 }
 
 const BenchSeason& season(int levelCnt) {
@@ -123,30 +126,58 @@ void BM_LoadLevel(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(s.seasonText.size());
 }
 
+// A save and its floor run in turns, each benchmark timing only its own half, so that both meet
+// the same file system. Creating the temporary file is most of a replacement's cost on ext4, and it
+// grows with the files deleted in the last minutes (the inode allocator steps over them): a floor
+// timed on its own, before the saves, would meet fewer of them.
+struct SaveAndFloor {
+    const BenchSeason& season;
+    std::string floorPath;
+    int level;
+    LevelData data;
+
+    explicit SaveAndFloor(int levelCnt)
+        : season(::season(levelCnt)),
+          floorPath((benchDir() / ("replace_" + std::to_string(levelCnt) + ".xml")).string()),
+          level(levelCnt / 2 + 1) {
+        LevelModel::loadLevelData(season.number, level, true, data);
+    }
+    bool replace() { return AtomicFile::replace(floorPath, season.seasonText); }
+    bool save() { return LevelModel::saveLevelData(season.number, level, true, data); }
+};
+
 // Floor of a save: a file of the same size replaced (temporary file, write, fsync, rename, fsync
 // of the directory).
 void BM_ReplaceFloor(benchmark::State& state) {
-    const BenchSeason& s = season(static_cast<int>(state.range(0)));
-    const std::string path = (benchDir() / ("replace_" + std::to_string(s.number) + ".xml")).string();
+    SaveAndFloor run(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (!AtomicFile::replace(path, s.seasonText)) state.SkipWithError("replace failed");
+        state.PauseTiming();
+        const bool saved = run.save();
+        state.ResumeTiming();
+        if (!saved || !run.replace()) state.SkipWithError("save or replace failed");
     }
 }
 
 // One level saved back into the middle of the season (the file keeps its size).
 void BM_SaveLevel(benchmark::State& state) {
-    const BenchSeason& s = season(static_cast<int>(state.range(0)));
-    LevelData level;
-    LevelModel::loadLevelData(s.number, s.number / 2 + 1, true, level);
+    SaveAndFloor run(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (!LevelModel::saveLevelData(s.number, s.number / 2 + 1, true, level)) state.SkipWithError("save failed");
+        state.PauseTiming();
+        const bool replaced = run.replace();
+        state.ResumeTiming();
+        if (!replaced || !run.save()) state.SkipWithError("save or replace failed");
     }
 }
 
-// Each size runs its floor right before its own figure, so the two meet the same disk and load.
-BENCHMARK(BM_ReadFloor)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadLevel)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReplaceFloor)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveLevel)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Each size runs its floor right before its own figure, so the two meet the same disk and load
+// (benchmarks run in the order they are registered).
+#define LEVELMODEL_BENCH_SIZE(levels)                                                   \
+    BENCHMARK(BM_ReadFloor)->Arg(levels)->Unit(benchmark::kMicrosecond);                \
+    BENCHMARK(BM_LoadLevel)->Arg(levels)->Unit(benchmark::kMicrosecond);                \
+    BENCHMARK(BM_ReplaceFloor)->Arg(levels)->Unit(benchmark::kMillisecond);             \
+    BENCHMARK(BM_SaveLevel)->Arg(levels)->Unit(benchmark::kMillisecond)
+LEVELMODEL_BENCH_SIZE(10);
+LEVELMODEL_BENCH_SIZE(150);
+LEVELMODEL_BENCH_SIZE(999);
 
 }  // namespace

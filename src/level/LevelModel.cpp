@@ -1,6 +1,7 @@
 #include "level/LevelModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -95,57 +96,67 @@ void appendIntAttribute(std::string& out, const char* name, int value) {
     out += '"';
 }
 
+// One attribute of a dot or line element: its name and its value.
+struct IntAttribute {
+    const char* name;
+    int value;
+};
+
+// `<group>`, then an empty element `<item .../>` for each record with the attributes `attributesOf`
+// gives for it, then `</group>` and a blank line: each on a line of its own, indented, in the
+// plain form; all run together for the body that is enciphered.
+template <typename Records, typename AttributesOf>
+void appendElementGroup(std::string& body, const char* group, const char* item, const Records& records,
+                        bool plain, AttributesOf attributesOf) {
+    const char* outer = plain ? "    " : "";
+    const char* inner = plain ? "      " : "";
+    const char* lineEnd = plain ? "\n" : "";
+    body += outer;
+    body += '<';
+    body += group;
+    body += '>';
+    body += lineEnd;
+    for (const auto& record : records) {
+        body += inner;
+        body += '<';
+        body += item;
+        for (const IntAttribute& attribute : attributesOf(record)) {
+            appendIntAttribute(body, attribute.name, attribute.value);
+        }
+        body += "/>";
+        body += lineEnd;
+    }
+    body += outer;
+    body += "</";
+    body += group;
+    body += '>';
+    body += lineEnd;
+    body += lineEnd;
+}
+
 // The level's content, one element a line, indented, for the plain form; or the same elements
 // without indentation or line breaks for the body that is enciphered. It starts with a line end
 // (plain form only) and ends with the two spaces that begin the closing tag's line.
 std::string levelBodyText(const LevelData& data, bool plain) {
-    const char* outer = plain ? "    " : "";
-    const char* inner = plain ? "      " : "";
-    const char* lineEnd = plain ? "\n" : "";
     std::string body;
     body.reserve(64 + 48 * data.getDots().size() + 56 * data.getLines().size() + 4 * data.getSolution().size());
-    body += lineEnd;
-    body += outer;
-    body += "<dots>";
-    body += lineEnd;
-    for (const auto& [pos, dot] : data.getDots()) {
-        body += inner;
-        body += "<dot";
-        appendIntAttribute(body, "idx", dot->idx);
-        appendIntAttribute(body, "type", dot->type);
-        appendIntAttribute(body, "pos", dot->pos);
-        body += "/>";
-        body += lineEnd;
-    }
-    body += outer;
-    body += "</dots>";
-    body += lineEnd;
-    body += lineEnd;
-    body += outer;
-    body += "<lines>";
-    body += lineEnd;
-    for (const tLineData* line : data.getLines()) {
-        body += inner;
-        body += "<line";
-        appendIntAttribute(body, "type", line->type);
-        appendIntAttribute(body, "dot1", line->dot1);
-        appendIntAttribute(body, "dot2", line->dot2);
-        appendIntAttribute(body, "status", line->status);
-        body += "/>";
-        body += lineEnd;
-    }
-    body += outer;
-    body += "</lines>";
-    body += lineEnd;
-    body += lineEnd;
-    body += outer;
+    if (plain) body += '\n';
+    appendElementGroup(body, "dots", "dot", data.getDots(), plain, [](const auto& entry) {
+        const tDotData& dot = *entry.second;
+        return std::array<IntAttribute, 3>{{{"idx", dot.idx}, {"type", dot.type}, {"pos", dot.pos}}};
+    });
+    appendElementGroup(body, "lines", "line", data.getLines(), plain, [](const tLineData* line) {
+        return std::array<IntAttribute, 4>{
+            {{"type", line->type}, {"dot1", line->dot1}, {"dot2", line->dot2}, {"status", line->status}}};
+    });
+    if (plain) body += "    ";
     body += "<solution idxlist=\"";
     for (size_t i = 0; i < data.getSolution().size(); ++i) {
         if (i > 0) body += ',';
         appendInt(body, data.getSolution()[i]);
     }
     body += "\"/>";
-    body += lineEnd;
+    if (plain) body += '\n';
     body += "  ";
     return body;
 }
@@ -277,7 +288,9 @@ void carryOver(CachedLevel& next, const CachedLevel& written, const tSeason& hea
     next.decoded = true;
     next.readResult = true;
     next.content = written.content;
-    next.modified = !written.content->getDots().empty() || !written.content->getLines().empty();
+    // A read leaves the flag set exactly when it added a dot or a line, so the level read back
+    // has the flag the written one has; taken from the record, the content is not touched.
+    next.modified = written.modified;
     // Files we write always carry the season's author attribute.
     next.setsAuthor = true;
     next.author = header.author;
@@ -320,6 +333,15 @@ void readBackSaved(CachedLevel& next, int number, const LevelData& data, const t
 int levelCntOf(SeasonSnapshot& season) {
     if (!season.levelCnt) season.levelCnt = countSeasonLevels(season.parsedDocument().doc(), *season.header);
     return *season.levelCnt;
+}
+
+// The number of levels a parsed season file holds, beyond MAX_LEVEL_CNT too, counted once per
+// snapshot.
+int storedLevelCntOf(SeasonSnapshot& season) {
+    if (!season.storedLevelCnt) {
+        season.storedLevelCnt = countStoredSeasonLevels(season.parsedDocument().doc(), *season.header);
+    }
+    return *season.storedLevelCnt;
 }
 
 // The level count of a season we write with `header`: every level from 1 to level_cnt is there,
@@ -368,7 +390,7 @@ void loadOldSeason(const std::string& path, OldSeason& old) {
     SeasonSnapshot& season = *old.snapshot;
     if (!season.rewriteDamage) season.rewriteDamage = seasonRewriteDamage(season.text, season.parsedDocument().doc());
     old.mismatch = *season.rewriteDamage;
-    old.overLimit = countStoredSeasonLevels(season.parsedDocument().doc(), old.header) > LevelModel::MAX_LEVEL_CNT;
+    old.overLimit = storedLevelCntOf(season) > LevelModel::MAX_LEVEL_CNT;
 }
 
 // Writes the rewritten season over `outPath`, keeping the old file aside first when it is the
@@ -390,6 +412,57 @@ bool replaceSeason(const std::string& inPath, const std::string& outPath, const 
     return refuse(LevelModel::WriteError::WriteFailed, error);
 }
 
+// The level's text was written with `tagAuthor` on its start tag and with the body `next` keeps:
+// it is the writer's text for `next` when the writer would put the same author there.
+void markWritersText(CachedLevel& next, const std::string& tagAuthor, bool enciphered) {
+    next.textIsWriters = next.decoded && next.body[enciphered ? 1 : 0] != nullptr && tagAuthor == next.author;
+}
+
+// The save of level `level` over a season file this process wrote, when the rewrite would change
+// nothing but that level's text: the header stays as it is and every other level's text is the
+// writer's. The level's text is then replaced within the text kept for the file, which is written
+// as it stands, and the kept record of the season is updated in place instead of being rebuilt
+// level by level. Nothing when the save does not qualify (the caller rewrites the season).
+std::optional<bool> saveLevelInPlace(const std::string& path, OldSeason& old, const tSeason& header, int level,
+                                     const LevelData& data) {
+    if (!old.read || old.keptAsideFirst() || level < 1 || level > old.levelCnt) return std::nullopt;
+    SeasonSnapshot& season = *old.snapshot;
+    const std::vector<size_t>& starts = season.levelTextStarts;
+    if (starts.size() != static_cast<size_t>(old.levelCnt) + 1 || season.levels.size() < starts.size() - 1) {
+        return std::nullopt;
+    }
+    const std::string headerText = LevelModel::getSeasonStartString(header);
+    if (starts[0] != headerText.size() || season.text.compare(0, starts[0], headerText) != 0) return std::nullopt;
+    for (int i = 1; i <= old.levelCnt; ++i) {
+        if (i != level && !season.levels[static_cast<size_t>(i - 1)].textIsWriters) return std::nullopt;
+    }
+    // Changed in place only while nothing else holds it; the cache keeps it again once written.
+    if (!SeasonCache::release(path, old.snapshot)) return std::nullopt;
+
+    const bool enciphered = header.encription;
+    const std::string body = levelBody(data, enciphered);
+    std::string levelText = levelStartTag(level, data.getAuthor());
+    levelText += body;
+    levelText += levelEndTag(level, enciphered);
+    CachedLevel saved;
+    readBackSaved(saved, level, data, header, enciphered, body);
+    markWritersText(saved, data.getAuthor(), enciphered);
+
+    const size_t start = starts[static_cast<size_t>(level - 1)];
+    const size_t oldSize = starts[static_cast<size_t>(level)] - start;
+    // The parse points into the text about to change; a season we wrote seldom has one.
+    season.document.reset();
+    season.text.replace(start, oldSize, levelText);
+    // On failure the changed record is dropped with `old`; the file is as it was.
+    if (!replaceSeason(path, path, old, season.text)) return false;
+    for (size_t i = static_cast<size_t>(level); i < season.levelTextStarts.size(); ++i) {
+        season.levelTextStarts[i] = season.levelTextStarts[i] - oldSize + levelText.size();
+    }
+    season.level(level) = std::move(saved);
+    SeasonCache::wrote(path, old.snapshot);
+    return true;
+}
+
 // Runs one read-modify-write of the season file `outPath` (read from `inPath`) under the lock of
 // `outPath`: `rewrite` gets the file as it stands under the lock. A file beyond the level limit is
 // refused before `rewrite` sees it.
@@ -409,16 +482,24 @@ bool underLock(const std::string& inPath, const std::string& outPath, Rewrite re
     return rewrite(old);
 }
 
-// A season about to be written: its text and what the cache will know of it.
+// A season about to be written: its text and what the cache will know of it. Levels are added in
+// order, from 1 on. The text of an old level that the writer would write exactly as it stands in
+// the file this process last wrote is copied from there, consecutive ones in one piece, instead of
+// being put together again level by level.
 struct NewSeason {
     std::shared_ptr<SeasonSnapshot> snapshot = std::make_shared<SeasonSnapshot>();
     std::string text;
 
-    explicit NewSeason(const tSeason& header) {
+    explicit NewSeason(const tSeason& header, size_t expectedSize) {
         snapshot->state = SeasonDocument::State::Parsed;
         snapshot->header = std::make_shared<tSeason>(header);
         snapshot->rewriteDamage = std::string();
+        if (header.level_cnt > 0) {
+            snapshot->levels.reserve(static_cast<size_t>(header.level_cnt));
+            snapshot->levelTextStarts.reserve(static_cast<size_t>(header.level_cnt) + 1);
+        }
         text = LevelModel::getSeasonStartString(header);
+        text.reserve(expectedSize + text.size());
     }
 
     // Old level `oldNumber` rewritten as level `number` in the current form. A level that fails
@@ -427,24 +508,73 @@ struct NewSeason {
         const bool enciphered = snapshot->header->encription;
         CachedLevel& written = decodedLevel(*old.snapshot, oldNumber);
         if (!written.readResult) old.levelLost = true;
-        appendWriterText(text, written, number, enciphered);
-        carryOver(snapshot->level(number), written, *snapshot->header, enciphered);
+        startLevel(number);
+        const SeasonSnapshot& from = *old.snapshot;
+        const size_t index = static_cast<size_t>(oldNumber);
+        if (oldNumber == number && written.textIsWriters && from.header->encription == enciphered &&
+            index < from.levelTextStarts.size()) {
+            const size_t start = from.levelTextStarts[index - 1];
+            if (copySource != &from.text || copyEnd != start) {
+                flushCopy();
+                copySource = &from.text;
+                copyStart = start;
+            }
+            copyEnd = from.levelTextStarts[index];
+        } else {
+            flushCopy();
+            appendWriterText(text, written, number, enciphered);
+        }
+        CachedLevel& next = snapshot->level(number);
+        carryOver(next, written, *snapshot->header, enciphered);
+        markWritersText(next, written.author, enciphered);
     }
 
     void addSavedLevel(int number, LevelData& data) {
         const bool enciphered = snapshot->header->encription;
+        flushCopy();
+        startLevel(number);
         const std::string body = levelBody(data, enciphered);
-        text += levelStartTag(number, data.getAuthor()) + body + levelEndTag(number, enciphered);
-        readBackSaved(snapshot->level(number), number, data, *snapshot->header, enciphered, body);
+        text += levelStartTag(number, data.getAuthor());
+        text += body;
+        text += levelEndTag(number, enciphered);
+        CachedLevel& next = snapshot->level(number);
+        readBackSaved(next, number, data, *snapshot->header, enciphered, body);
+        markWritersText(next, data.getAuthor(), enciphered);
     }
 
     bool write(const std::string& inPath, const std::string& outPath, const OldSeason& old) {
+        flushCopy();
+        snapshot->levelTextStarts.push_back(text.size());
+        // Only a season of every level from 1 to level_cnt, in order, can have its texts copied.
+        const size_t levelCnt = static_cast<size_t>(std::max(snapshot->header->level_cnt, 0));
+        if (!inOrder || snapshot->levelTextStarts.size() != levelCnt + 1) snapshot->levelTextStarts.clear();
         text += LevelModel::getSeasonEndString();
         if (!replaceSeason(inPath, outPath, old, text)) return false;
         snapshot->text = std::move(text);
         snapshot->levelCnt = countOfWrittenSeason(*snapshot->header);
+        // Every level from 1 to level_cnt is there, so the file holds as many as the season has.
+        snapshot->storedLevelCnt = snapshot->levelCnt;
         SeasonCache::wrote(outPath, snapshot);
         return true;
+    }
+
+private:
+    // The run of old level texts still to be copied: [copyStart, copyEnd) of *copySource.
+    const std::string* copySource = nullptr;
+    size_t copyStart = 0;
+    size_t copyEnd = 0;
+    bool inOrder = true;
+
+    void flushCopy() {
+        if (copySource != nullptr) text.append(*copySource, copyStart, copyEnd - copyStart);
+        copySource = nullptr;
+        copyStart = copyEnd = 0;
+    }
+
+    // Records where level `number`'s text starts (after the pending copy).
+    void startLevel(int number) {
+        if (static_cast<size_t>(number) != snapshot->levelTextStarts.size() + 1) inOrder = false;
+        snapshot->levelTextStarts.push_back(text.size() + (copyEnd - copyStart));
     }
 };
 
@@ -690,8 +820,11 @@ bool LevelModel::saveLevelDataToFile(const std::string& inPath, const std::strin
         header.level_cnt = levelCnt < level ? levelCnt + 1 : levelCnt;
         header.encription = isEncipherOnSave();
 
-        NewSeason season(header);
-        season.text.reserve(old.snapshot->text.size() + 4096);
+        if (inPath == outPath) {
+            const std::optional<bool> written = saveLevelInPlace(outPath, old, header, level, data);
+            if (written) return *written;
+        }
+        NewSeason season(header, old.snapshot->text.size() + 4096);
         for (int i = 1; i <= header.level_cnt; ++i) {
             if (i == level) {
                 season.addSavedLevel(i, data);
@@ -751,8 +884,7 @@ bool LevelModel::appendLevelsToFile(const std::string& path, const std::vector<L
         header.level_cnt = levelCnt + count;
         header.encription = isEncipherOnSave();
 
-        NewSeason season(header);
-        season.text.reserve(old.snapshot->text.size() + 4096 * static_cast<size_t>(count));
+        NewSeason season(header, old.snapshot->text.size() + 4096 * static_cast<size_t>(count));
         for (int i = 1; i <= levelCnt; ++i) season.addOldLevel(old, i, i);
         for (int i = 0; i < count; ++i) {
             LevelData level = levels[static_cast<size_t>(i)];
@@ -789,8 +921,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
         header.level_cnt = oldCount - 1;
         header.encription = isEncipherOnSave();
 
-        NewSeason season(header);
-        season.text.reserve(old.snapshot->text.size());
+        NewSeason season(header, old.snapshot->text.size());
         int newNumber = 0;
         for (int j = 1; j <= oldCount; ++j) {
             if (j == level) continue;
@@ -803,7 +934,7 @@ bool LevelModel::deleteLevelDataInFile(const std::string& path, int level) {
 int LevelModel::getStoredLevelCntOfFile(const std::string& path) {
     const std::shared_ptr<SeasonSnapshot> season = SeasonCache::read(path);
     if (season->state != SeasonDocument::State::Parsed) return 0;
-    return countStoredSeasonLevels(season->parsedDocument().doc(), *season->header);
+    return storedLevelCntOf(*season);
 }
 
 LevelModel::WriteError LevelModel::lastWriteError() { return tLastWriteError; }

@@ -51,8 +51,10 @@ int countStoredSeasonLevels(rapidxml::xml_document<>& doc, const tSeason& header
 std::string seasonRewriteDamage(const std::string& text, rapidxml::xml_document<>& doc);
 
 // The store of seasons: custom seasons in the writable directory, built-in seasons among the
-// assets. Every operation opens, parses and (when writing) rewrites the whole file; nothing is kept
-// between calls. Levels are numbered from 1. Writes replace the file atomically, so a failed write
+// assets. Every operation sees the whole file as it stands, and every write rewrites the whole
+// file; what was read and written of a file is kept (SeasonCache) only while the file is unchanged,
+// so that a load or a save of one level does not decode and encode every level again. Levels are
+// numbered from 1. Writes replace the file atomically, so a failed write
 // leaves the previous file as it was. Every write is a read-modify-write under the file's lock
 // (engine::FileLock), re-reading the file under it, so writers in other processes or threads never
 // lose each other's levels; a lock that cannot be had in time refuses the write. A file that is

@@ -1,9 +1,11 @@
 #include "level/SeasonCache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -146,6 +148,30 @@ std::shared_ptr<SeasonSnapshot> readPackaged(const std::string& name, const std:
     return snapshot;
 }
 
+// Whether the regular file at `path` holds exactly `expected`. Read in pieces, each compared as it
+// comes, so that no copy of the whole file is made; the caller holds gMutex, which guards the
+// buffer.
+bool fileHolds(const std::string& path, const std::string& expected) {
+    static std::vector<char> piece(64 * 1024);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    size_t done = 0;
+    bool same = true;
+    while (same) {
+        const ssize_t n = ::read(fd, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same = n == 0;
+            break;
+        }
+        const size_t got = static_cast<size_t>(n);
+        same = got <= expected.size() - done && std::memcmp(piece.data(), expected.data() + done, got) == 0;
+        done += got;
+    }
+    ::close(fd);
+    return same && done == expected.size();
+}
+
 // The file a name stands for. An absolute name is the file itself (the file utilities would only
 // check that it is a regular file, which the caller does with the same stat that gives its
 // identity); other names are looked up among the search paths.
@@ -155,6 +181,11 @@ std::string resolvedPath(const std::string& name) {
 }
 
 }  // namespace
+
+const std::shared_ptr<const LevelData>& CachedLevel::noLevel() {
+    static const std::shared_ptr<const LevelData> empty = std::make_shared<const LevelData>();
+    return empty;
+}
 
 CachedLevel& SeasonSnapshot::level(int number) {
     const size_t index = static_cast<size_t>(number - 1);
@@ -180,6 +211,15 @@ std::shared_ptr<SeasonSnapshot> SeasonCache::read(const std::string& name) {
     if (entry != nullptr && !entry->packaged && entry->identity == identityOf(info)) {
         entry->lastUse = ++gUseCounter;
         if (entry->trusted()) return entry->snapshot;
+        // Too recent to be trusted by its identity (a save right after a save): the bytes are
+        // compared with what we hold, between two looks at the identity, as a fresh read would.
+        const long long startedAt = now();
+        if (fileHolds(path, entry->snapshot->text) && ::stat(path.c_str(), &info) == 0 &&
+            identityOf(info) == entry->identity) {
+            entry->verifiedAt = startedAt;
+            return entry->snapshot;
+        }
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return readPackaged(name, path);
     }
     // The content comes through the file utilities, between two looks at the identity: when the
     // file changed while it was read, what was read is not kept.
@@ -223,6 +263,18 @@ void SeasonCache::wrote(const std::string& name, std::shared_ptr<SeasonSnapshot>
         return;
     }
     store(path, false, identityOf(info), writtenBy, std::move(snapshot));
+}
+
+bool SeasonCache::release(const std::string& name, const std::shared_ptr<SeasonSnapshot>& snapshot) {
+    const std::string path = resolvedPath(name);
+    if (path.empty()) return false;
+    std::lock_guard<std::mutex> lock(gMutex);
+    const Entry* entry = find(path);
+    // Under the mutex no new holder can come from the cache; one reference is the entry's, the
+    // other the caller's.
+    if (entry == nullptr || entry->snapshot != snapshot || snapshot.use_count() != 2) return false;
+    forget(path);
+    return true;
 }
 
 void SeasonCache::clear() {

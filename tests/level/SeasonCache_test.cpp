@@ -12,6 +12,8 @@
 #include "SeasonFiles.h"
 #include "level/LevelModel.h"
 #include "level/SeasonCache.h"
+#include "level/SeasonDocument.h"
+#include "util/AtomicFile.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ protected:
     }
     void TearDown() override {
         LevelModel::setEncipherOnSave(true);
+        AtomicFile::failAtStepForTests(AtomicFile::Step::None);
         SeasonFilesTest::TearDown();
     }
 
@@ -216,6 +219,185 @@ TEST_F(SeasonCacheTest, RepeatedSavesWriteTheSameBytesAsAFreshRewrite) {
         ASSERT_TRUE(LevelModel::loadLevelDataFromFile(path, 2, second));
         EXPECT_EQ(second.getDots().begin()->first, 30);
         std::filesystem::remove(path);
+    }
+}
+
+// What a save wrote before the store kept anything between calls: every level read afresh from
+// the file's bytes and written again with getLevelDataString in the current form. Level `saved`
+// becomes `data` (appended when one past the last); or level `deleted` is left out and the ones
+// after it move down.
+std::string rewriteOf(const std::string& fileText, int saved, const LevelData& data, int deleted = 0) {
+    SeasonDocument document;
+    EXPECT_EQ(document.parse(fileText), SeasonDocument::State::Parsed);
+    const tSeason old = readSeasonHeader(document.doc());
+    const int count = countSeasonLevels(document.doc(), old);
+    tSeason header = old;
+    header.version = std::max(header.version, 2);
+    header.encription = LevelModel::isEncipherOnSave();
+    header.level_cnt = deleted > 0 ? count - 1 : std::max(count, saved);
+    std::string text = LevelModel::getSeasonStartString(header);
+    int number = 0;
+    for (int i = 1; i <= std::max(count, saved); ++i) {
+        if (i == deleted) continue;
+        ++number;
+        LevelData level;
+        if (i == saved) {
+            level = data;
+            level.setAuthor(data.getAuthor());
+        } else {
+            readLevelData(document.doc(), i, level, old.encription);
+        }
+        text += LevelModel::getLevelDataString(number, level);
+    }
+    return text + LevelModel::getSeasonEndString();
+}
+
+// A level of `dots` dots in a row from cell `first`, joined in order, with the solution along them.
+LevelData rowLevel(int first, int dots) {
+    LevelData level;
+    for (int i = 0; i < dots; ++i) {
+        auto* dot = new tDotData();
+        dot->idx = i;
+        dot->pos = first + i;
+        dot->type = i == 0 ? DOT_WARP : DOT_NORMAL;
+        level.addDot(dot);
+        if (i > 0) {
+            auto* line = new tLineData();
+            line->dot1 = i - 1;
+            line->dot2 = i;
+            line->type = i % 2 == 0 ? LINE_DOUBLE : LINE_NORMAL;
+            level.addLine(line);
+        }
+        level.addSolution(i);
+    }
+    return level;
+}
+
+// Saves, appends, deletes and a change of form, one after another on one file, write exactly what
+// a rewrite of every level read afresh from the file as it stood writes, and loads then give what
+// a fresh read of the written file gives. The files: a shipped season, and a plain season edited
+// by hand (an author with blanks and an ampersand, a level with a start tag author of its own, a
+// dot without an index, a level missing below level_cnt).
+TEST_F(SeasonCacheTest, SavesWriteWhatARewriteOfEveryLevelReadAfreshWrites) {
+    std::string edited = LevelModel::getSeasonStartString(tSeason(2, 5, false, "edited", "  Ann & Bob ", "by hand"));
+    for (int number : {1, 2, 3, 5}) {
+        LevelData level = rowLevel(20 * number, 3 + number);
+        if (number == 2) level.getDots().begin()->second->idx = -1;
+        if (number == 3) level.setAuthor("Eve");
+        edited += LevelModel::getLevelDataString(number, level, false);
+    }
+    edited += LevelModel::getSeasonEndString();
+    const std::string shipped = readFile(std::string(VORDA_SOURCE_DIR) + "/assets/res/[level]rseason_1.xml");
+    ASSERT_FALSE(shipped.empty());
+
+    struct Start {
+        const char* name;
+        const std::string& text;
+    };
+    for (const Start& start : {Start{"shipped season", shipped}, Start{"edited season", edited}}) {
+        for (const bool enciphered : {true, false}) {
+            SCOPED_TRACE(std::string(start.name) + (enciphered ? ", enciphered" : ", plain"));
+            LevelModel::setEncipherOnSave(enciphered);
+            const std::string path = customPath(3);
+            writeFile(path, start.text);
+            SeasonCache::clear();
+
+            auto loaded = [&](int number) {
+                LevelData level;
+                EXPECT_TRUE(LevelModel::loadLevelDataFromFile(path, number, level));
+                return level;
+            };
+            // Level `number` as the store loads it and as a fresh read of the file gives it.
+            auto expectLoadsAsWritten = [&](int number) {
+                SeasonDocument document;
+                ASSERT_EQ(document.parse(readFile(path)), SeasonDocument::State::Parsed);
+                LevelData fresh;
+                fresh.setAuthor("none");
+                ASSERT_TRUE(readLevelData(document.doc(), number, fresh, readSeasonHeader(document.doc()).encription));
+                LevelData stored = loaded(number);
+                EXPECT_EQ(LevelModel::getLevelDataString(number, stored, false),
+                          LevelModel::getLevelDataString(number, fresh, false));
+                EXPECT_EQ(stored.getAuthor(), fresh.getAuthor());
+                EXPECT_EQ(stored.getModified(), fresh.getModified());
+            };
+            auto save = [&](const char* what, int number, const LevelData& level) {
+                SCOPED_TRACE(what);
+                const std::string expected = rewriteOf(readFile(path), number, level);
+                LevelData data = level;
+                data.setAuthor(level.getAuthor());
+                ASSERT_TRUE(LevelModel::saveLevelDataToFile(path, path, number, data));
+                EXPECT_EQ(readFile(path), expected);
+                if (number > 0) expectLoadsAsWritten(number);
+                expectLoadsAsWritten(number == 1 ? 2 : 1);
+            };
+
+            save("a level saved back as it was", 1, loaded(1));
+            save("the same level once more", 1, loaded(1));
+            LevelData changed = loaded(2);
+            changed.getDots().begin()->second->type = DOT_TRIGGER_PATH;
+            save("a dot's type changed", 2, changed);
+            LevelData grown = loaded(3);
+            auto* dot = new tDotData();
+            dot->idx = 40;
+            dot->pos = 200;
+            grown.addDot(dot);
+            save("a dot added", 3, grown);
+            LevelData shrunk = loaded(5);
+            shrunk.getSolution().clear();
+            save("the solution removed", 5, shrunk);
+            LevelData authored = loaded(4);
+            authored.setAuthor("Eve <e@example.org>");
+            save("a level with a start tag author of its own", 4, authored);
+            save("a level after that one", 5, loaded(5));
+            const int count = LevelModel::getLevelCntOfFile(path);
+            save("a level appended", count + 1, rowLevel(100, 6));
+            {
+                SCOPED_TRACE("a level deleted");
+                const std::string expected = rewriteOf(readFile(path), 0, LevelData(), 2);
+                ASSERT_TRUE(LevelModel::deleteLevelDataInFile(path, 2));
+                EXPECT_EQ(readFile(path), expected);
+                expectLoadsAsWritten(2);
+            }
+            LevelModel::setEncipherOnSave(!enciphered);
+            save("every level in the other form", 0, LevelData());
+            save("a level saved in the other form", 3, loaded(3));
+            LevelModel::setEncipherOnSave(enciphered);
+            save("and back", 2, loaded(2));
+            std::filesystem::remove(path);
+        }
+    }
+}
+
+// A save that replaces one level of a file the store wrote, and fails, leaves the file as it was;
+// what the store knows of the file stays what the file holds. (Plain levels, whose changed dot
+// type keeps the file's size, so that the size cannot tell the store that its record is wrong.)
+TEST_F(SeasonCacheTest, AFailedSaveOfOneLevelLeavesTheFileAndWhatTheStoreReadsFromIt) {
+    LevelModel::setEncipherOnSave(false);
+    const std::string path = customPath(4);
+    writeFile(path, readFile(std::string(VORDA_SOURCE_DIR) + "/assets/res/[level]rseason_1.xml"));
+    LevelData level;
+    ASSERT_TRUE(LevelModel::loadLevelDataFromFile(path, 7, level));
+    ASSERT_TRUE(LevelModel::saveLevelDataToFile(path, path, 7, level));
+    const int typeBefore = firstDotType(path, 8);
+    for (const AtomicFile::Step step : {AtomicFile::Step::Write, AtomicFile::Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const std::string before = readFile(path);
+        LevelData changed;
+        ASSERT_TRUE(LevelModel::loadLevelDataFromFile(path, 8, changed));
+        changed.getDots().begin()->second->type = typeBefore == DOT_WARP ? DOT_NORMAL : DOT_WARP;
+        // The file's times fall behind the clock, so that the store trusts what it keeps of the
+        // file without comparing bytes: a record the failed save had changed would be believed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        AtomicFile::failAtStepForTests(step);
+        EXPECT_FALSE(LevelModel::saveLevelDataToFile(path, path, 8, changed));
+        AtomicFile::failAtStepForTests(AtomicFile::Step::None);
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(firstDotType(path, 8), typeBefore);
+        LevelData other;
+        ASSERT_TRUE(LevelModel::loadLevelDataFromFile(path, 9, other));
+        const std::string expected = rewriteOf(before, 9, other);
+        ASSERT_TRUE(LevelModel::saveLevelDataToFile(path, path, 9, other));
+        EXPECT_EQ(readFile(path), expected);
     }
 }
 
