@@ -358,7 +358,12 @@ TEST_F(GlesRendererTest, AfterALostContextPicturesAreReadAgainFromTheirFiles) {
     auto picture = renderer->loadPicture("cyan.png");
     auto kept = renderer->createTexture(filled(4, 4, {255, 0, 255, 255}), "text");
     ASSERT_TRUE(picture && kept);
-    // The picture's pixels are in the GL texture only; a texture without a file keeps its own.
+    renderer->beginFrame({0, 0, 0, 255});
+    sprite(*picture, 0, 0, 32, 48);
+    sprite(*kept, 32, 0, 64, 48);
+    renderer->endFrame();
+    // Once drawn, the picture's pixels are in the GL texture only; a texture without a file keeps
+    // its own.
     EXPECT_FALSE(dynamic_cast<const GlesTexture&>(*picture).keepsPixels());
     EXPECT_TRUE(dynamic_cast<const GlesTexture&>(*kept).keepsPixels());
     std::string error;

@@ -24,7 +24,6 @@ GlesTexture::GlesTexture(Image pixels, std::string name, const std::shared_ptr<G
     if (!owner || mPixels.empty()) return;
     mPageSize = owner->atlas().pageSize();
     mPlacement = owner->atlas().place(mPixels.width, mPixels.height);
-    upload(*owner);
 }
 
 GlesTexture::~GlesTexture() {
@@ -67,7 +66,7 @@ void GlesTexture::upload(GlesContextState& owner) const {
 
 GLuint GlesTexture::glName(GlesContextState& owner) const {
     if (mGeneration != owner.generation()) {
-        mName = 0;  // a name of a lost context is gone with it
+        mName = 0;  // a name of a lost context is gone with it (or none was made yet)
         upload(owner);
     }
     return mPlacement ? owner.pageTexture(mPlacement->page) : mName;

@@ -16,10 +16,11 @@ namespace engine {
 class GlesContextState;
 
 // A texture of the GLES2 renderer: a place on a page of the renderer's atlas, or, for a picture
-// larger than a page, a GL texture of its own. It is uploaded when made (the owner's context must
-// be current). A lost context takes every GL texture with it, so the pixels must be there again
-// for the next draw in a new context: a texture made with a way to reload them (a picture file)
-// drops its pixels once uploaded and reloads them then; one without (a label's text) keeps them.
+// larger than a page, a GL texture of its own. It is uploaded on its first draw (so that the
+// pressed and disabled pictures of buttons cost no upload until shown). A lost context takes every
+// GL texture with it, so the pixels must be there again for the next draw in a new context: a
+// texture made with a way to reload them (a picture file) drops its pixels once uploaded and
+// reloads them then; one without (a label's text) keeps them.
 // Its GL name and its place go back to the owner when it goes (the renderer may still have a
 // draw queued with them).
 class GlesTexture : public Texture {
