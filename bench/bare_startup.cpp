@@ -1,9 +1,12 @@
 // The floor of a headless start: a bare program that brings up EGL (Mesa's surfaceless platform)
-// with a GL ES 2 context drawing into a 480 x 800 framebuffer, loads the pictures named on its
-// command line (read, decoded, uploaded as textures) and opens the fonts named there, then quits.
-// bench/report.py runs it beside `vorda --headless` and compares the time and the peak memory.
+// with a GL ES 2 context drawing into a 480 x 800 framebuffer, makes the one shader program a
+// GLES2 program needs to draw, loads the pictures named on its command line (read, decoded,
+// uploaded as textures) and opens the fonts named there, then quits. With --draw it also draws
+// each picture once, blended, and reads a pixel back: what drawing at all adds (the driver
+// compiles its shaders on the first draw). bench/report.py runs it beside `vorda --headless` and
+// compares the time and the peak memory.
 //
-//     bare_startup FONT... -- PICTURE...
+//     bare_startup [--draw] FONT... -- PICTURE...
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
@@ -32,7 +35,12 @@ EGLDisplay surfacelessDisplay() {
 int main(int argc, char** argv) {
     std::vector<std::string> fonts, pictures;
     bool afterSeparator = false;
+    bool draw = false;
     for (int i = 1; i < argc; ++i) {
+        if (!afterSeparator && std::strcmp(argv[i], "--draw") == 0) {
+            draw = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--") == 0) {
             afterSeparator = true;
             continue;
@@ -65,6 +73,25 @@ int main(int argc, char** argv) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
 
+    const GLuint program = glCreateProgram();
+    const char* sources[2] = {
+        "attribute vec2 position; attribute vec2 uv; varying vec2 vUv;"
+        "void main() { vUv = uv; gl_Position = vec4(position, 0.0, 1.0); }",
+        "precision mediump float; varying vec2 vUv; uniform sampler2D tex;"
+        "void main() { gl_FragColor = texture2D(tex, vUv); }"};
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    for (int k = 0; k < 2; ++k) {
+        const GLuint shader = glCreateShader(kinds[k]);
+        glShaderSource(shader, 1, &sources[k], nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "position");
+    glBindAttribLocation(program, 1, "uv");
+    glLinkProgram(program);
+    glUseProgram(program);
+
     std::vector<GLuint> textures(pictures.size());
     glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -92,11 +119,29 @@ int main(int argc, char** argv) {
         }
         opened.push_back(f);
     }
+    if (draw) {
+        // A quad over the middle of the frame, the way a sprite is drawn.
+        const float quad[] = {-0.5f, -0.5f, 0, 1, 0.5f, -0.5f, 1, 1, 0.5f, 0.5f, 1, 0, -0.5f, 0.5f, 0, 0};
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), quad);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), quad + 2);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (GLuint texture : textures) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        }
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
     glFinish();
 
     for (TTF_Font* f : opened) TTF_CloseFont(f);
     TTF_Quit();
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    glDeleteProgram(program);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &colour);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

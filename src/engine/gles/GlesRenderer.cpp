@@ -275,6 +275,15 @@ void GlesRenderer::beginFrame(const Color4B& clearColor) {
 
 void GlesRenderer::endFrame() {
     flush();
+    // A window's swap hands each frame to the driver. Offscreen frames have none, and Mesa's
+    // software driver then gathers the commands of every frame in one batch that grows until it
+    // is full (about 45 MB more after 20 s of frames). Handing them over once a second of frames
+    // bounds it; the driver drops what a later opaque frame covers, so this costs about one
+    // frame's drawing a second, where handing over every frame would draw every frame.
+    if (++mFramesSinceFlush >= FRAMES_PER_FLUSH) {
+        glFlush();
+        mFramesSinceFlush = 0;
+    }
     mDrawCallsLastFrame = mDrawCalls;
 }
 

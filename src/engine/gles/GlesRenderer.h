@@ -30,7 +30,7 @@ class GlesTexture;
 class GlesRenderer : public Renderer {
 public:
     // Atlas pages are this many texels square, or as large as the context allows when smaller.
-    static constexpr int ATLAS_PAGE_SIZE = 1024;
+    static constexpr int ATLAS_PAGE_SIZE = 2048;
     explicit GlesRenderer(const Size& designSize, int atlasPageSize = ATLAS_PAGE_SIZE);
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
@@ -119,6 +119,8 @@ private:
     std::vector<Batch> mBatches;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
+    static constexpr int FRAMES_PER_FLUSH = 30;
+    int mFramesSinceFlush = 0;
 };
 
 }  // namespace engine
