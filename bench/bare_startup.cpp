@@ -1,16 +1,18 @@
 // The floor of a headless start: a bare program that brings up EGL (Mesa's surfaceless platform)
 // with a GL ES 2 context drawing into a 480 x 800 framebuffer, makes the one shader program a
 // GLES2 program needs to draw, loads the pictures named on its command line (read, decoded,
-// uploaded as textures) and opens the fonts named there, then quits. With --draw it also draws
+// uploaded as textures) and opens the font families named there (found through fontconfig, as a
+// program showing system fonts by name finds them), then quits. With --draw it also draws
 // each picture once, blended, and reads a pixel back: what drawing at all adds (the driver
 // compiles its shaders on the first draw). bench/report.py runs it beside `vorda --headless` and
 // compares the time and the peak memory.
 //
-//     bare_startup [--draw] FONT... -- PICTURE...
+//     bare_startup [--draw] FAMILY... -- PICTURE...
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,23 @@
 #include "engine/ImageDecoder.h"
 
 namespace {
+
+// The file of the installed font that best matches a family name; empty when there is none.
+std::string fontFile(const std::string& family) {
+    std::string path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (pattern == nullptr) return path;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* best = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(best, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(best);
+    }
+    FcPatternDestroy(pattern);
+    return path;
+}
 
 EGLDisplay surfacelessDisplay() {
     auto getPlatformDisplay =
@@ -109,10 +128,10 @@ int main(int argc, char** argv) {
                      image.rgba.data());
     }
 
-    if (TTF_Init() != 0) return 1;
+    if (TTF_Init() != 0 || !FcInit()) return 1;
     std::vector<TTF_Font*> opened;
     for (const std::string& font : fonts) {
-        TTF_Font* f = TTF_OpenFont(font.c_str(), 20);
+        TTF_Font* f = TTF_OpenFont(fontFile(font).c_str(), 20);
         if (f == nullptr) {
             std::fprintf(stderr, "bare_startup: cannot open %s\n", font.c_str());
             return 1;

@@ -66,7 +66,7 @@ MENU_PICTURES = ["main_bg.png", "main_title.png"] + [
     for name in ["start_normal", "start_master", "start_custom", "start_ranking", "speaker_off", "speaker_on",
                  "vibrator_off", "vibrator_on", "shapes_off", "shapes_on", "cloud_btn", "email_btn", "power"]
     for variant in ["", "_clicked", "_disabled"]]
-# The game's font and its two fallbacks, as fontconfig names them.
+# The game's font and its two fallbacks, by the family names fontconfig knows them by.
 FONT_FAMILIES = ["DejaVu Sans", "NanumGothic", "Droid Sans Fallback"]
 LARGEST_LEVEL = (3, 130)
 
@@ -213,10 +213,7 @@ def play_script(build, source):
 
 
 def process_rows(build, source, runs):
-    fonts = []
-    for family in FONT_FAMILIES:
-        found = subprocess.run(["fc-match", "-f", "%{file}", family], capture_output=True, text=True)
-        fonts.append(found.stdout.strip())
+    fonts = FONT_FAMILIES
     bare = [os.path.join(build, "bench", "bare_startup")] + fonts + ["--"] + [
         os.path.join(source, "assets", "res", name) for name in MENU_PICTURES]
     game = os.path.join(build, "vorda")
