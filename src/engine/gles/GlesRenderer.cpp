@@ -275,14 +275,15 @@ void GlesRenderer::beginFrame(const Color4B& clearColor) {
 
 void GlesRenderer::endFrame() {
     flush();
-    // A window's swap hands each frame to the driver. Offscreen frames have none, and Mesa's
-    // software driver then gathers the commands of every frame in one batch that grows until it
-    // is full (about 45 MB more after 20 s of frames). Handing them over once a second of frames
-    // bounds it; the driver drops what a later opaque frame covers, so this costs about one
-    // frame's drawing a second, where handing over every frame would draw every frame.
-    if (++mFramesSinceFlush >= FRAMES_PER_FLUSH) {
-        glFlush();
-        mFramesSinceFlush = 0;
+    // A window's swap hands each frame to the driver and waits for an earlier one. Offscreen
+    // frames have neither: Mesa's software driver gathers the commands of every frame in one
+    // batch that only grows (a headless run took 1.2 GB after 4 s of waiting), and handed over
+    // without waiting, batches pile up faster than its threads draw them. Waiting for the frames
+    // once a second of them bounds both; the driver drops what a later opaque frame covers, so
+    // this costs about one frame's drawing a second, where waiting each frame would draw each.
+    if (++mFramesSinceFinish >= FRAMES_PER_FINISH) {
+        glFinish();
+        mFramesSinceFinish = 0;
     }
     mDrawCallsLastFrame = mDrawCalls;
 }

@@ -119,8 +119,8 @@ private:
     std::vector<Batch> mBatches;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
-    static constexpr int FRAMES_PER_FLUSH = 30;
-    int mFramesSinceFlush = 0;
+    static constexpr int FRAMES_PER_FINISH = 30;
+    int mFramesSinceFinish = 0;
 };
 
 }  // namespace engine
