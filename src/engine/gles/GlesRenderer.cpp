@@ -275,15 +275,18 @@ void GlesRenderer::beginFrame(const Color4B& clearColor) {
 
 void GlesRenderer::endFrame() {
     flush();
-    // A window's swap hands each frame to the driver and waits for an earlier one. Offscreen
-    // frames have neither: Mesa's software driver gathers the commands of every frame in one
-    // batch that only grows (a headless run took 1.2 GB after 4 s of waiting), and handed over
-    // without waiting, batches pile up faster than its threads draw them. Waiting for the frames
-    // once a second of them bounds both; the driver drops what a later opaque frame covers, so
-    // this costs about one frame's drawing a second, where waiting each frame would draw each.
+    // A window's swap hands each frame to the driver and waits for an earlier one. Frames drawn
+    // offscreen (into a framebuffer object) have neither: Mesa's software driver gathers the
+    // commands of every frame in one batch that only grows (a headless run took 1.2 GB after 4 s
+    // of waiting), and handed over without waiting, batches pile up faster than its threads draw
+    // them. Waiting for the frames once a second of them bounds both; the driver drops what a
+    // later opaque frame covers, so this costs about one frame's drawing a second, where waiting
+    // each frame would draw each.
     if (++mFramesSinceFinish >= FRAMES_PER_FINISH) {
-        glFinish();
         mFramesSinceFinish = 0;
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        if (framebuffer != 0) glFinish();
     }
     mDrawCallsLastFrame = mDrawCalls;
 }
