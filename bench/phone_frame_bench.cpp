@@ -7,7 +7,7 @@
 // 1 level 1.
 //
 // BM_BareQuads: the same frame's quads and polygons (recorded once from the same scene: corners,
-// texture sizes, colours), drawn by a minimal GLES2 program of this file, one draw call each with
+// texture sizes, colours), drawn by the minimal GLES2 program of BareFrame.h, one draw call each with
 // alpha blending, on the same context: the floor for that many quads on this GPU.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BareFrame.h"
 #include "game/GameApplication.h"
 #include "app/MyGame.h"
 #include "engine/AudioEngine.h"
@@ -72,21 +73,8 @@ public:
     void finishGame() override {}
 };
 
-// Records a frame with the texture size of every quad.
-class QuadRecorder : public engine::RecordingRenderer {
-public:
-    struct Sized {
-        engine::RecordingRenderer::Quad quad;
-        int textureWidth;
-        int textureHeight;
-    };
-    void drawTexturedQuad(const engine::Texture& texture, const engine::Vec2 corners[4],
-                          const engine::TextureRegion& region, const engine::Color4B& color) override {
-        engine::RecordingRenderer::drawTexturedQuad(texture, corners, region, color);
-        sized.push_back({quads().back(), texture.width(), texture.height()});
-    }
-    std::vector<Sized> sized;
-};
+using bench::QuadRecorder;
+using bench::RecordedFrame;
 
 class RecordingSurface : public SurfaceRenderer {
 public:
@@ -99,11 +87,6 @@ public:
     void setOutputSize(int, int) override {}
     bool isReady() const override { return recorder != nullptr; }
     QuadRecorder* recorder = nullptr;
-};
-
-struct RecordedFrame {
-    std::vector<QuadRecorder::Sized> quads;
-    std::vector<engine::RecordingRenderer::Polygon> polygons;
 };
 
 // The game on a surface of 1080 x 1920 with a virtual clock that moves a 60 Hz refresh a frame.
@@ -214,108 +197,18 @@ void BM_PhoneDrawFrame(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
-GLuint compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-GLuint program(const char* vertex, const char* fragment) {
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, compile(GL_VERTEX_SHADER, vertex));
-    glAttachShader(p, compile(GL_FRAGMENT_SHADER, fragment));
-    glBindAttribLocation(p, 0, "position");
-    glBindAttribLocation(p, 1, "uv");
-    glLinkProgram(p);
-    return p;
-}
-
 void BM_BareQuads(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
-    const RecordedFrame frame = record(scene);
+    const RecordedFrame recorded = record(scene);
     if (!haveContext(state)) return;
-    const GLuint shader = program(
-        "attribute vec2 position; attribute vec2 uv; attribute vec4 colour; varying vec2 vUv; varying vec4 vColour;"
-        "void main() { vUv = uv; vColour = colour; gl_Position = vec4(position, 0.0, 1.0); }",
-        "precision mediump float; varying vec2 vUv; varying vec4 vColour; uniform sampler2D tex;"
-        "void main() { gl_FragColor = texture2D(tex, vUv) * vColour; }");
-    glBindAttribLocation(shader, 2, "colour");
-    glLinkProgram(shader);
-    // A texture of each quad's size, half transparent; the polygons sample a white pixel.
-    std::vector<GLuint> textures(frame.quads.size() + 1);
-    glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    for (size_t i = 0; i < textures.size(); ++i) {
-        const bool white = i == frame.quads.size();
-        const int w = white ? 1 : std::max(1, frame.quads[i].textureWidth);
-        const int h = white ? 1 : std::max(1, frame.quads[i].textureHeight);
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, white ? 0xff : 0x80);
-        glBindTexture(GL_TEXTURE_2D, textures[i]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    }
-    // Every vertex of the frame: x, y in clip space, u, v, r, g, b, a. Quads are two triangles;
-    // polygons are fans cut into triangles.
-    std::vector<float> vertices;
-    auto vertex = [&vertices](const engine::Vec2& p, float u, float v, float r, float g, float b, float a) {
-        vertices.insert(vertices.end(), {p.x / 240.0f - 1.0f, p.y / 400.0f - 1.0f, u, v, r, g, b, a});
-    };
-    for (const auto& sized : frame.quads) {
-        const auto& q = sized.quad;
-        const float uv[4][2] = {{q.region.u0, q.region.v1}, {q.region.u1, q.region.v1},
-                                {q.region.u1, q.region.v0}, {q.region.u0, q.region.v0}};
-        for (int k : {0, 1, 2, 0, 2, 3}) {
-            vertex(q.corners[k], uv[k][0], uv[k][1], q.color.r / 255.0f, q.color.g / 255.0f, q.color.b / 255.0f,
-                   q.color.a / 255.0f);
-        }
-    }
-    const auto polygonStart = static_cast<GLint>(vertices.size() / 8);
-    for (const auto& polygon : frame.polygons) {
-        for (size_t k = 1; k + 1 < polygon.vertices.size(); ++k) {
-            for (size_t corner : {size_t{0}, k, k + 1}) {
-                vertex(polygon.transform.transformPoint(polygon.vertices[corner]), 0.5f, 0.5f, polygon.color.r,
-                       polygon.color.g, polygon.color.b, polygon.color.a);
-            }
-        }
-    }
-    const auto polygonCount = static_cast<GLsizei>(vertices.size() / 8) - polygonStart;
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glViewport(0, 0, WIDTH, HEIGHT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(shader);
-    for (GLuint attribute : {0u, 1u, 2u}) glEnableVertexAttribArray(attribute);
+    bench::BareFrame frame(recorded, WIDTH, HEIGHT);
     for (auto _ : state) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // The vertices go up every frame, as a renderer that rebuilds its frame sends them.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
-        for (size_t i = 0; i < frame.quads.size(); ++i) {
-            glBindTexture(GL_TEXTURE_2D, textures[i]);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), 6);
-        }
-        if (polygonCount > 0) {
-            glBindTexture(GL_TEXTURE_2D, textures.back());
-            glDrawArrays(GL_TRIANGLES, polygonStart, polygonCount);
-        }
+        frame.draw();
         glFinish();
     }
-    for (GLuint attribute : {0u, 1u, 2u}) glDisableVertexAttribArray(attribute);
-    glDeleteBuffers(1, &buffer);
-    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    glDeleteProgram(shader);
-    state.counters["quads"] = static_cast<double>(frame.quads.size());
-    state.counters["polygons"] = static_cast<double>(frame.polygons.size());
-    state.counters["draw_calls"] = static_cast<double>(frame.quads.size() + (polygonCount > 0 ? 1 : 0));
+    state.counters["quads"] = static_cast<double>(recorded.quads.size());
+    state.counters["polygons"] = static_cast<double>(recorded.polygons.size());
+    state.counters["draw_calls"] = static_cast<double>(frame.drawCalls());
 }
 
 BENCHMARK(BM_PhoneDrawFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

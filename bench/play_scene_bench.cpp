@@ -5,6 +5,10 @@
 // Frames are measured twice: through the recording renderer, which counts the game's own CPU work
 // per frame, and through the GLES2 renderer on an offscreen EGL context, which also rasterises (in
 // software on Mesa's llvmpipe) as headless runs do; its counter is the frame's draw calls.
+//
+// The frame of the largest shipped level (season 3 level 130: 34 dots, 61 lines) is timed beside
+// its floor in the same process: the same quads and polygons drawn by the bare GLES2 program of
+// BareFrame.h, each frame cleared, drawn and one pixel read back (which waits for the drawing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BareFrame.h"
 #include "app/MyGame.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSystem.h"
@@ -189,6 +194,121 @@ BENCHMARK(BM_PlayFrameWhileStrokingGles)->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 // The CPU time of every thread of the process, the rasteriser's included: the work of a frame,
 // which a loaded machine changes less than the time it takes.
 BENCHMARK(BM_PlayFrameWhileStrokingGles)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The floor of the stroking frame: a frame of the same stroke (half way through its sweep) recorded
+// and drawn by the bare program, one pixel read back each frame as BM_PlayFrameWhileStrokingGles/1.
+void BM_BareFrameWhileStroking(benchmark::State& state) {
+    bench::RecordedFrame recorded;
+    {
+        PlayBench bench;
+        auto made = std::make_unique<bench::QuadRecorder>();
+        bench::QuadRecorder* recorder = made.get();
+        engine::Renderer::install(std::move(made));
+        engine::TextRenderer::install(std::make_unique<engine::TtfTextRenderer>());
+        engine::SceneRunner::current().runWithScene(PlayLayer::scene(1, 1));
+        for (int frame = 0; frame < 120; ++frame) PlayBench::strokeFrame(frame);
+        recorder->clear();
+        recorder->sized.clear();
+        PlayBench::strokeFrame(120);
+        recorded = {recorder->sized, recorder->polygons()};
+        engine::SceneRunner::current().reset();
+        engine::Node::drainReleaseQueue();
+        engine::Renderer::install(nullptr);
+        engine::TextRenderer::install(nullptr);
+    }
+    std::string error;
+    auto context = engine::EglOffscreenContext::create(480, 800, error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    bench::BareFrame frame(recorded, 480, 800);
+    for (auto _ : state) {
+        frame.draw();
+        GLubyte pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    state.counters["draw_calls"] = frame.drawCalls();
+}
+BENCHMARK(BM_BareFrameWhileStroking)->Unit(benchmark::kMicrosecond);
+
+constexpr int LARGEST_SEASON = 3;
+constexpr int LARGEST_LEVEL = 130;
+
+// The largest level's play scene with the real fonts on the installed renderer, one frame drawn
+// (labels make their textures on their first frame).
+void enterLargestLevel() {
+    engine::TextRenderer::install(std::make_unique<engine::TtfTextRenderer>());
+    engine::SceneRunner& runner = engine::SceneRunner::current();
+    runner.setView(std::make_unique<engine::View>("vorda", engine::Size{480, 800}));
+    runner.getView()->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::ExactFit);
+    runner.runWithScene(PlayLayer::scene(LARGEST_SEASON, LARGEST_LEVEL));
+    runner.frame(1.0 / 30.0);
+}
+
+void leaveScene() {
+    engine::SceneRunner::current().reset();
+    engine::Node::drainReleaseQueue();
+    engine::Renderer::install(nullptr);
+    engine::TextRenderer::install(nullptr);
+}
+
+void BM_PlayFrameLargestLevel(benchmark::State& state) {
+    PlayBench bench;
+    std::string error;
+    auto context = engine::EglOffscreenContext::create(480, 800, error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto created = std::make_unique<engine::GlesRenderer>(engine::Size{480, 800});
+    engine::GlesRenderer* renderer = created.get();
+    engine::Renderer::install(std::move(created));
+    enterLargestLevel();
+    for (auto _ : state) {
+        engine::SceneRunner::current().frame(1.0 / 30.0);
+        GLubyte pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    state.counters["draw_calls"] = renderer->drawCallsLastFrame();
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    leaveScene();
+}
+BENCHMARK(BM_PlayFrameLargestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameLargestLevel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BareFrameLargestLevel(benchmark::State& state) {
+    bench::RecordedFrame recorded;
+    {
+        PlayBench bench;
+        auto made = std::make_unique<bench::QuadRecorder>();
+        bench::QuadRecorder* recorder = made.get();
+        engine::Renderer::install(std::move(made));
+        enterLargestLevel();
+        recorder->clear();
+        recorder->sized.clear();
+        engine::SceneRunner::current().frame(1.0 / 30.0);
+        recorded = {recorder->sized, recorder->polygons()};
+        leaveScene();
+    }
+    std::string error;
+    auto context = engine::EglOffscreenContext::create(480, 800, error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    bench::BareFrame frame(recorded, 480, 800);
+    for (auto _ : state) {
+        frame.draw();
+        GLubyte pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    state.counters["draw_calls"] = frame.drawCalls();
+    state.counters["quads"] = static_cast<double>(recorded.quads.size());
+    state.counters["polygons"] = static_cast<double>(recorded.polygons.size());
+}
+BENCHMARK(BM_BareFrameLargestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFrameLargestLevel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BuildPlayScene(benchmark::State& state) {
     PlayBench bench;

@@ -40,9 +40,8 @@ void ImageMenuItem::draw(RenderPass& pass, const Mat4& transform) {
     const Size& size = getContentSize();
     const float w = static_cast<float>(picture.texture->width());
     const float h = static_cast<float>(picture.texture->height());
-    const Color3B& c = getColor();
-    pass.drawTexture(*picture.texture, transform, Rect{(size.width - w) * 0.5f, (size.height - h) * 0.5f, w, h},
-                     TextureRegion{}, Color4B{c.r, c.g, c.b, getOpacity()});
+    drawTexture(pass, transform, *picture.texture, Rect{(size.width - w) * 0.5f, (size.height - h) * 0.5f, w, h},
+                TextureRegion{});
 }
 
 }  // namespace engine

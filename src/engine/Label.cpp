@@ -143,11 +143,7 @@ void Label::draw(RenderPass& pass, const Mat4& transform) {
             mTexture = renderer.createTexture(image, mText);
         }
     }
-    if (!mTexture) return;
-    const Size& size = getContentSize();
-    const Color3B& c = getColor();
-    pass.drawTexture(*mTexture, transform, Rect{0, 0, size.width, size.height}, TextureRegion{},
-                     Color4B{c.r, c.g, c.b, getOpacity()});
+    if (mTexture) drawTexture(pass, transform, *mTexture);
 }
 
 }  // namespace engine

@@ -46,15 +46,13 @@ void NineSliceSprite::draw(RenderPass& pass, const Mat4& transform) {
     const float us[4] = {0, mLeft / tw, (tw - mRight) / tw, 1};
     const float ys[4] = {0, mBottom * fitY, size.height - mTop * fitY, size.height};
     const float vs[4] = {1, (th - mBottom) / th, mTop / th, 0};
-    const Color3B& c = getColor();
-    const Color4B color{c.r, c.g, c.b, getOpacity()};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const float w = xs[col + 1] - xs[col];
             const float h = ys[row + 1] - ys[row];
             if (w <= 0.0f || h <= 0.0f) continue;
-            pass.drawTexture(*mTexture, transform, Rect{xs[col], ys[row], w, h},
-                             TextureRegion{us[col], vs[row + 1], us[col + 1], vs[row]}, color);
+            drawTexture(pass, transform, *mTexture, Rect{xs[col], ys[row], w, h},
+                        TextureRegion{us[col], vs[row + 1], us[col + 1], vs[row]});
         }
     }
 }

@@ -264,6 +264,17 @@ void Node::visit(RenderPass& pass, const Mat4& parentTransform) {
 
 void Node::draw(RenderPass&, const Mat4&) {}
 
+void Node::drawTexture(RenderPass& pass, const Mat4& transform, const Texture& texture) const {
+    const Size& size = getContentSize();
+    drawTexture(pass, transform, texture, Rect{0, 0, size.width, size.height}, TextureRegion{});
+}
+
+void Node::drawTexture(RenderPass& pass, const Mat4& transform, const Texture& texture, const Rect& rect,
+                       const TextureRegion& region) const {
+    const Color3B& c = getColor();
+    pass.drawTexture(texture, transform, rect, region, Color4B{c.r, c.g, c.b, getOpacity()});
+}
+
 bool Node::onTouchBegan(const Touch&) { return false; }
 void Node::onTouchMoved(const Touch&) {}
 void Node::onTouchEnded(const Touch&) {}

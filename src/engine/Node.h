@@ -13,6 +13,8 @@ namespace engine {
 
 class Action;
 class RenderPass;
+class Texture;
+struct TextureRegion;
 struct Touch;
 
 // A node of the retained scene graph. A parent owns its children; any other reference to a node
@@ -145,6 +147,12 @@ public:
 
 protected:
     void setTouchEnabledFlag(bool enabled) { mTouchEnabled = enabled; }
+    // Draws a region of a texture over a rectangle of node space, tinted by the node's colour and
+    // faded by its opacity: the quad of every node that shows a picture or a text. Without a
+    // rectangle it covers the content size.
+    void drawTexture(RenderPass& pass, const Mat4& transform, const Texture& texture) const;
+    void drawTexture(RenderPass& pass, const Mat4& transform, const Texture& texture, const Rect& rect,
+                     const TextureRegion& region) const;
 
 private:
     struct Timer;

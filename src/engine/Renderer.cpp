@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include <optional>
+#include <utility>
 
 #include "engine/FileSystem.h"
 #include "engine/ImageDecoder.h"
@@ -9,6 +10,11 @@ namespace engine {
 
 std::shared_ptr<Texture> Renderer::createTexture(const Image& image, const std::string& name) {
     return std::make_shared<Texture>(image.width, image.height, name);
+}
+
+std::shared_ptr<Texture> Renderer::createPictureTexture(Image image, const std::string& name,
+                                                       std::function<Image()>) {
+    return createTexture(image, name);
 }
 
 void Renderer::drawTexturedQuad(const Texture&, const Vec2[4], const TextureRegion&, const Color4B&) {}
@@ -26,7 +32,11 @@ std::shared_ptr<Texture> Renderer::loadPicture(const std::string& name) {
     if (!bytes) return nullptr;
     Image image = ImageDecoder::decode(*bytes);
     if (image.empty()) return nullptr;
-    auto texture = createTexture(image, name);
+    auto reload = [path] {
+        const std::optional<std::string> again = FileSystem::current().readWholeFile(path);
+        return again ? ImageDecoder::decode(*again) : Image();
+    };
+    auto texture = createPictureTexture(std::move(image), name, reload);
     if (texture) mPictures.emplace(path, texture);
     return texture;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
 
     // Makes a texture of the pixels. The base keeps only the size (for renderers that draw nothing).
     virtual std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name);
+    // The same for the pixels of a picture file, which `reload` decodes again when a renderer
+    // needs them once more (after a lost context), so that the renderer need not keep them.
+    virtual std::shared_ptr<Texture> createPictureTexture(Image image, const std::string& name,
+                                                          std::function<Image()> reload);
     // Draws a region of a texture onto a quadrilateral whose corners run bottom-left, bottom-right,
     // top-right, top-left, tinted by `color` (alpha multiplied), with the usual alpha blending.
     virtual void drawTexturedQuad(const Texture& texture, const Vec2 corners[4],

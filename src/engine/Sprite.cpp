@@ -26,11 +26,7 @@ bool Sprite::setPicture(const std::string& picture) {
 }
 
 void Sprite::draw(RenderPass& pass, const Mat4& transform) {
-    if (!mTexture) return;
-    const Size& size = getContentSize();
-    const Color3B& c = getColor();
-    pass.drawTexture(*mTexture, transform, Rect{0, 0, size.width, size.height}, TextureRegion{},
-                     Color4B{c.r, c.g, c.b, getOpacity()});
+    if (mTexture) drawTexture(pass, transform, *mTexture);
 }
 
 }  // namespace engine

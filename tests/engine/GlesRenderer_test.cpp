@@ -18,6 +18,7 @@
 #include "engine/View.h"
 #include "engine/egl/EglOffscreenContext.h"
 #include "engine/gles/GlesRenderer.h"
+#include "engine/gles/GlesTexture.h"
 #include "engine/sdl/TtfTextRenderer.h"
 #include "EngineFixture.h"
 
@@ -270,12 +271,45 @@ TEST_F(GlesRendererTest, AFrameOfManySpritesAndPolygonsTakesFewDrawCalls) {
     renderer->endFrame();
     EXPECT_EQ(renderer->drawCallsLastFrame(), 2);
 
-    // A change of texture is a new call each time.
+    // Pictures on one atlas page are one call whatever their order; a picture larger than a page
+    // has a texture of its own, and a change of texture is a new call each time.
+    auto wide = renderer->createTexture(filled(GlesRenderer::ATLAS_PAGE_SIZE + 1, 2, {0, 0, 255, 255}), "wide");
     renderer->beginFrame({0, 0, 0, 255});
     for (int i = 0; i < 6; ++i) sprite(i % 2 == 0 ? *dot : *other, 0, 0, 8, 8);
     renderer->endFrame();
-    EXPECT_EQ(renderer->drawCallsLastFrame(), 6);
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
     EXPECT_EQ(at(renderer->readPixels(), 4, 4), (Rgb{255, 0, 0}));
+    renderer->beginFrame({0, 0, 0, 255});
+    for (int i = 0; i < 6; ++i) sprite(i % 2 == 0 ? *dot : *wide, 0, 0, 8, 8);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 6);
+    EXPECT_EQ(at(renderer->readPixels(), 4, 4), (Rgb{0, 0, 255}));
+    EXPECT_EQ(renderer->atlasPageCount(), 1);
+}
+
+TEST_F(GlesRendererTest, APictureOnAnAtlasPageShowsNothingOfItsNeighbours) {
+    // Three pictures side by side on one page; the middle one, stretched and drawn in part, must
+    // show only its own colours at its edges, as it would from a texture of its own.
+    auto left = renderer->createTexture(filled(6, 6, {255, 255, 255, 255}), "left");
+    Image halves = filled(4, 4, {255, 0, 0, 255});
+    for (int x = 2; x < 4; ++x) {
+        for (int y = 0; y < 4; ++y) halves.pixel(x, y)[0] = 0, halves.pixel(x, y)[1] = 255;
+    }
+    auto middle = renderer->createTexture(halves, "halves");
+    auto right = renderer->createTexture(filled(6, 6, {255, 255, 255, 255}), "right");
+    renderer->beginFrame({0, 0, 0, 255});
+    sprite(*middle, 0, 0, 64, 24);
+    sprite(*middle, 0, 24, 32, 48, {0.0f, 0.0f, 0.5f, 1.0f});  // the red half only
+    renderer->endFrame();
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
+    const Image image = renderer->readPixels();
+    for (int y : {0, 12, 23}) {
+        EXPECT_EQ(at(image, 0, y), (Rgb{255, 0, 0})) << "left edge, row " << y;
+        EXPECT_EQ(at(image, 63, y), (Rgb{0, 255, 0})) << "right edge, row " << y;
+    }
+    EXPECT_EQ(at(image, 0, 47), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(image, 8, 36), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(image, 40, 30), (Rgb{0, 0, 0}));
 }
 
 TEST_F(GlesRendererTest, ATextureDroppedAfterItsDrawWasQueuedStillDraws) {
@@ -317,6 +351,31 @@ TEST_F(GlesRendererTest, AfterALostContextEveryObjectIsMadeAgainFromWhatTheRende
     renderer->beginFrame({0, 0, 0, 255});
     renderer->endFrame();
     EXPECT_EQ(renderer->drawCallsLastFrame(), 0);
+}
+
+TEST_F(GlesRendererTest, AfterALostContextPicturesAreReadAgainFromTheirFiles) {
+    writePicture("cyan.png", 6, 6, {0, 255, 255, 255});
+    auto picture = renderer->loadPicture("cyan.png");
+    auto kept = renderer->createTexture(filled(4, 4, {255, 0, 255, 255}), "text");
+    ASSERT_TRUE(picture && kept);
+    renderer->beginFrame({0, 0, 0, 255});
+    sprite(*picture, 0, 0, 32, 48);
+    sprite(*kept, 32, 0, 64, 48);
+    renderer->endFrame();
+    // Once drawn, the picture's pixels are in the GL texture only; a texture without a file keeps
+    // its own.
+    EXPECT_FALSE(dynamic_cast<const GlesTexture&>(*picture).keepsPixels());
+    EXPECT_TRUE(dynamic_cast<const GlesTexture&>(*kept).keepsPixels());
+    std::string error;
+    ASSERT_TRUE(context->replaceContext(error)) << error;
+    renderer->recreateGlObjects();
+    renderer->beginFrame({0, 0, 0, 255});
+    sprite(*picture, 0, 0, 32, 48);
+    sprite(*kept, 32, 0, 64, 48);
+    renderer->endFrame();
+    const Image image = renderer->readPixels();
+    EXPECT_EQ(at(image, 16, 24), (Rgb{0, 255, 255}));
+    EXPECT_EQ(at(image, 48, 24), (Rgb{255, 0, 255}));
 }
 
 TEST_F(GlesRendererTest, TexturesOfAnotherRendererAreNotDrawn) {

@@ -84,8 +84,16 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GlesRenderer::GlesRenderer(const Size& designSize)
-    : mContext(std::make_shared<GlesContextState>()), mDesignSize(designSize) {
+namespace {
+int pageSizeFor(int wanted) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest > 0 ? std::min(wanted, static_cast<int>(largest)) : wanted;
+}
+}  // namespace
+
+GlesRenderer::GlesRenderer(const Size& designSize, int atlasPageSize)
+    : mContext(std::make_shared<GlesContextState>(pageSizeFor(atlasPageSize))), mDesignSize(designSize) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     setOutputSize(viewport[2], viewport[3]);
@@ -94,8 +102,8 @@ GlesRenderer::GlesRenderer(const Size& designSize)
 
 GlesRenderer::~GlesRenderer() {
     clearPictureCache();
-    mContext->deleteReleased();
-    if (mWhite != 0) glDeleteTextures(1, &mWhite);
+    mWhite.reset();
+    mContext->deleteAll();
     if (mBuffer != 0) glDeleteBuffers(1, &mBuffer);
     if (mProgram != 0) glDeleteProgram(mProgram);
 }
@@ -124,7 +132,6 @@ void GlesRenderer::createGlObjects() {
     mPremultiplyAttrib = glGetAttribLocation(mProgram, "a_premultiply");
     glGenBuffers(1, &mBuffer);
     mBufferBytes = 0;
-    mWhite = 0;
 }
 
 void GlesRenderer::recreateGlObjects() {
@@ -135,18 +142,19 @@ void GlesRenderer::recreateGlObjects() {
     createGlObjects();
 }
 
-GLuint GlesRenderer::whiteTexture() {
-    if (mWhite != 0) return mWhite;
-    const GLubyte white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &mWhite);
-    glBindTexture(GL_TEXTURE_2D, mWhite);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    return mWhite;
+GLuint GlesRenderer::whiteTexture(GLfloat& u, GLfloat& v) {
+    if (!mWhite) {
+        Image white(1, 1);
+        std::fill(white.rgba.begin(), white.rgba.end(), 255);
+        mWhite = std::make_shared<GlesTexture>(std::move(white), "white", mContext);
+    }
+    const TextureRegion centre = mWhite->glRegion({0.5f, 0.5f, 0.5f, 0.5f});
+    u = centre.u0;
+    v = centre.v0;
+    return mWhite->glName(*mContext);
 }
+
+int GlesRenderer::atlasPageCount() { return mContext->atlas().pageCount(); }
 
 void GlesRenderer::setOutputSize(int widthPx, int heightPx) {
     mOutputWidth = std::max(0, widthPx);
@@ -202,7 +210,7 @@ void GlesRenderer::drawSolidPolygon(const Vec2* vertices, int count, const Color
     v.b = channel(scaleColour ? color.b * f : color.b);
     v.a = channel(color.a * f);
     v.premultiply = alphaBlend ? 255 : 0;
-    useState(whiteTexture(), alphaBlend ? PREMULTIPLIED_BLEND : mBlend);
+    useState(whiteTexture(v.u, v.v), alphaBlend ? PREMULTIPLIED_BLEND : mBlend);
     const Vec2 p0 = toPixels(vertices[0]);
     Vec2 previous = toPixels(vertices[1]);
     for (int i = 2; i < count; ++i) {
@@ -222,6 +230,12 @@ std::shared_ptr<Texture> GlesRenderer::createTexture(const Image& image, const s
     return std::make_shared<GlesTexture>(image, name, mContext);
 }
 
+std::shared_ptr<Texture> GlesRenderer::createPictureTexture(Image image, const std::string& name,
+                                                            std::function<Image()> reload) {
+    if (image.empty()) return nullptr;
+    return std::make_shared<GlesTexture>(std::move(image), name, mContext, std::move(reload));
+}
+
 void GlesRenderer::drawTexturedQuad(const Texture& texture, const Vec2 corners[4], const TextureRegion& region,
                                     const Color4B& color) {
     const auto* glesTexture = dynamic_cast<const GlesTexture*>(&texture);
@@ -233,7 +247,8 @@ void GlesRenderer::drawTexturedQuad(const Texture& texture, const Vec2 corners[4
     v.a = static_cast<GLubyte>(std::lround(color.a * std::clamp(getOpacityFactor(), 0.0f, 1.0f)));
     useState(glesTexture->glName(*mContext), glesTexture->opaque() && v.a == 255 ? REPLACE : PREMULTIPLIED_BLEND);
     v.premultiply = 255;
-    const float uv[4][2] = {{region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
+    const TextureRegion r = glesTexture->glRegion(region);
+    const float uv[4][2] = {{r.u0, r.v1}, {r.u1, r.v1}, {r.u1, r.v0}, {r.u0, r.v0}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
         const Vec2 p = toPixels(corners[i]);
         v.x = p.x;
@@ -260,6 +275,19 @@ void GlesRenderer::beginFrame(const Color4B& clearColor) {
 
 void GlesRenderer::endFrame() {
     flush();
+    // A window's swap hands each frame to the driver and waits for an earlier one. Frames drawn
+    // offscreen (into a framebuffer object) have neither: Mesa's software driver gathers the
+    // commands of every frame in one batch that only grows (a headless run took 1.2 GB after 4 s
+    // of waiting), and handed over without waiting, batches pile up faster than its threads draw
+    // them. Waiting for the frames once a second of them bounds both; the driver drops what a
+    // later opaque frame covers, so this costs about one frame's drawing a second, where waiting
+    // each frame would draw each.
+    if (++mFramesSinceFinish >= FRAMES_PER_FINISH) {
+        mFramesSinceFinish = 0;
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        if (framebuffer != 0) glFinish();
+    }
     mDrawCallsLastFrame = mDrawCalls;
 }
 

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,21 +11,27 @@
 namespace engine {
 
 class GlesContextState;
+class GlesTexture;
 
 // Draws with OpenGL ES 2 (or WebGL 1) into the framebuffer bound when a frame is drawn, mapping
 // design units onto the output pixels with x and y scaled independently and y turned downwards.
 //
 // Everything a frame draws goes into one vertex array, uploaded into one buffer at the end of the
-// frame and drawn in as few calls as the changes of texture and blend function allow. Polygons and
-// textured quads share one program: a polygon samples a white texel, so runs of polygons and
-// sprites of one picture are one call. Colours are not multiplied by alpha, in textures and in the
-// calls; the blending gives the pictures the SDL renderer drew before.
+// frame and drawn in as few calls as the changes of texture and blend function allow. Textures
+// share the pages of one atlas (a picture larger than a page has a texture of its own), and
+// polygons and textured quads share one program: a polygon samples a white texel of the atlas, so
+// that a frame of sprites, labels and polygons is a call or two. Colours are not multiplied by
+// alpha, in textures and in the calls; the blending gives the pictures the SDL renderer drew
+// before.
 //
 // Construct it while a GL ES 2 context is current; every call must be made with that context
-// current. Textures keep their pixels: after a lost context, recreateGlObjects() in the new one.
+// current. After a lost context, recreateGlObjects() in the new one: textures are uploaded again
+// from their files or from the pixels they kept.
 class GlesRenderer : public Renderer {
 public:
-    explicit GlesRenderer(const Size& designSize);
+    // Atlas pages are this many texels square, or as large as the context allows when smaller.
+    static constexpr int ATLAS_PAGE_SIZE = 2048;
+    explicit GlesRenderer(const Size& designSize, int atlasPageSize = ATLAS_PAGE_SIZE);
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -35,6 +42,8 @@ public:
     void setBlendFunc(const BlendFunc& blend) override;
     void drawSolidPolygon(const Vec2* vertices, int count, const Color4F& color) override;
     std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) override;
+    std::shared_ptr<Texture> createPictureTexture(Image image, const std::string& name,
+                                                  std::function<Image()> reload) override;
     void drawTexturedQuad(const Texture& texture, const Vec2 corners[4], const TextureRegion& region,
                           const Color4B& color) override;
     void beginFrame(const Color4B& clearColor) override;
@@ -56,6 +65,7 @@ public:
     // The pixels of the frame drawn so far (queued draws run first), top row first, RGBA.
     Image readPixels() const;
     int drawCallsLastFrame() const { return mDrawCallsLastFrame; }
+    int atlasPageCount();
 
 private:
     struct Vertex {
@@ -78,7 +88,8 @@ private:
     // Starts a new batch when the texture or blend function differs from the last one.
     void useState(GLuint texture, const BlendFunc& blend);
     void flush();
-    GLuint whiteTexture();
+    // The atlas page holding the white texel polygons sample, and the texel's place on it.
+    GLuint whiteTexture(GLfloat& u, GLfloat& v);
 
     std::shared_ptr<GlesContextState> mContext;
     Size mDesignSize;
@@ -95,7 +106,7 @@ private:
 
     GLuint mProgram = 0;
     GLuint mBuffer = 0;
-    GLuint mWhite = 0;
+    std::shared_ptr<GlesTexture> mWhite;
     GLint mScaleUniform = -1;
     GLint mTextureUniform = -1;
     GLint mPositionAttrib = -1;
@@ -108,6 +119,8 @@ private:
     std::vector<Batch> mBatches;
     int mDrawCalls = 0;
     int mDrawCallsLastFrame = 0;
+    static constexpr int FRAMES_PER_FINISH = 30;
+    int mFramesSinceFinish = 0;
 };
 
 }  // namespace engine

@@ -98,20 +98,41 @@ std::vector<FontResolver::FontFile> FontResolver::fallbacks(const std::string& l
     return out;
 }
 
+namespace {
+// The charset of an installed face as fontconfig's cache holds it; reading the file is the way
+// for a face the cache does not know, and takes far longer (a CJK face is some megabytes).
+FcCharSet* charsetOf(const FontResolver::FontFile& face) {
+    FcCharSet* found = nullptr;
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddString(query, FC_FILE, reinterpret_cast<const FcChar8*>(face.path.c_str()));
+    FcPatternAddInteger(query, FC_INDEX, face.index);
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* listed = FcFontList(nullptr, query, objects);
+    FcCharSet* charset = nullptr;
+    if (listed != nullptr && listed->nfont > 0 &&
+        FcPatternGetCharSet(listed->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch && charset != nullptr) {
+        found = FcCharSetCopy(charset);
+    }
+    if (listed != nullptr) FcFontSetDestroy(listed);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(query);
+    if (found != nullptr) return found;
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.path.c_str()), face.index, nullptr, &count);
+    if (pattern == nullptr) return nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch && charset != nullptr) {
+        found = FcCharSetCopy(charset);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+}  // namespace
+
 std::u32string FontResolver::uncovered(const std::u32string& text, const std::vector<FontFile>& faces) {
     std::vector<FcCharSet*> charsets;
     if (FcInit()) {
         for (const FontFile& face : faces) {
-            FcBlanks* blanks = nullptr;
-            int count = 0;
-            FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.path.c_str()), face.index,
-                                                 blanks, &count);
-            if (pattern == nullptr) continue;
-            FcCharSet* charset = nullptr;
-            if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch && charset != nullptr) {
-                charsets.push_back(FcCharSetCopy(charset));
-            }
-            FcPatternDestroy(pattern);
+            if (FcCharSet* charset = charsetOf(face)) charsets.push_back(charset);
         }
     }
     std::u32string missing;

@@ -78,10 +78,17 @@ std::vector<TtfTextRenderer::Run> TtfTextRenderer::splitRuns(const std::string& 
     std::vector<Run> runs;
     TTF_Font* main = primary(fontName, size);
     if (main == nullptr) return runs;
-    const auto others = fallbacks(size);
+    // The fallback faces are opened only for a text that needs them: a CJK face takes about a
+    // megabyte a size, and most texts of a Latin language never need one.
+    std::vector<TTF_Font*> others;
+    bool othersOpened = false;
     for (char32_t cp : Utf8::decode(text)) {
         TTF_Font* font = main;
         if (TTF_GlyphIsProvided32(main, cp) == 0) {
+            if (!othersOpened) {
+                others = fallbacks(size);
+                othersOpened = true;
+            }
             for (TTF_Font* f : others) {
                 if (TTF_GlyphIsProvided32(f, cp) != 0) {
                     font = f;
