@@ -29,22 +29,13 @@
 #include "rules/StrokeTracer.h"
 #include "app/FSAlertLayer.h"
 #include "play/HelpManager.h"
+#include "play/PlayLayout.h"
 #include "engine/Utils.h"
+
+using namespace PlayLayout;
 
 namespace {
 
-constexpr int Z_BACKGROUND = -1;
-constexpr int Z_HUD = 1;
-constexpr int Z_DOT_LABEL = 6;
-// Over the dots but under the "S", "H" and step labels, which must stay readable under the finger.
-constexpr int Z_TOUCH_MARKER = 5;
-constexpr int Z_OVERLAY = 10;
-constexpr float SCENE_FADE = 0.2f;
-constexpr float HUD_Y = 90.0f;
-constexpr engine::Color3B GOLD{255, 220, 0};
-constexpr engine::Color3B GREY{77, 77, 77};
-constexpr engine::Color3B SCORE_YELLOW{255, 200, 0};
-constexpr engine::Color3B LAST_TRY_RED{255, 60, 60};
 const char* const AFTER_DELETED_TIMER = "cbAfterDeleted";
 const char* const REFUSAL_TIMER = "cbEndRefusal";
 const char* const SOLVABILITY_TIMER = "cbSolvability";
@@ -75,7 +66,6 @@ PlayLayer::~PlayLayer() {
     resetLevel();
     mLevelData.removeAllChildren(this);
     mLevelData.clearAll();
-    mThreeStars.clear();
     mStroke.clear();
 }
 
@@ -109,6 +99,18 @@ bool PlayLayer::initLevel(const LevelRef& ref) {
         ~BannerOnReturn() { MyGame::showAdBanner(); }
     } banner;
 
+    takeLevel(ref);
+    if (!addBackground() || !addBottomMenu() || !mHud.build() || !addDotLabels() || !addTouchMarker()) return false;
+    // The guides explain the first built-in levels; a day's levels have none.
+    if (MyGame::isNormalMode() && !mRef.isDaily() && HelpManager::isNeedHelp(mSeason, mLevel)) {
+        HelpManager::showHelp(this, mSeason, mLevel);
+    }
+    loadBoard();
+    if (mLevel % 5 == 0) MyGame::loadAdFullPage();
+    return true;
+}
+
+void PlayLayer::takeLevel(const LevelRef& ref) {
     setTouchEnabled(true);
     mIsEditMode = false;
     mRef = ref;
@@ -116,108 +118,56 @@ bool PlayLayer::initLevel(const LevelRef& ref) {
     mLevel = ref.level;
     mLevelCnt = ref.isDaily() ? LevelModel::getLevelCntOfFile(dailySeasonPath(ref))
                               : LevelModel::getLevelCnt(ref.season, ref.isCustom());
-    mIsShowingSolution = false;
-    mThreeStars.clear();
+    mPlayback.stop();
+    mHud.clear();
     loadFailedCnt();
+}
 
+bool PlayLayer::addBackground() {
     auto background = engine::Sprite::create(MyGame::getSprFileName("game_bg01"));
     if (!background) return false;
     background->setPosition(MyGame::getCenterPt());
     addChild(background, Z_BACKGROUND);
+    return true;
+}
 
+bool PlayLayer::addBottomMenu() {
     auto menu = createBottomMenu(mLevel);
     if (!menu) return false;
     addChild(menu, Z_HUD, TAG_BOTTOM_MENU);
+    return true;
+}
 
-    // A day's level is named by its number in the day and the day: "D3 2026-12-25".
-    const std::string titleText = mRef.isDaily()
-                                      ? Utils::string_format("D%d ", mLevel) + mRef.date.text()
-                                      : Utils::string_format("%s%d-%d", mRef.isCustom() ? "C" : "S", mSeason, mLevel);
-    auto title = engine::Label::create(titleText, MyGame::getFontName(), 24);
-    if (!title) return false;
-    title->setColor({255, 255, 255});
-    title->setPosition(240, HUD_Y);
-    addChild(title, Z_HUD);
-
-    auto starIcon = engine::Sprite::create(MyGame::getSprFileName("star"));
-    if (!starIcon) return false;
-    starIcon->setPosition(30, HUD_Y);
-    addChild(starIcon, Z_HUD);
-
-    auto held = engine::Label::create("0", MyGame::getFontName(), 24);
-    if (!held) return false;
-    held->setColor(SCORE_YELLOW);
-    held->setAnchorPoint({0.0f, held->getAnchorPoint().y});
-    held->setPosition(starIcon->getPosition().x + starIcon->getContentSize().width * 0.5f + 7.0f, HUD_Y);
-    mHeldStarPointLabel = held.get();
-    addChild(held, Z_HUD);
-    updateHeldStarPoint();
-
-    if (MyGame::isMasterMode()) {
-        auto high = engine::Label::create("Hi-Score:", MyGame::getFontName(), 22);
-        if (!high) return false;
-        high->setColor(SCORE_YELLOW);
-        high->setAnchorPoint({1.0f, 0.5f});
-        high->setPosition(470, 710);
-        mHighScoreLabel = high.get();
-        addChild(high, Z_HUD);
-        auto score = engine::Label::create("", MyGame::getFontName(), 24);
-        if (!score) return false;
-        score->setColor({255, 0, 0});
-        score->setAnchorPoint({1.0f, 0.5f});
-        score->setPosition(470, HUD_Y);
-        mScoreLabel = score.get();
-        addChild(score, Z_HUD);
-        // The stakes: how many resets are left before a lift off the path ends the game.
-        auto tries = engine::Label::create("", MyGame::getFontName(), 22);
-        if (!tries) return false;
-        tries->setAnchorPoint({0.0f, 0.5f});
-        tries->setPosition(10, 710);
-        mTriesLabel = tries.get();
-        addChild(tries, Z_HUD);
-        updateScores();
-    } else if (MyGame::isNormalMode()) {
-        for (float x : {400.0f, 435.0f, 470.0f}) {
-            auto star = engine::Sprite::create(MyGame::getSprFileName("star"));
-            if (!star) return false;
-            star->setAnchorPoint({1.0f, 0.5f});
-            star->setPosition(x, HUD_Y);
-            addChild(star, Z_HUD);
-            mThreeStars.push_back(star);
-        }
-        updateThreeStars();
-    }
-
-    auto hint = engine::Label::create("H", MyGame::getFontName(), 28);
-    auto init = engine::Label::create("S", MyGame::getFontName(), 28);
-    auto step = engine::Label::create("1", MyGame::getFontName(), 20);
+bool PlayLayer::addDotLabels() {
+    auto hint = engine::Label::create("H", MyGame::getFontName(), DOT_LETTER_FONT_SIZE);
+    auto init = engine::Label::create("S", MyGame::getFontName(), DOT_LETTER_FONT_SIZE);
+    auto step = engine::Label::create("1", MyGame::getFontName(), STEP_FONT_SIZE);
     if (!hint || !init || !step) return false;
     mHintLabel = hint.get();
     mInitDotLabel = init.get();
     mSolutionStepLabel = step.get();
+    mPlayback.setLabels(mSolutionStepLabel, mInitDotLabel);
     addChild(hint, Z_DOT_LABEL);
     addChild(init, Z_DOT_LABEL);
     addChild(step, Z_DOT_LABEL);
+    return true;
+}
 
+bool PlayLayer::addTouchMarker() {
     auto marker = engine::Sprite::create(MyGame::getSprFileName("dot_normal"));
     if (!marker) return false;
-    marker->setColor({168, 200, 249});
+    marker->setColor(TOUCH_MARKER_COLOR);
     mTouchMarker = marker.get();
     addChild(marker, Z_TOUCH_MARKER);
+    return true;
+}
 
-    // The guides explain the first built-in levels; a day's levels have none.
-    if (MyGame::isNormalMode() && !mRef.isDaily() && HelpManager::isNeedHelp(mSeason, mLevel)) {
-        HelpManager::showHelp(this, mSeason, mLevel);
-    }
-
+void PlayLayer::loadBoard() {
     resetLevel();
     // A level that cannot be read leaves an empty board; the scene itself still works.
     loadPlayedLevel();
     mOrgLevelData = mLevelData;
     startSolvabilityCheck();
-
-    if (mLevel % 5 == 0) MyGame::loadAdFullPage();
-    return true;
 }
 
 void PlayLayer::loadPlayedLevel() {
@@ -236,7 +186,7 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
     if (!back || !reset || !solution) return nullptr;
 
     std::vector<std::shared_ptr<engine::MenuItem>> row{back, reset};
-    float spacing = 40.0f;
+    float spacing = BOTTOM_MENU_SPACING;
     if (mRef.isCustom()) {
         auto edit = MyGame::makeMenuItem(this, "level_edit", &PlayLayer::onMenu_level_edit, 0);
         auto copy = MyGame::makeMenuItem(this, "level_copy", &PlayLayer::onMenu_level_copy, 0);
@@ -245,7 +195,7 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
         // Only a level that is stored in its season can be deleted.
         remove->setEnabled(mLevelCnt >= level);
         row.insert(row.end(), {solution, edit, copy, remove});
-        spacing = 20.0f;
+        spacing = BOTTOM_MENU_SPACING_CUSTOM;
     } else {
         auto share = MyGame::makeMenuItem(this, "share_btn", &PlayLayer::onMenu_share_btn, 0);
         auto hint = MyGame::makeMenuItem(this, "hint", &PlayLayer::onMenu_hint, 0);
@@ -271,35 +221,8 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
     auto menu = engine::Menu::create(row);
     if (!menu) return nullptr;
     menu->layOutInRow(spacing);
-    menu->setPosition(240, 35);
+    menu->setPosition(BOTTOM_MENU_AT);
     return menu;
-}
-
-void PlayLayer::updateHeldStarPoint() {
-    if (mHeldStarPointLabel == nullptr) return;
-    mHeldStarPointLabel->setString(Utils::getCommaStr(MyGame::getHeldStarPoint()));
-}
-
-void PlayLayer::updateScores() {
-    if (!MyGame::isMasterMode() || mScoreLabel == nullptr || mHighScoreLabel == nullptr) return;
-    mScoreLabel->setString("Score: " + Utils::getCommaStr(MyGame::getScore()));
-    mHighScoreLabel->setString("Hi-Score: " + Utils::getCommaStr(MyGame::getHighScore()));
-    updateTriesLeft();
-}
-
-int PlayLayer::getTriesLeft() const { return std::max(0, MAX_FAILED_CNT - mFailedCnt); }
-
-void PlayLayer::updateTriesLeft() {
-    if (!MyGame::isMasterMode() || mTriesLabel == nullptr) return;
-    const int left = getTriesLeft();
-    if (left > 0) {
-        mTriesLabel->setString(Utils::fillNumber(MyGame::getResString("msg_master_tries_left", "Tries left: %d"), left));
-        mTriesLabel->setColor(SCORE_YELLOW);
-    } else {
-        // No reset is left: a finger lifted where the stroke cannot go on loses the game.
-        mTriesLabel->setString(MyGame::getResString("msg_master_last_try", "Last try!"));
-        mTriesLabel->setColor(LAST_TRY_RED);
-    }
 }
 
 void PlayLayer::showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot) {
@@ -342,15 +265,9 @@ tLineData* PlayLayer::getDrawingLine(int fromIdx, int toIdx) {
     return StrokeRules::drawLine(mLevelData, fromIdx, toIdx);
 }
 
-void PlayLayer::pulse(engine::Node* node, float scale, float halfDuration) {
-    if (node == nullptr) return;
-    node->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(halfDuration, scale), engine::ScaleTo::create(halfDuration, 1.0f)}));
-}
-
 void PlayLayer::doEffectOnTouchDot(tDotData* dot) {
     if (dot == nullptr || dot->sprite == nullptr) return;
-    pulse(dot->sprite, 1.5f, 0.5f);
+    SolutionPlayback::pulse(dot->sprite, 1.5f, 0.5f);
     MyGame::playEffectForButton();
     MyGame::playVibrate();
 }
@@ -373,11 +290,8 @@ bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
     mIsTracking = true;
     showInitDotLabel(dot);
 
-    if (mIsShowingSolution) {
-        const auto& solution = guideSolution();
-        if (solution.empty() || dot->idx != solution.front()) stopShowSolution();
-    }
-    if (mIsShowingSolution) showNextSolution();
+    if (mPlayback.isShowing()) mPlayback.onStrokeBegun(dot->idx, guideSolution());
+    showNextSolution();
     return true;
 }
 
@@ -451,7 +365,7 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
         if (refused && next != mRefusedDot) showRefusal();
         mRefusedDot = refused ? next : nullptr;
         // After three resets, a finger lifted where the stroke cannot go on loses the game.
-        if (ended && step.outcome != STEP_REFUSED && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) {
+        if (ended && step.outcome != STEP_REFUSED && MyGame::isMasterMode() && getFailedCnt() > MAX_FAILED_CNT - 1) {
             doGameOver();
             return;
         }
@@ -470,10 +384,8 @@ void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
         doLevelClear();
         return;
     }
-    if (mIsShowingSolution) {
-        if (!StrokeRules::followsSolution(mStroke.path(), guideSolution())) stopShowSolution();
-    }
-    if (mIsShowingSolution) showNextSolution();
+    if (mPlayback.isShowing()) mPlayback.onStrokeMoved(mStroke.path(), guideSolution());
+    showNextSolution();
     if (ended) returnToWaitingDot();
 }
 
@@ -560,17 +472,6 @@ void PlayLayer::resetLevel() {
 
 bool PlayLayer::isClearAllLevel() const { return !mRef.isDaily() && mSeason >= 3 && mLevel >= mLevelCnt; }
 
-bool PlayLayer::isClearedBefore() const {
-    if (mRef.isDaily()) return DailyProgress(engine::KeyValueStore::current()).stars(mRef.date, mLevel) > 0;
-    return MyGame::getLevelCleared() >= mLevel;
-}
-
-int PlayLayer::helpSeason() const {
-    // A day's levels count as a season of their own per day, below zero so that no day meets a
-    // real season.
-    return mRef.isDaily() ? -static_cast<int>(mRef.date.dayNumber()) : mSeason;
-}
-
 void PlayLayer::recordDailyClear(int stars) {
     if (stars <= 0) return;
     // The store writes the day's key under its lock and atomically, as every settings change.
@@ -590,7 +491,7 @@ void PlayLayer::doLevelClear() {
     removeOverlay();
 
     if (MyGame::isMasterMode()) {
-        MyGame::calcScore(mLevel, mFailedCnt);
+        MyGame::calcScore(mLevel, getFailedCnt());
         updateScores();
     } else {
         if (mResetItem != nullptr) mResetItem->setEnabled(false);
@@ -604,11 +505,11 @@ void PlayLayer::doLevelClear() {
     }
 
     if (auto background = engine::Sprite::create(MyGame::getSprFileName("black_bg"))) {
-        background->setOpacity(200);
-        background->setPosition(240, 525);
+        background->setOpacity(CLEAR_BACKGROUND_OPACITY);
+        background->setPosition(CLEAR_BACKGROUND_AT);
         addChild(background, Z_OVERLAY, TAG_OVERLAY_BG);
         if (auto picture = engine::Sprite::create(MyGame::getSprFileName(clearAll ? "level_clear_all" : "level_clear"))) {
-            picture->setPosition(240, 430);
+            picture->setPosition(CLEAR_PICTURE_AT);
             addChild(picture, Z_OVERLAY, TAG_OVERLAY_PICTURE);
             picture->runAction(engine::RotateBy::create(0.6f, 360.0f));
 
@@ -616,7 +517,7 @@ void PlayLayer::doLevelClear() {
             if (!MyGame::isMasterMode()) names = {"clear_retry", "share_btn"};
             // A day's last level has no next one.
             if (!clearAll && !(mRef.isDaily() && mLevel >= mLevelCnt)) names.push_back("clear_next");
-            addOverlayMenu(names, 30.0f, {240.0f, clearAll ? 245.0f : 340.0f});
+            addOverlayMenu(names, CLEAR_MENU_SPACING, {CLEAR_MENU_X, clearAll ? CLEAR_ALL_MENU_Y : CLEAR_MENU_Y});
             if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(TAG_OVERLAY_MENU))) {
                 // Its buttons cannot be pressed before they are seen.
                 menu->setScale(0.0f);
@@ -681,13 +582,13 @@ void PlayLayer::doGameOver() {
     // The bottom menu lies under the opaque overlay now: a lost game is left only by its button.
     if (auto* bottom = dynamic_cast<engine::Menu*>(getChildByTag(TAG_BOTTOM_MENU))) bottom->setEnabled(false);
     // The lost level scores too.
-    MyGame::calcScore(mLevel, mFailedCnt);
+    MyGame::calcScore(mLevel, getFailedCnt());
     updateScores();
 
     if (auto background = engine::Sprite::create(MyGame::getSprFileName("black_bg"))) {
-        background->setPosition(240, 275);
+        background->setPosition(GAME_OVER_BACKGROUND_AT);
         addChild(background, Z_OVERLAY, TAG_OVERLAY_BG);
-        addOverlayMenu({"game_over"}, 50.0f, MyGame::getCenterPt());
+        addOverlayMenu({"game_over"}, GAME_OVER_MENU_SPACING, MyGame::getCenterPt());
         if (auto* menu = getChildByTag(TAG_OVERLAY_MENU)) {
             menu->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.3f, 1.0f)}));
@@ -697,63 +598,8 @@ void PlayLayer::doGameOver() {
     MyGame::saveSettings();
 }
 
-void PlayLayer::addGameOverScores() {
-    // This run's score above the high score, over the game-over button.
-    const struct {
-        const char* key;
-        const char* fallback;
-        int value;
-        float y;
-        engine::Color3B color;
-    } rows[] = {
-        {"msg_game_over_score", "This run: %s", MyGame::getScore(), 520.0f, {255, 255, 255}},
-        {"msg_game_over_high_score", "High score: %s", MyGame::getHighScore(), 480.0f, SCORE_YELLOW},
-    };
-    int tag = TAG_OVERLAY_SCORE;
-    for (const auto& row : rows) {
-        auto label = engine::Label::create(
-            Utils::fillText(MyGame::getResString(row.key, row.fallback), Utils::getCommaStr(row.value)),
-            MyGame::getFontName(), 26);
-        if (!label) continue;
-        label->setColor(row.color);
-        label->setPosition(240, row.y);
-        addChild(label, Z_OVERLAY, tag++);
-    }
-}
-
-void PlayLayer::loadFailedCnt() {
-    if (MyGame::isMasterMode()) {
-        mFailedCnt = 0;
-    } else if (!isClearedBefore()) {
-        mFailedCnt = std::clamp(engine::KeyValueStore::current().getInt(FAILED_CNT_KEY, 0), 0, MAX_FAILED_CNT);
-    } else {
-        mFailedCnt = MAX_FAILED_CNT;
-    }
-}
-
-void PlayLayer::saveFailedCnt() { engine::KeyValueStore::current().setInt(FAILED_CNT_KEY, mFailedCnt); }
-
-void PlayLayer::incFailedCnt() {
-    if (mStroke.isDrawing() && mFailedCnt <= MAX_FAILED_CNT - 1) ++mFailedCnt;
-}
-
-void PlayLayer::clearFailedCnt() { mFailedCnt = 0; }
-
-int PlayLayer::getThreeStarPoint() const {
-    if (isClearedBefore()) return 0;
-    return std::max(1, MAX_FAILED_CNT - mFailedCnt);
-}
-
-void PlayLayer::updateThreeStars() {
-    const int gold = getThreeStarPoint();
-    for (size_t i = 0; i < mThreeStars.size() && i < 3; ++i) {
-        if (!mThreeStars[i]) break;
-        mThreeStars[i]->setColor(static_cast<int>(i) < gold ? GOLD : GREY);
-    }
-}
-
 void PlayLayer::onMenu_level_reset(engine::MenuItem*) {
-    if (!mStroke.isDrawing() && !mIsShowingSolution) return;
+    if (!mStroke.isDrawing() && !mPlayback.isShowing()) return;
     MyGame::playEffectForButton();
     incFailedCnt();
     saveFailedCnt();
@@ -826,36 +672,6 @@ const std::vector<int>& PlayLayer::guideSolution() {
     return mSolvability->solution();
 }
 
-bool PlayLayer::sayWhenNoSolution() {
-    if (!guideSolution().empty()) return false;
-    // Nothing to guide along: nothing is asked for and no star point is spent.
-    FSAlertLayer::showToast(MyGame::getResString("msg_no_solution_found", ""), this, NO_SOLUTION_TOAST_TIME, 20.0f,
-                            0.5f);
-    return true;
-}
-
-namespace {
-
-// What each help costs, the question before it is paid, and how it is remembered as paid.
-struct tHelpOffer {
-    int cost;
-    const char* confirmKey;
-    bool (*isPaid)(int season, int level);
-    void (*markPaid)(int season, int level);
-    void (PlayLayer::*show)();
-};
-
-const tHelpOffer& offerOf(PlayLayer::HelpItem item) {
-    static const tHelpOffer hint{PlayLayer::HINT_COST, "msg_confirm_use_hint", &MyGame::isUsedItemShowHint,
-                                 &MyGame::setUsedItemShowHint, &PlayLayer::showHint};
-    static const tHelpOffer solution{PlayLayer::SOLUTION_COST, "msg_confirm_use_soluion",
-                                     &MyGame::isUsedItemShowSolution, &MyGame::setUsedItemShowSolution,
-                                     &PlayLayer::startShowSolution};
-    return item == PlayLayer::HelpItem::HINT ? hint : solution;
-}
-
-}  // namespace
-
 void PlayLayer::onMenu_hint(engine::MenuItem*) {
     MyGame::playEffectForButton();
     offerHelp(HelpItem::HINT);
@@ -870,28 +686,6 @@ void PlayLayer::onMenu_solution(engine::MenuItem*) {
     offerHelp(HelpItem::SOLUTION);
 }
 
-void PlayLayer::offerHelp(HelpItem item) {
-    if (sayWhenNoSolution()) return;
-    const tHelpOffer& offer = offerOf(item);
-    if (mRef.isCustom() || offer.isPaid(helpSeason(), mLevel)) {
-        (this->*offer.show)();
-        return;
-    }
-    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString(offer.confirmKey, ""), offer.cost), this,
-                                 FSAlertLayer::Callback([this, item] { payForHelp(item); }),
-                                 FSAlertLayer::Callback([this] { cbEmpty(); }));
-}
-
-void PlayLayer::payForHelp(HelpItem item) {
-    MyGame::playEffectForButton();
-    const tHelpOffer& offer = offerOf(item);
-    if (!MyGame::consumStarPoint(offer.cost)) return;
-    offer.markPaid(helpSeason(), mLevel);
-    MyGame::saveSettings();
-    updateHeldStarPoint();
-    (this->*offer.show)();
-}
-
 void PlayLayer::showHint() {
     const auto& solution = guideSolution();
     if (solution.empty()) return;
@@ -900,8 +694,8 @@ void PlayLayer::showHint() {
     // Any stroke is cleared without counting a failed attempt.
     resetLevel();
     showHintLabel(first);
-    pulse(first->sprite, 2.0f, 0.2f);
-    pulse(mHintLabel, 2.0f, 0.2f);
+    SolutionPlayback::pulse(first->sprite, 2.0f, 0.2f);
+    SolutionPlayback::pulse(mHintLabel, 2.0f, 0.2f);
 }
 
 void PlayLayer::startSolvabilityCheck() {
@@ -917,40 +711,14 @@ void PlayLayer::startSolvabilityCheck() {
 }
 
 void PlayLayer::startShowSolution() {
-    if (mIsShowingSolution) return;
+    if (mPlayback.isShowing()) return;
     showHint();
-    if (!guideSolution().empty()) mIsShowingSolution = true;
+    if (!guideSolution().empty()) mPlayback.start();
 }
 
-void PlayLayer::showNextSolution() {
-    if (!mIsShowingSolution) return;
-    const auto& solution = guideSolution();
-    const size_t length = mStroke.path().size();
-    const size_t k = mStroke.isDrawing() ? length + 1 : length;
-    if (k == 0 || k > solution.size()) return;
-    const size_t n = k - 1;
-    tDotData* dot = mLevelData.findDotByIdx(solution[n]);
-    if (dot == nullptr || dot->sprite == nullptr) return;
+void PlayLayer::showNextSolution() { mPlayback.showNextStep(guideSolution(), mStroke, mLevelData); }
 
-    if (mInitDotLabel != nullptr) {
-        // A stroke that comes back to its start hides the "S" under the step number.
-        const bool backToStart = solution[n] == solution.front() && mStroke.isDrawing();
-        mInitDotLabel->setVisible(!backToStart);
-    }
-    if (mSolutionStepLabel != nullptr) {
-        mSolutionStepLabel->setString(Utils::string_format("%d", static_cast<int>(n)));
-        mSolutionStepLabel->setColor({0, 0, 0});
-        mSolutionStepLabel->setPosition(getDotPointByPos(dot->pos));
-        mSolutionStepLabel->setVisible(true);
-    }
-    pulse(dot->sprite, 2.0f, 0.2f);
-    pulse(mSolutionStepLabel, 2.0f, 0.2f);
-}
-
-void PlayLayer::stopShowSolution() {
-    mIsShowingSolution = false;
-    if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
-}
+void PlayLayer::stopShowSolution() { mPlayback.stop(); }
 
 // ---------------------------------------------------------------------------------------------
 // Leaving the level

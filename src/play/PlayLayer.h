@@ -7,6 +7,8 @@
 #include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
 #include "play/LevelRef.h"
+#include "play/PlayHud.h"
+#include "play/SolutionPlayback.h"
 #include "rules/StrokeRules.h"
 #include "rules/StrokeState.h"
 
@@ -28,10 +30,10 @@ struct Touch;
 // guided solutions for star points, sharing, and in custom mode editing, copying and deleting.
 class PlayLayer : public LevelEditorLayer {
 public:
-    static constexpr int HINT_COST = 100;
-    static constexpr int SOLUTION_COST = 300;
-    static constexpr int MAX_FAILED_CNT = 3;
-    static constexpr const char* FAILED_CNT_KEY = "mFailedCnt";
+    static constexpr int HINT_COST = PlayHud::HINT_COST;
+    static constexpr int SOLUTION_COST = PlayHud::SOLUTION_COST;
+    static constexpr int MAX_FAILED_CNT = PlayHud::MAX_FAILED_CNT;
+    static constexpr const char* FAILED_CNT_KEY = PlayHud::FAILED_CNT_KEY;
     // A refused move: the tracking line shows in this colour for this long while the waiting dot
     // shakes sideways by this much.
     static constexpr engine::Color4F REFUSED_LINE_COLOR{1.0f, 0.15f, 0.15f, 0.8f};
@@ -89,42 +91,42 @@ public:
 
     // Set-up and displays.
     std::shared_ptr<engine::Menu> createBottomMenu(int level);
-    void updateHeldStarPoint();
-    void updateScores();
+    void updateHeldStarPoint() { mHud.updateHeldStarPoint(); }
+    void updateScores() { mHud.updateScores(); }
     // Master mode: the resets left before a lift off the path loses (0 on the last try).
-    int getTriesLeft() const;
-    void updateTriesLeft();
-    void addGameOverScores();
+    int getTriesLeft() const { return mHud.getTriesLeft(); }
+    void updateTriesLeft() { mHud.updateTriesLeft(); }
+    void addGameOverScores() { mHud.addGameOverScores(); }
     void showHintLabel(tDotData* dot);
     void showInitDotLabel(tDotData* dot);
 
     // Outcome and scoring.
     void doLevelClear();
     void doGameOver();
-    void loadFailedCnt();
-    void saveFailedCnt();
-    void incFailedCnt();
-    void clearFailedCnt();
-    int getThreeStarPoint() const;
-    void updateThreeStars();
+    void loadFailedCnt() { mHud.loadFailedCnt(); }
+    void saveFailedCnt() { mHud.saveFailedCnt(); }
+    void incFailedCnt() { mHud.incFailedCnt(mStroke.isDrawing()); }
+    void clearFailedCnt() { mHud.clearFailedCnt(); }
+    int getThreeStarPoint() const { return mHud.getThreeStarPoint(); }
+    void updateThreeStars() { mHud.updateThreeStars(); }
     void reqSaveNewSolution();
     void cbSaveNewSolution();
 
     // Hints and guided solutions. They follow the stored solution when it clears the level, else
     // a stroke the solver finds (the file stays as it is); with neither, the buttons say so.
-    static constexpr float NO_SOLUTION_TOAST_TIME = 2.0f;
+    static constexpr float NO_SOLUTION_TOAST_TIME = PlayHud::NO_SOLUTION_TOAST_TIME;
     const std::vector<int>& guideSolution();
     // Shows the toast and returns true when there is no solution to follow.
-    bool sayWhenNoSolution();
+    bool sayWhenNoSolution() { return mHud.sayWhenNoSolution(); }
     void startSolvabilityCheck();
     // The two helps that star points buy: the start dot, and the solution played along.
-    enum class HelpItem { HINT, SOLUTION };
+    using HelpItem = PlayHud::HelpItem;
     // Shows the help when it is free (a custom level, or paid for on this level before), else asks
     // whether to pay its cost; with no solution to follow, only says so.
-    void offerHelp(HelpItem item);
+    void offerHelp(HelpItem item) { mHud.offerHelp(item); }
     // The confirmed payment: the cost is taken, the help is remembered as paid and shown. Nothing
     // happens when fewer star points are held.
-    void payForHelp(HelpItem item);
+    void payForHelp(HelpItem item) { mHud.payForHelp(item); }
     void cbUseHintItem() { payForHelp(HelpItem::HINT); }
     void cbUseSolutionItem() { payForHelp(HelpItem::SOLUTION); }
     void showHint();
@@ -153,28 +155,30 @@ public:
     const LevelRef& getLevelRef() const { return mRef; }
     const tDotData* getCurrDot() const { return mStroke.current(); }
     const std::vector<int>& getUserSolvs() const { return mStroke.path(); }
-    int getFailedCnt() const { return mFailedCnt; }
+    int getFailedCnt() const { return mHud.getFailedCnt(); }
     int getLevelCnt() const { return mLevelCnt; }
-    bool isShowingSolution() const { return mIsShowingSolution; }
+    bool isShowingSolution() const { return mPlayback.isShowing(); }
     bool isLevelEnded() const { return mIsLevelEnded; }
     bool isRefusalShown() const { return mIsRefusalShown; }
     const engine::Sprite* getTouchMarker() const { return mTouchMarker; }
 
 private:
+    // The steps of initLevel: the level and its counts taken, the scene's pieces added in their
+    // drawing order, then the board loaded.
+    void takeLevel(const LevelRef& ref);
+    bool addBackground();
+    bool addBottomMenu();
+    bool addDotLabels();
+    bool addTouchMarker();
+    void loadBoard();
     // The played level onto the canvas: from its season through the store, or from the day's file.
     void loadPlayedLevel();
-    // Whether this level counts as cleared already (then a clear earns nothing): by the built-in
-    // progress, or for a day's level by that day's record.
-    bool isClearedBefore() const;
-    // The season under which the paid helps of this level are remembered.
-    int helpSeason() const;
     // A day's level cleared with this many stars (0 when it was cleared before): the day's record.
     void recordDailyClear(int stars);
     // Turns the arrows of the direction lines that the green dot just flipped.
     void animateFlips(std::span<const tFlip> flips);
     // Moves and turns the O and X marks of two lines that just swapped.
     void animateSwap(const tDotEffect& effect);
-    static void pulse(engine::Node* node, float scale, float halfDuration);
     bool isClearAllLevel() const;
     void showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot);
     void removeOverlay();
@@ -197,8 +201,6 @@ private:
     int mFingerTouchId = 0;
     engine::Vec2 mFingerBefore;
     float mFingerWayLength = 0.0f;
-    int mFailedCnt = 0;
-    bool mIsShowingSolution = false;
     // The level was cleared or lost: the board takes no stroke until the retry button reopens it.
     bool mIsLevelEnded = false;
     // The refusal sign: shown now, the dot it was shown for (until the finger leaves it), and the
@@ -213,13 +215,11 @@ private:
     engine::Label* mHintLabel = nullptr;
     engine::Label* mInitDotLabel = nullptr;
     engine::Label* mSolutionStepLabel = nullptr;
-    engine::Label* mHeldStarPointLabel = nullptr;
-    engine::Label* mScoreLabel = nullptr;
-    engine::Label* mHighScoreLabel = nullptr;
-    engine::Label* mTriesLabel = nullptr;
     engine::MenuItem* mResetItem = nullptr;
     engine::MenuItem* mShareItem = nullptr;
     engine::MenuItem* mSolutionItem = nullptr;
     engine::MenuItem* mHintItem = nullptr;
-    std::vector<std::shared_ptr<engine::Sprite>> mThreeStars;
+
+    PlayHud mHud{*this};
+    SolutionPlayback mPlayback;
 };
