@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/MyGame.h"
-#include "engine/BackInOutEasing.h"
 #include "engine/Call.h"
 #include "engine/Delay.h"
 #include "engine/FileSystem.h"
@@ -12,21 +11,17 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
-#include "engine/MoveTo.h"
-#include "engine/Renderer.h"
 #include "engine/RotateBy.h"
 #include "engine/ScaleTo.h"
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
-#include "engine/Touch.h"
 #include "daily/DailyGenerator.h"
 #include "daily/DailyProgress.h"
 #include "daily/DailySeasonFile.h"
 #include "level/LevelModel.h"
 #include "level/LevelShareText.h"
-#include "rules/StrokeTracer.h"
 #include "app/FSAlertLayer.h"
 #include "play/HelpManager.h"
 #include "play/PlayLayout.h"
@@ -37,7 +32,6 @@ using namespace PlayLayout;
 namespace {
 
 const char* const AFTER_DELETED_TIMER = "cbAfterDeleted";
-const char* const REFUSAL_TIMER = "cbEndRefusal";
 const char* const SOLVABILITY_TIMER = "cbSolvability";
 
 engine::Color3B labelColorOn(int dotType) {
@@ -49,15 +43,6 @@ engine::Color3B labelColorOn(int dotType) {
     }
 }
 
-// The line's direction from its dot1 point to its dot2 point, as the arrow pictures are turned.
-float lineAngle(const LevelData& level, const tLineData& line) {
-    const tDotData* from = level.findDotByIdx(line.dot1);
-    const tDotData* to = level.findDotByIdx(line.dot2);
-    if (from == nullptr || to == nullptr) return 0.0f;
-    return MyGame::getAngle(LevelEditorLayer::getDotPointByPos(from->pos),
-                            LevelEditorLayer::getDotPointByPos(to->pos));
-}
-
 }  // namespace
 
 PlayLayer::PlayLayer() = default;
@@ -66,7 +51,7 @@ PlayLayer::~PlayLayer() {
     resetLevel();
     mLevelData.removeAllChildren(this);
     mLevelData.clearAll();
-    mStroke.clear();
+    mBoard.stroke().clear();
 }
 
 std::shared_ptr<engine::Scene> PlayLayer::scene(int season, int level) { return scene(refInCurrentMode(season, level)); }
@@ -100,7 +85,7 @@ bool PlayLayer::initLevel(const LevelRef& ref) {
     } banner;
 
     takeLevel(ref);
-    if (!addBackground() || !addBottomMenu() || !mHud.build() || !addDotLabels() || !addTouchMarker()) return false;
+    if (!addBackground() || !addBottomMenu() || !mHud.build() || !addDotLabels() || !mBoard.addTouchMarker()) return false;
     // The guides explain the first built-in levels; a day's levels have none.
     if (MyGame::isNormalMode() && !mRef.isDaily() && HelpManager::isNeedHelp(mSeason, mLevel)) {
         HelpManager::showHelp(this, mSeason, mLevel);
@@ -150,15 +135,6 @@ bool PlayLayer::addDotLabels() {
     addChild(hint, Z_DOT_LABEL);
     addChild(init, Z_DOT_LABEL);
     addChild(step, Z_DOT_LABEL);
-    return true;
-}
-
-bool PlayLayer::addTouchMarker() {
-    auto marker = engine::Sprite::create(MyGame::getSprFileName("dot_normal"));
-    if (!marker) return false;
-    marker->setColor(TOUCH_MARKER_COLOR);
-    mTouchMarker = marker.get();
-    addChild(marker, Z_TOUCH_MARKER);
     return true;
 }
 
@@ -237,230 +213,18 @@ void PlayLayer::showHintLabel(tDotData* dot) { showLabelOn(mHintLabel, mInitDotL
 
 void PlayLayer::showInitDotLabel(tDotData* dot) { showLabelOn(mInitDotLabel, mHintLabel, dot); }
 
-void PlayLayer::onDraw(const engine::Mat4& transform, uint32_t) {
-    engine::Renderer& renderer = engine::Renderer::current();
-    renderer.pushMatrix();
-    renderer.loadMatrix(transform);
-    drawConnectedLines();
-    if (mIsTracking && mIsRefusalShown) {
-        Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, REFUSED_LINE_COLOR);
-    } else {
-        drawTrackingLine();
-    }
-    renderer.popMatrix();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The stroke
-
-tDotData* PlayLayer::getSelectedFirstDot(const engine::Vec2& point) const {
-    return StrokeRules::hitTestDot(mLevelData, point, MyGame::getSm());
-}
-
-tDotData* PlayLayer::getSelectedNextDot(const engine::Vec2& point) const {
-    return StrokeRules::reachableDot(mLevelData, mStroke.current(), point, MyGame::getSm());
-}
-
-tLineData* PlayLayer::getDrawingLine(int fromIdx, int toIdx) {
-    return StrokeRules::drawLine(mLevelData, fromIdx, toIdx);
-}
-
-void PlayLayer::doEffectOnTouchDot(tDotData* dot) {
-    if (dot == nullptr || dot->sprite == nullptr) return;
-    SolutionPlayback::pulse(dot->sprite, 1.5f, 0.5f);
-    MyGame::playEffectForButton();
-    MyGame::playVibrate();
-}
-
-bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
-    // The touch is always claimed, so that its moves and its end come here.
-    if (mIsLevelEnded) return true;
-    if (mStroke.isDrawing()) {
-        // A new finger continues the stroke from where it waits.
-        onTouchMovesOrEnded(touch, false);
-        return true;
-    }
-    tDotData* dot = getSelectedFirstDot(touch.getLocation());
-    if (dot == nullptr) return true;
-
-    mStroke.begin(dot);
-    doEffectOnTouchDot(dot);
-    mTrackingStartPt = getDotPointByPos(dot->pos);
-    mTrackingEndPt = mTrackingStartPt;
-    mIsTracking = true;
-    showInitDotLabel(dot);
-
-    if (mPlayback.isShowing()) mPlayback.onStrokeBegun(dot->idx, guideSolution());
-    showNextSolution();
-    return true;
-}
-
-void PlayLayer::onTouchMoved(const engine::Touch& touch) {
-    if (mIsLevelEnded) return;
-    reachDotsOnTheWay(touch);
-    if (mIsLevelEnded) return;
-    onTouchMovesOrEnded(touch, false);
-}
-
-void PlayLayer::onTouchEnded(const engine::Touch& touch) {
-    if (mIsLevelEnded) return;
-    reachDotsOnTheWay(touch);
-    if (mIsLevelEnded) return;
-    onTouchMovesOrEnded(touch, true);
-}
-
-void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
-    // The way of the event before gives the finger's heading and speed; a new touch has none.
-    tFingerWay way;
-    const bool sameTouch = touch.id == mFingerTouchId;
-    way.before = sameTouch ? mFingerBefore : touch.previousLocation;
-    way.previousLength = sameTouch ? mFingerWayLength : 0.0f;
-    way.from = touch.previousLocation;
-    way.to = touch.location;
-    mFingerTouchId = touch.id;
-    mFingerWayLength = 0.0f;
-    engine::Touch stopped = touch;
-    for (int i = 0; i < StrokeTracer::MAX_STOPS_PER_MOVE && mStroke.isDrawing() && !mIsLevelEnded; ++i) {
-        const tTraceStop stop = StrokeTracer::nextStop(mLevelData, mStroke.current(), way, MyGame::getSm());
-        if (stop.dot == nullptr) break;
-        const float leg = (stop.point - way.from).length();
-        mFingerWayLength += leg;
-        way.previousLength = std::max(0.0f, way.previousLength - leg);
-        way.before = way.from;
-        way.from = stop.point;
-        stopped.location = stop.point;
-        onTouchMovesOrEnded(stopped, false);
-        stopped.previousLocation = stop.point;
-    }
-    // A finger still in the box of its last stop has not passed that dot's centre yet: the stop
-    // says nothing of its heading, and the event's own chord does; nor did the finger go to the
-    // centre and back, which the way through the stops counts.
-    const float lastLeg = (touch.location - way.from).length();
-    mFingerWayLength += lastLeg;
-    const bool inLastStop = way.from != touch.previousLocation &&
-                            StrokeRules::hitTestDot(mLevelData, touch.location, MyGame::getSm()) != nullptr;
-    if (inLastStop) mFingerWayLength = std::max((touch.location - touch.previousLocation).length(), mFingerWayLength - 2.0f * lastLeg);
-    mFingerBefore = inLastStop ? touch.previousLocation : way.from;
-}
-
 // A cancelled touch leaves the stroke as it is.
 void PlayLayer::onTouchCancelled(const engine::Touch&) {}
-
-void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
-    const engine::Vec2 p = touch.getLocation();
-    mTrackingEndPt = p;
-    if (mTouchMarker != nullptr) {
-        mTouchMarker->setPosition(p);
-        mTouchMarker->setVisible(true);
-    }
-    if (!mStroke.isDrawing()) return;
-
-    // Any dot under the finger: the stroke rules say whether the move is taken, refused by the
-    // line's rules or along a used-up line (both shown alike), or not a move along any line.
-    tDotData* next = getSelectedFirstDot(p);
-    const tStrokeStep step = next != nullptr && next != mStroke.current() ? mStroke.moveTo(next) : tStrokeStep{};
-    if (step.outcome != STEP_ACCEPTED) {
-        // The board shows a refusal once for each time the finger arrives on the refused dot.
-        const bool refused = StrokeState::isRefusal(step.outcome);
-        if (refused && next != mRefusedDot) showRefusal();
-        mRefusedDot = refused ? next : nullptr;
-        // After three resets, a finger lifted where the stroke cannot go on loses the game.
-        if (ended && step.outcome != STEP_REFUSED && MyGame::isMasterMode() && getFailedCnt() > MAX_FAILED_CNT - 1) {
-            doGameOver();
-            return;
-        }
-        if (ended) returnToWaitingDot();
-        return;
-    }
-    mRefusedDot = nullptr;
-
-    doEffectOnTouchDot(step.dot);
-    animateFlips(step.flipped);
-    animateSwap(step.effect);
-    // After a warp the stroke goes on from the partner.
-    mTrackingStartPt = getDotPointByPos(mStroke.current()->pos);
-
-    if (step.completed) {
-        doLevelClear();
-        return;
-    }
-    if (mPlayback.isShowing()) mPlayback.onStrokeMoved(mStroke.path(), guideSolution());
-    showNextSolution();
-    if (ended) returnToWaitingDot();
-}
-
-void PlayLayer::showRefusal() {
-    mIsRefusalShown = true;
-    scheduleOnce(REFUSAL_TIMER, [this](float) { mIsRefusalShown = false; }, REFUSAL_FLASH_TIME);
-    const tDotData* waiting = mStroke.current();
-    engine::Sprite* sprite = waiting != nullptr ? waiting->sprite : nullptr;
-    if (sprite == nullptr) return;
-    stopShake();
-    const engine::Vec2 home = getDotPointByPos(waiting->pos);
-    auto to = [&](float dx) { return engine::MoveTo::create(REFUSAL_FLASH_TIME / 8.0f, home + engine::Vec2(dx, 0.0f)); };
-    mShake = engine::Sequence::create({to(REFUSAL_SHAKE), to(-REFUSAL_SHAKE), to(REFUSAL_SHAKE * 0.5f), to(0.0f)});
-    mShakenSprite = sprite;
-    mShakenHome = home;
-    sprite->runAction(mShake);
-}
-
-void PlayLayer::stopShake() {
-    if (mShakenSprite != nullptr && mShake) {
-        mShakenSprite->stopAction(mShake.get());
-        mShakenSprite->setPosition(mShakenHome);
-    }
-    mShake.reset();
-    mShakenSprite = nullptr;
-}
-
-void PlayLayer::returnToWaitingDot() {
-    if (!mStroke.isDrawing()) return;
-    // The finger is gone; the line and the marker show where the next touch goes on from.
-    mTrackingEndPt = mTrackingStartPt;
-    if (mTouchMarker != nullptr) mTouchMarker->setPosition(mTrackingStartPt);
-    mRefusedDot = nullptr;
-}
-
-void PlayLayer::animateFlips(std::span<const tFlip> flips) {
-    for (const tFlip& flip : flips) {
-        engine::Sprite* arrow = flip.line->sprite;
-        if (arrow != nullptr) arrow->runAction(engine::RotateBy::create(0.2f, 180.0f));
-    }
-}
-
-void PlayLayer::animateSwap(const tDotEffect& effect) {
-    if (effect.swappedO == nullptr || effect.swappedX == nullptr) return;
-    // The rules have exchanged the lines' marks: the former X line (now open) holds the O mark,
-    // the former O line (now closed) the X mark. Each mark travels to the other's place.
-    const tLineData& formerO = *effect.swappedO;
-    const tLineData& formerX = *effect.swappedX;
-    engine::Sprite* oMark = formerX.sprite;
-    engine::Sprite* xMark = formerO.sprite;
-    if (oMark == nullptr || xMark == nullptr) return;
-    const engine::Vec2 oPlace = oMark->getPosition();
-    const engine::Vec2 xPlace = xMark->getPosition();
-    oMark->runAction(engine::BackInOutEasing::create(engine::MoveTo::create(0.5f, xPlace)));
-    xMark->runAction(engine::BackInOutEasing::create(engine::MoveTo::create(0.5f, oPlace)));
-    xMark->runAction(
-        engine::RotateBy::create(0.5f, lineAngle(mLevelData, formerO) - xMark->getRotation()));
-    oMark->runAction(
-        engine::RotateBy::create(0.5f, lineAngle(mLevelData, formerX) - oMark->getRotation()));
-}
 
 // The board of an ended level stays closed: a hint or a solution pressed under the clear overlay
 // clears the stroke, but only the retry button opens the board again (else the level could be
 // cleared, and scored, once more under the overlay).
 void PlayLayer::resetLevel() {
-    stopShake();
-    mIsRefusalShown = false;
-    mRefusedDot = nullptr;
-    mStroke.clear();
+    mBoard.reset();
     if (mHintLabel != nullptr) mHintLabel->setVisible(false);
     if (mInitDotLabel != nullptr) mInitDotLabel->setVisible(false);
     if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
-    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     stopShowSolution();
-    mIsTracking = false;
     if (mOrgLevelData.getDots().empty()) return;
     StrokeRules::restoreLines(mLevelData, mOrgLevelData);
     // Flipped arrows and swapped marks come back as loaded.
@@ -485,9 +249,8 @@ void PlayLayer::doLevelClear() {
     } else {
         MyGame::playEffectForClear();
     }
-    mStroke.stop();  // the path stays: a custom level may take it as its solution
+    mBoard.stop();
     mIsLevelEnded = true;
-    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     removeOverlay();
 
     if (MyGame::isMasterMode()) {
@@ -575,9 +338,8 @@ void PlayLayer::addOverlayMenu(const std::vector<std::string>& names, float spac
 
 void PlayLayer::doGameOver() {
     MyGame::playEffectForGameOver();
-    mStroke.stop();  // the path stays: a custom level may take it as its solution
+    mBoard.stop();
     mIsLevelEnded = true;
-    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     removeOverlay();
     // The bottom menu lies under the opaque overlay now: a lost game is left only by its button.
     if (auto* bottom = dynamic_cast<engine::Menu*>(getChildByTag(TAG_BOTTOM_MENU))) bottom->setEnabled(false);
@@ -599,7 +361,7 @@ void PlayLayer::doGameOver() {
 }
 
 void PlayLayer::onMenu_level_reset(engine::MenuItem*) {
-    if (!mStroke.isDrawing() && !mPlayback.isShowing()) return;
+    if (!mBoard.stroke().isDrawing() && !mPlayback.isShowing()) return;
     MyGame::playEffectForButton();
     incFailedCnt();
     saveFailedCnt();
@@ -641,18 +403,18 @@ void PlayLayer::onMenu_game_over(engine::MenuItem* sender) { onMenu_back_btn(sen
 // A stroke counts as a new solution only when it is complete: a partial stroke would store a
 // solution that does not solve the level.
 void PlayLayer::reqSaveNewSolution() {
-    if (!mRef.isCustom() || mStroke.path().empty()) return;
-    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
-    if (mStroke.path() == mLevelData.getSolution()) return;
+    if (!mRef.isCustom() || mBoard.stroke().path().empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mBoard.stroke().path().size()))) return;
+    if (mBoard.stroke().path() == mLevelData.getSolution()) return;
     FSAlertLayer::showDlgConfirm(MyGame::getResString("msg_confirm_save_new_solution", ""), this,
                                  &PlayLayer::cbSaveNewSolution, &PlayLayer::cbEmpty);
 }
 
 void PlayLayer::cbSaveNewSolution() {
-    if (!mRef.isCustom() || mStroke.path().empty()) return;
-    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
-    mLevelData.getSolution() = mStroke.path();
-    mOrgLevelData.getSolution() = mStroke.path();
+    if (!mRef.isCustom() || mBoard.stroke().path().empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mBoard.stroke().path().size()))) return;
+    mLevelData.getSolution() = mBoard.stroke().path();
+    mOrgLevelData.getSolution() = mBoard.stroke().path();
     // Hints follow the new solution from now on.
     startSolvabilityCheck();
     // The level as loaded (line states before any stroke), with the new solution.
@@ -679,7 +441,7 @@ void PlayLayer::onMenu_hint(engine::MenuItem*) {
 
 void PlayLayer::onMenu_solution(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    if (!mStroke.path().empty() && mStroke.path() != mLevelData.getSolution()) {
+    if (!mBoard.stroke().path().empty() && mBoard.stroke().path() != mLevelData.getSolution()) {
         reqSaveNewSolution();
         return;
     }
@@ -716,7 +478,7 @@ void PlayLayer::startShowSolution() {
     if (!guideSolution().empty()) mPlayback.start();
 }
 
-void PlayLayer::showNextSolution() { mPlayback.showNextStep(guideSolution(), mStroke, mLevelData); }
+void PlayLayer::showNextSolution() { mPlayback.showNextStep(guideSolution(), mBoard.stroke(), mLevelData); }
 
 void PlayLayer::stopShowSolution() { mPlayback.stop(); }
 
