@@ -82,28 +82,26 @@ bool PlayHud::addTitleRow() {
     return true;
 }
 
+engine::Label* PlayHud::addRightOrLeftLabel(const std::string& text, int fontSize, float anchorX,
+                                            const engine::Vec2& at) {
+    auto label = engine::Label::create(text, MyGame::getFontName(), fontSize);
+    if (!label) return nullptr;
+    label->setAnchorPoint({anchorX, 0.5f});
+    label->setPosition(at);
+    mLayer.addChild(label, Z_HUD);
+    return label.get();
+}
+
 bool PlayHud::addMasterScores() {
-    auto high = engine::Label::create("Hi-Score:", MyGame::getFontName(), LOW_ROW_FONT_SIZE);
-    if (!high) return false;
-    high->setColor(SCORE_YELLOW);
-    high->setAnchorPoint({1.0f, 0.5f});
-    high->setPosition(HUD_RIGHT_X, HUD_LOW_Y);
-    mHighScoreLabel = high.get();
-    mLayer.addChild(high, Z_HUD);
-    auto score = engine::Label::create("", MyGame::getFontName(), SCORE_FONT_SIZE);
-    if (!score) return false;
-    score->setColor(SCORE_RED);
-    score->setAnchorPoint({1.0f, 0.5f});
-    score->setPosition(HUD_RIGHT_X, HUD_Y);
-    mScoreLabel = score.get();
-    mLayer.addChild(score, Z_HUD);
+    mHighScoreLabel = addRightOrLeftLabel("Hi-Score:", LOW_ROW_FONT_SIZE, 1.0f, {HUD_RIGHT_X, HUD_LOW_Y});
+    if (mHighScoreLabel == nullptr) return false;
+    mHighScoreLabel->setColor(SCORE_YELLOW);
+    mScoreLabel = addRightOrLeftLabel("", SCORE_FONT_SIZE, 1.0f, {HUD_RIGHT_X, HUD_Y});
+    if (mScoreLabel == nullptr) return false;
+    mScoreLabel->setColor(SCORE_RED);
     // The stakes: how many resets are left before a lift off the path ends the game.
-    auto tries = engine::Label::create("", MyGame::getFontName(), LOW_ROW_FONT_SIZE);
-    if (!tries) return false;
-    tries->setAnchorPoint({0.0f, 0.5f});
-    tries->setPosition(TRIES_X, HUD_LOW_Y);
-    mTriesLabel = tries.get();
-    mLayer.addChild(tries, Z_HUD);
+    mTriesLabel = addRightOrLeftLabel("", LOW_ROW_FONT_SIZE, 0.0f, {TRIES_X, HUD_LOW_Y});
+    if (mTriesLabel == nullptr) return false;
     updateScores();
     return true;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vec2.h"
+
 namespace engine {
 class Label;
 class Sprite;
@@ -73,6 +75,8 @@ private:
     std::string titleText() const;
     bool addTitleRow();
     bool addMasterScores();
+    // A label of the HUD, anchored at its left (anchorX 0) or right (anchorX 1) end.
+    engine::Label* addRightOrLeftLabel(const std::string& text, int fontSize, float anchorX, const engine::Vec2& at);
     bool addThreeStars();
 
     PlayLayer& mLayer;
