@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/MyGame.h"
-#include "engine/BackInOutEasing.h"
 #include "engine/Call.h"
 #include "engine/Delay.h"
 #include "engine/FileSystem.h"
@@ -12,41 +11,27 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
-#include "engine/MoveTo.h"
-#include "engine/Renderer.h"
 #include "engine/RotateBy.h"
 #include "engine/ScaleTo.h"
 #include "engine/Scene.h"
 #include "engine/SceneRunner.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
-#include "engine/Touch.h"
 #include "daily/DailyGenerator.h"
 #include "daily/DailyProgress.h"
 #include "daily/DailySeasonFile.h"
 #include "level/LevelModel.h"
 #include "level/LevelShareText.h"
-#include "rules/StrokeTracer.h"
 #include "app/FSAlertLayer.h"
 #include "play/HelpManager.h"
+#include "play/PlayLayout.h"
 #include "engine/Utils.h"
+
+using namespace PlayLayout;
 
 namespace {
 
-constexpr int Z_BACKGROUND = -1;
-constexpr int Z_HUD = 1;
-constexpr int Z_DOT_LABEL = 6;
-// Over the dots but under the "S", "H" and step labels, which must stay readable under the finger.
-constexpr int Z_TOUCH_MARKER = 5;
-constexpr int Z_OVERLAY = 10;
-constexpr float SCENE_FADE = 0.2f;
-constexpr float HUD_Y = 90.0f;
-constexpr engine::Color3B GOLD{255, 220, 0};
-constexpr engine::Color3B GREY{77, 77, 77};
-constexpr engine::Color3B SCORE_YELLOW{255, 200, 0};
-constexpr engine::Color3B LAST_TRY_RED{255, 60, 60};
 const char* const AFTER_DELETED_TIMER = "cbAfterDeleted";
-const char* const REFUSAL_TIMER = "cbEndRefusal";
 const char* const SOLVABILITY_TIMER = "cbSolvability";
 
 engine::Color3B labelColorOn(int dotType) {
@@ -58,15 +43,6 @@ engine::Color3B labelColorOn(int dotType) {
     }
 }
 
-// The line's direction from its dot1 point to its dot2 point, as the arrow pictures are turned.
-float lineAngle(const LevelData& level, const tLineData& line) {
-    const tDotData* from = level.findDotByIdx(line.dot1);
-    const tDotData* to = level.findDotByIdx(line.dot2);
-    if (from == nullptr || to == nullptr) return 0.0f;
-    return MyGame::getAngle(LevelEditorLayer::getDotPointByPos(from->pos),
-                            LevelEditorLayer::getDotPointByPos(to->pos));
-}
-
 }  // namespace
 
 PlayLayer::PlayLayer() = default;
@@ -75,8 +51,7 @@ PlayLayer::~PlayLayer() {
     resetLevel();
     mLevelData.removeAllChildren(this);
     mLevelData.clearAll();
-    mThreeStars.clear();
-    mStroke.clear();
+    mBoard.stroke().clear();
 }
 
 std::shared_ptr<engine::Scene> PlayLayer::scene(int season, int level) { return scene(refInCurrentMode(season, level)); }
@@ -109,6 +84,18 @@ bool PlayLayer::initLevel(const LevelRef& ref) {
         ~BannerOnReturn() { MyGame::showAdBanner(); }
     } banner;
 
+    takeLevel(ref);
+    if (!addBackground() || !addBottomMenu() || !mHud.build() || !addDotLabels() || !mBoard.addTouchMarker()) return false;
+    // The guides explain the first built-in levels; a day's levels have none.
+    if (MyGame::isNormalMode() && !mRef.isDaily() && HelpManager::isNeedHelp(mSeason, mLevel)) {
+        HelpManager::showHelp(this, mSeason, mLevel);
+    }
+    loadBoard();
+    if (mLevel % 5 == 0) MyGame::loadAdFullPage();
+    return true;
+}
+
+void PlayLayer::takeLevel(const LevelRef& ref) {
     setTouchEnabled(true);
     mIsEditMode = false;
     mRef = ref;
@@ -116,108 +103,47 @@ bool PlayLayer::initLevel(const LevelRef& ref) {
     mLevel = ref.level;
     mLevelCnt = ref.isDaily() ? LevelModel::getLevelCntOfFile(dailySeasonPath(ref))
                               : LevelModel::getLevelCnt(ref.season, ref.isCustom());
-    mIsShowingSolution = false;
-    mThreeStars.clear();
+    mPlayback.stop();
+    mHud.clear();
     loadFailedCnt();
+}
 
+bool PlayLayer::addBackground() {
     auto background = engine::Sprite::create(MyGame::getSprFileName("game_bg01"));
     if (!background) return false;
     background->setPosition(MyGame::getCenterPt());
     addChild(background, Z_BACKGROUND);
+    return true;
+}
 
+bool PlayLayer::addBottomMenu() {
     auto menu = createBottomMenu(mLevel);
     if (!menu) return false;
     addChild(menu, Z_HUD, TAG_BOTTOM_MENU);
+    return true;
+}
 
-    // A day's level is named by its number in the day and the day: "D3 2026-12-25".
-    const std::string titleText = mRef.isDaily()
-                                      ? Utils::string_format("D%d ", mLevel) + mRef.date.text()
-                                      : Utils::string_format("%s%d-%d", mRef.isCustom() ? "C" : "S", mSeason, mLevel);
-    auto title = engine::Label::create(titleText, MyGame::getFontName(), 24);
-    if (!title) return false;
-    title->setColor({255, 255, 255});
-    title->setPosition(240, HUD_Y);
-    addChild(title, Z_HUD);
-
-    auto starIcon = engine::Sprite::create(MyGame::getSprFileName("star"));
-    if (!starIcon) return false;
-    starIcon->setPosition(30, HUD_Y);
-    addChild(starIcon, Z_HUD);
-
-    auto held = engine::Label::create("0", MyGame::getFontName(), 24);
-    if (!held) return false;
-    held->setColor(SCORE_YELLOW);
-    held->setAnchorPoint({0.0f, held->getAnchorPoint().y});
-    held->setPosition(starIcon->getPosition().x + starIcon->getContentSize().width * 0.5f + 7.0f, HUD_Y);
-    mHeldStarPointLabel = held.get();
-    addChild(held, Z_HUD);
-    updateHeldStarPoint();
-
-    if (MyGame::isMasterMode()) {
-        auto high = engine::Label::create("Hi-Score:", MyGame::getFontName(), 22);
-        if (!high) return false;
-        high->setColor(SCORE_YELLOW);
-        high->setAnchorPoint({1.0f, 0.5f});
-        high->setPosition(470, 710);
-        mHighScoreLabel = high.get();
-        addChild(high, Z_HUD);
-        auto score = engine::Label::create("", MyGame::getFontName(), 24);
-        if (!score) return false;
-        score->setColor({255, 0, 0});
-        score->setAnchorPoint({1.0f, 0.5f});
-        score->setPosition(470, HUD_Y);
-        mScoreLabel = score.get();
-        addChild(score, Z_HUD);
-        // The stakes: how many resets are left before a lift off the path ends the game.
-        auto tries = engine::Label::create("", MyGame::getFontName(), 22);
-        if (!tries) return false;
-        tries->setAnchorPoint({0.0f, 0.5f});
-        tries->setPosition(10, 710);
-        mTriesLabel = tries.get();
-        addChild(tries, Z_HUD);
-        updateScores();
-    } else if (MyGame::isNormalMode()) {
-        for (float x : {400.0f, 435.0f, 470.0f}) {
-            auto star = engine::Sprite::create(MyGame::getSprFileName("star"));
-            if (!star) return false;
-            star->setAnchorPoint({1.0f, 0.5f});
-            star->setPosition(x, HUD_Y);
-            addChild(star, Z_HUD);
-            mThreeStars.push_back(star);
-        }
-        updateThreeStars();
-    }
-
-    auto hint = engine::Label::create("H", MyGame::getFontName(), 28);
-    auto init = engine::Label::create("S", MyGame::getFontName(), 28);
-    auto step = engine::Label::create("1", MyGame::getFontName(), 20);
+bool PlayLayer::addDotLabels() {
+    auto hint = engine::Label::create("H", MyGame::getFontName(), DOT_LETTER_FONT_SIZE);
+    auto init = engine::Label::create("S", MyGame::getFontName(), DOT_LETTER_FONT_SIZE);
+    auto step = engine::Label::create("1", MyGame::getFontName(), STEP_FONT_SIZE);
     if (!hint || !init || !step) return false;
     mHintLabel = hint.get();
     mInitDotLabel = init.get();
     mSolutionStepLabel = step.get();
+    mPlayback.setLabels(mSolutionStepLabel, mInitDotLabel);
     addChild(hint, Z_DOT_LABEL);
     addChild(init, Z_DOT_LABEL);
     addChild(step, Z_DOT_LABEL);
+    return true;
+}
 
-    auto marker = engine::Sprite::create(MyGame::getSprFileName("dot_normal"));
-    if (!marker) return false;
-    marker->setColor({168, 200, 249});
-    mTouchMarker = marker.get();
-    addChild(marker, Z_TOUCH_MARKER);
-
-    // The guides explain the first built-in levels; a day's levels have none.
-    if (MyGame::isNormalMode() && !mRef.isDaily() && HelpManager::isNeedHelp(mSeason, mLevel)) {
-        HelpManager::showHelp(this, mSeason, mLevel);
-    }
-
+void PlayLayer::loadBoard() {
     resetLevel();
     // A level that cannot be read leaves an empty board; the scene itself still works.
     loadPlayedLevel();
     mOrgLevelData = mLevelData;
     startSolvabilityCheck();
-
-    if (mLevel % 5 == 0) MyGame::loadAdFullPage();
-    return true;
 }
 
 void PlayLayer::loadPlayedLevel() {
@@ -236,7 +162,7 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
     if (!back || !reset || !solution) return nullptr;
 
     std::vector<std::shared_ptr<engine::MenuItem>> row{back, reset};
-    float spacing = 40.0f;
+    float spacing = BOTTOM_MENU_SPACING;
     if (mRef.isCustom()) {
         auto edit = MyGame::makeMenuItem(this, "level_edit", &PlayLayer::onMenu_level_edit, 0);
         auto copy = MyGame::makeMenuItem(this, "level_copy", &PlayLayer::onMenu_level_copy, 0);
@@ -245,7 +171,7 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
         // Only a level that is stored in its season can be deleted.
         remove->setEnabled(mLevelCnt >= level);
         row.insert(row.end(), {solution, edit, copy, remove});
-        spacing = 20.0f;
+        spacing = BOTTOM_MENU_SPACING_CUSTOM;
     } else {
         auto share = MyGame::makeMenuItem(this, "share_btn", &PlayLayer::onMenu_share_btn, 0);
         auto hint = MyGame::makeMenuItem(this, "hint", &PlayLayer::onMenu_hint, 0);
@@ -271,35 +197,8 @@ std::shared_ptr<engine::Menu> PlayLayer::createBottomMenu(int level) {
     auto menu = engine::Menu::create(row);
     if (!menu) return nullptr;
     menu->layOutInRow(spacing);
-    menu->setPosition(240, 35);
+    menu->setPosition(BOTTOM_MENU_AT);
     return menu;
-}
-
-void PlayLayer::updateHeldStarPoint() {
-    if (mHeldStarPointLabel == nullptr) return;
-    mHeldStarPointLabel->setString(Utils::getCommaStr(MyGame::getHeldStarPoint()));
-}
-
-void PlayLayer::updateScores() {
-    if (!MyGame::isMasterMode() || mScoreLabel == nullptr || mHighScoreLabel == nullptr) return;
-    mScoreLabel->setString("Score: " + Utils::getCommaStr(MyGame::getScore()));
-    mHighScoreLabel->setString("Hi-Score: " + Utils::getCommaStr(MyGame::getHighScore()));
-    updateTriesLeft();
-}
-
-int PlayLayer::getTriesLeft() const { return std::max(0, MAX_FAILED_CNT - mFailedCnt); }
-
-void PlayLayer::updateTriesLeft() {
-    if (!MyGame::isMasterMode() || mTriesLabel == nullptr) return;
-    const int left = getTriesLeft();
-    if (left > 0) {
-        mTriesLabel->setString(Utils::fillNumber(MyGame::getResString("msg_master_tries_left", "Tries left: %d"), left));
-        mTriesLabel->setColor(SCORE_YELLOW);
-    } else {
-        // No reset is left: a finger lifted where the stroke cannot go on loses the game.
-        mTriesLabel->setString(MyGame::getResString("msg_master_last_try", "Last try!"));
-        mTriesLabel->setColor(LAST_TRY_RED);
-    }
 }
 
 void PlayLayer::showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot) {
@@ -314,241 +213,18 @@ void PlayLayer::showHintLabel(tDotData* dot) { showLabelOn(mHintLabel, mInitDotL
 
 void PlayLayer::showInitDotLabel(tDotData* dot) { showLabelOn(mInitDotLabel, mHintLabel, dot); }
 
-void PlayLayer::onDraw(const engine::Mat4& transform, uint32_t) {
-    engine::Renderer& renderer = engine::Renderer::current();
-    renderer.pushMatrix();
-    renderer.loadMatrix(transform);
-    drawConnectedLines();
-    if (mIsTracking && mIsRefusalShown) {
-        Utils::drawSolidLine(mTrackingStartPt, mTrackingEndPt, MyGame::getSm() * 3.0f, REFUSED_LINE_COLOR);
-    } else {
-        drawTrackingLine();
-    }
-    renderer.popMatrix();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The stroke
-
-tDotData* PlayLayer::getSelectedFirstDot(const engine::Vec2& point) const {
-    return StrokeRules::hitTestDot(mLevelData, point, MyGame::getSm());
-}
-
-tDotData* PlayLayer::getSelectedNextDot(const engine::Vec2& point) const {
-    return StrokeRules::reachableDot(mLevelData, mStroke.current(), point, MyGame::getSm());
-}
-
-tLineData* PlayLayer::getDrawingLine(int fromIdx, int toIdx) {
-    return StrokeRules::drawLine(mLevelData, fromIdx, toIdx);
-}
-
-void PlayLayer::pulse(engine::Node* node, float scale, float halfDuration) {
-    if (node == nullptr) return;
-    node->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(halfDuration, scale), engine::ScaleTo::create(halfDuration, 1.0f)}));
-}
-
-void PlayLayer::doEffectOnTouchDot(tDotData* dot) {
-    if (dot == nullptr || dot->sprite == nullptr) return;
-    pulse(dot->sprite, 1.5f, 0.5f);
-    MyGame::playEffectForButton();
-    MyGame::playVibrate();
-}
-
-bool PlayLayer::onTouchBegan(const engine::Touch& touch) {
-    // The touch is always claimed, so that its moves and its end come here.
-    if (mIsLevelEnded) return true;
-    if (mStroke.isDrawing()) {
-        // A new finger continues the stroke from where it waits.
-        onTouchMovesOrEnded(touch, false);
-        return true;
-    }
-    tDotData* dot = getSelectedFirstDot(touch.getLocation());
-    if (dot == nullptr) return true;
-
-    mStroke.begin(dot);
-    doEffectOnTouchDot(dot);
-    mTrackingStartPt = getDotPointByPos(dot->pos);
-    mTrackingEndPt = mTrackingStartPt;
-    mIsTracking = true;
-    showInitDotLabel(dot);
-
-    if (mIsShowingSolution) {
-        const auto& solution = guideSolution();
-        if (solution.empty() || dot->idx != solution.front()) stopShowSolution();
-    }
-    if (mIsShowingSolution) showNextSolution();
-    return true;
-}
-
-void PlayLayer::onTouchMoved(const engine::Touch& touch) {
-    if (mIsLevelEnded) return;
-    reachDotsOnTheWay(touch);
-    if (mIsLevelEnded) return;
-    onTouchMovesOrEnded(touch, false);
-}
-
-void PlayLayer::onTouchEnded(const engine::Touch& touch) {
-    if (mIsLevelEnded) return;
-    reachDotsOnTheWay(touch);
-    if (mIsLevelEnded) return;
-    onTouchMovesOrEnded(touch, true);
-}
-
-void PlayLayer::reachDotsOnTheWay(const engine::Touch& touch) {
-    // The way of the event before gives the finger's heading and speed; a new touch has none.
-    tFingerWay way;
-    const bool sameTouch = touch.id == mFingerTouchId;
-    way.before = sameTouch ? mFingerBefore : touch.previousLocation;
-    way.previousLength = sameTouch ? mFingerWayLength : 0.0f;
-    way.from = touch.previousLocation;
-    way.to = touch.location;
-    mFingerTouchId = touch.id;
-    mFingerWayLength = 0.0f;
-    engine::Touch stopped = touch;
-    for (int i = 0; i < StrokeTracer::MAX_STOPS_PER_MOVE && mStroke.isDrawing() && !mIsLevelEnded; ++i) {
-        const tTraceStop stop = StrokeTracer::nextStop(mLevelData, mStroke.current(), way, MyGame::getSm());
-        if (stop.dot == nullptr) break;
-        const float leg = (stop.point - way.from).length();
-        mFingerWayLength += leg;
-        way.previousLength = std::max(0.0f, way.previousLength - leg);
-        way.before = way.from;
-        way.from = stop.point;
-        stopped.location = stop.point;
-        onTouchMovesOrEnded(stopped, false);
-        stopped.previousLocation = stop.point;
-    }
-    // A finger still in the box of its last stop has not passed that dot's centre yet: the stop
-    // says nothing of its heading, and the event's own chord does; nor did the finger go to the
-    // centre and back, which the way through the stops counts.
-    const float lastLeg = (touch.location - way.from).length();
-    mFingerWayLength += lastLeg;
-    const bool inLastStop = way.from != touch.previousLocation &&
-                            StrokeRules::hitTestDot(mLevelData, touch.location, MyGame::getSm()) != nullptr;
-    if (inLastStop) mFingerWayLength = std::max((touch.location - touch.previousLocation).length(), mFingerWayLength - 2.0f * lastLeg);
-    mFingerBefore = inLastStop ? touch.previousLocation : way.from;
-}
-
 // A cancelled touch leaves the stroke as it is.
 void PlayLayer::onTouchCancelled(const engine::Touch&) {}
-
-void PlayLayer::onTouchMovesOrEnded(const engine::Touch& touch, bool ended) {
-    const engine::Vec2 p = touch.getLocation();
-    mTrackingEndPt = p;
-    if (mTouchMarker != nullptr) {
-        mTouchMarker->setPosition(p);
-        mTouchMarker->setVisible(true);
-    }
-    if (!mStroke.isDrawing()) return;
-
-    // Any dot under the finger: the stroke rules say whether the move is taken, refused by the
-    // line's rules or along a used-up line (both shown alike), or not a move along any line.
-    tDotData* next = getSelectedFirstDot(p);
-    const tStrokeStep step = next != nullptr && next != mStroke.current() ? mStroke.moveTo(next) : tStrokeStep{};
-    if (step.outcome != STEP_ACCEPTED) {
-        // The board shows a refusal once for each time the finger arrives on the refused dot.
-        const bool refused = StrokeState::isRefusal(step.outcome);
-        if (refused && next != mRefusedDot) showRefusal();
-        mRefusedDot = refused ? next : nullptr;
-        // After three resets, a finger lifted where the stroke cannot go on loses the game.
-        if (ended && step.outcome != STEP_REFUSED && MyGame::isMasterMode() && mFailedCnt > MAX_FAILED_CNT - 1) {
-            doGameOver();
-            return;
-        }
-        if (ended) returnToWaitingDot();
-        return;
-    }
-    mRefusedDot = nullptr;
-
-    doEffectOnTouchDot(step.dot);
-    animateFlips(step.flipped);
-    animateSwap(step.effect);
-    // After a warp the stroke goes on from the partner.
-    mTrackingStartPt = getDotPointByPos(mStroke.current()->pos);
-
-    if (step.completed) {
-        doLevelClear();
-        return;
-    }
-    if (mIsShowingSolution) {
-        if (!StrokeRules::followsSolution(mStroke.path(), guideSolution())) stopShowSolution();
-    }
-    if (mIsShowingSolution) showNextSolution();
-    if (ended) returnToWaitingDot();
-}
-
-void PlayLayer::showRefusal() {
-    mIsRefusalShown = true;
-    scheduleOnce(REFUSAL_TIMER, [this](float) { mIsRefusalShown = false; }, REFUSAL_FLASH_TIME);
-    const tDotData* waiting = mStroke.current();
-    engine::Sprite* sprite = waiting != nullptr ? waiting->sprite : nullptr;
-    if (sprite == nullptr) return;
-    stopShake();
-    const engine::Vec2 home = getDotPointByPos(waiting->pos);
-    auto to = [&](float dx) { return engine::MoveTo::create(REFUSAL_FLASH_TIME / 8.0f, home + engine::Vec2(dx, 0.0f)); };
-    mShake = engine::Sequence::create({to(REFUSAL_SHAKE), to(-REFUSAL_SHAKE), to(REFUSAL_SHAKE * 0.5f), to(0.0f)});
-    mShakenSprite = sprite;
-    mShakenHome = home;
-    sprite->runAction(mShake);
-}
-
-void PlayLayer::stopShake() {
-    if (mShakenSprite != nullptr && mShake) {
-        mShakenSprite->stopAction(mShake.get());
-        mShakenSprite->setPosition(mShakenHome);
-    }
-    mShake.reset();
-    mShakenSprite = nullptr;
-}
-
-void PlayLayer::returnToWaitingDot() {
-    if (!mStroke.isDrawing()) return;
-    // The finger is gone; the line and the marker show where the next touch goes on from.
-    mTrackingEndPt = mTrackingStartPt;
-    if (mTouchMarker != nullptr) mTouchMarker->setPosition(mTrackingStartPt);
-    mRefusedDot = nullptr;
-}
-
-void PlayLayer::animateFlips(std::span<const tFlip> flips) {
-    for (const tFlip& flip : flips) {
-        engine::Sprite* arrow = flip.line->sprite;
-        if (arrow != nullptr) arrow->runAction(engine::RotateBy::create(0.2f, 180.0f));
-    }
-}
-
-void PlayLayer::animateSwap(const tDotEffect& effect) {
-    if (effect.swappedO == nullptr || effect.swappedX == nullptr) return;
-    // The rules have exchanged the lines' marks: the former X line (now open) holds the O mark,
-    // the former O line (now closed) the X mark. Each mark travels to the other's place.
-    const tLineData& formerO = *effect.swappedO;
-    const tLineData& formerX = *effect.swappedX;
-    engine::Sprite* oMark = formerX.sprite;
-    engine::Sprite* xMark = formerO.sprite;
-    if (oMark == nullptr || xMark == nullptr) return;
-    const engine::Vec2 oPlace = oMark->getPosition();
-    const engine::Vec2 xPlace = xMark->getPosition();
-    oMark->runAction(engine::BackInOutEasing::create(engine::MoveTo::create(0.5f, xPlace)));
-    xMark->runAction(engine::BackInOutEasing::create(engine::MoveTo::create(0.5f, oPlace)));
-    xMark->runAction(
-        engine::RotateBy::create(0.5f, lineAngle(mLevelData, formerO) - xMark->getRotation()));
-    oMark->runAction(
-        engine::RotateBy::create(0.5f, lineAngle(mLevelData, formerX) - oMark->getRotation()));
-}
 
 // The board of an ended level stays closed: a hint or a solution pressed under the clear overlay
 // clears the stroke, but only the retry button opens the board again (else the level could be
 // cleared, and scored, once more under the overlay).
 void PlayLayer::resetLevel() {
-    stopShake();
-    mIsRefusalShown = false;
-    mRefusedDot = nullptr;
-    mStroke.clear();
+    mBoard.reset();
     if (mHintLabel != nullptr) mHintLabel->setVisible(false);
     if (mInitDotLabel != nullptr) mInitDotLabel->setVisible(false);
     if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
-    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     stopShowSolution();
-    mIsTracking = false;
     if (mOrgLevelData.getDots().empty()) return;
     StrokeRules::restoreLines(mLevelData, mOrgLevelData);
     // Flipped arrows and swapped marks come back as loaded.
@@ -559,17 +235,6 @@ void PlayLayer::resetLevel() {
 // Outcome and scoring
 
 bool PlayLayer::isClearAllLevel() const { return !mRef.isDaily() && mSeason >= 3 && mLevel >= mLevelCnt; }
-
-bool PlayLayer::isClearedBefore() const {
-    if (mRef.isDaily()) return DailyProgress(engine::KeyValueStore::current()).stars(mRef.date, mLevel) > 0;
-    return MyGame::getLevelCleared() >= mLevel;
-}
-
-int PlayLayer::helpSeason() const {
-    // A day's levels count as a season of their own per day, below zero so that no day meets a
-    // real season.
-    return mRef.isDaily() ? -static_cast<int>(mRef.date.dayNumber()) : mSeason;
-}
 
 void PlayLayer::recordDailyClear(int stars) {
     if (stars <= 0) return;
@@ -584,13 +249,12 @@ void PlayLayer::doLevelClear() {
     } else {
         MyGame::playEffectForClear();
     }
-    mStroke.stop();  // the path stays: a custom level may take it as its solution
+    mBoard.stop();
     mIsLevelEnded = true;
-    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     removeOverlay();
 
     if (MyGame::isMasterMode()) {
-        MyGame::calcScore(mLevel, mFailedCnt);
+        MyGame::calcScore(mLevel, getFailedCnt());
         updateScores();
     } else {
         if (mResetItem != nullptr) mResetItem->setEnabled(false);
@@ -604,11 +268,11 @@ void PlayLayer::doLevelClear() {
     }
 
     if (auto background = engine::Sprite::create(MyGame::getSprFileName("black_bg"))) {
-        background->setOpacity(200);
-        background->setPosition(240, 525);
+        background->setOpacity(CLEAR_BACKGROUND_OPACITY);
+        background->setPosition(CLEAR_BACKGROUND_AT);
         addChild(background, Z_OVERLAY, TAG_OVERLAY_BG);
         if (auto picture = engine::Sprite::create(MyGame::getSprFileName(clearAll ? "level_clear_all" : "level_clear"))) {
-            picture->setPosition(240, 430);
+            picture->setPosition(CLEAR_PICTURE_AT);
             addChild(picture, Z_OVERLAY, TAG_OVERLAY_PICTURE);
             picture->runAction(engine::RotateBy::create(0.6f, 360.0f));
 
@@ -616,7 +280,7 @@ void PlayLayer::doLevelClear() {
             if (!MyGame::isMasterMode()) names = {"clear_retry", "share_btn"};
             // A day's last level has no next one.
             if (!clearAll && !(mRef.isDaily() && mLevel >= mLevelCnt)) names.push_back("clear_next");
-            addOverlayMenu(names, 30.0f, {240.0f, clearAll ? 245.0f : 340.0f});
+            addOverlayMenu(names, CLEAR_MENU_SPACING, {CLEAR_MENU_X, clearAll ? CLEAR_ALL_MENU_Y : CLEAR_MENU_Y});
             if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(TAG_OVERLAY_MENU))) {
                 // Its buttons cannot be pressed before they are seen.
                 menu->setScale(0.0f);
@@ -674,20 +338,19 @@ void PlayLayer::addOverlayMenu(const std::vector<std::string>& names, float spac
 
 void PlayLayer::doGameOver() {
     MyGame::playEffectForGameOver();
-    mStroke.stop();  // the path stays: a custom level may take it as its solution
+    mBoard.stop();
     mIsLevelEnded = true;
-    if (mTouchMarker != nullptr) mTouchMarker->setVisible(false);
     removeOverlay();
     // The bottom menu lies under the opaque overlay now: a lost game is left only by its button.
     if (auto* bottom = dynamic_cast<engine::Menu*>(getChildByTag(TAG_BOTTOM_MENU))) bottom->setEnabled(false);
     // The lost level scores too.
-    MyGame::calcScore(mLevel, mFailedCnt);
+    MyGame::calcScore(mLevel, getFailedCnt());
     updateScores();
 
     if (auto background = engine::Sprite::create(MyGame::getSprFileName("black_bg"))) {
-        background->setPosition(240, 275);
+        background->setPosition(GAME_OVER_BACKGROUND_AT);
         addChild(background, Z_OVERLAY, TAG_OVERLAY_BG);
-        addOverlayMenu({"game_over"}, 50.0f, MyGame::getCenterPt());
+        addOverlayMenu({"game_over"}, GAME_OVER_MENU_SPACING, MyGame::getCenterPt());
         if (auto* menu = getChildByTag(TAG_OVERLAY_MENU)) {
             menu->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.3f, 1.0f)}));
@@ -697,63 +360,8 @@ void PlayLayer::doGameOver() {
     MyGame::saveSettings();
 }
 
-void PlayLayer::addGameOverScores() {
-    // This run's score above the high score, over the game-over button.
-    const struct {
-        const char* key;
-        const char* fallback;
-        int value;
-        float y;
-        engine::Color3B color;
-    } rows[] = {
-        {"msg_game_over_score", "This run: %s", MyGame::getScore(), 520.0f, {255, 255, 255}},
-        {"msg_game_over_high_score", "High score: %s", MyGame::getHighScore(), 480.0f, SCORE_YELLOW},
-    };
-    int tag = TAG_OVERLAY_SCORE;
-    for (const auto& row : rows) {
-        auto label = engine::Label::create(
-            Utils::fillText(MyGame::getResString(row.key, row.fallback), Utils::getCommaStr(row.value)),
-            MyGame::getFontName(), 26);
-        if (!label) continue;
-        label->setColor(row.color);
-        label->setPosition(240, row.y);
-        addChild(label, Z_OVERLAY, tag++);
-    }
-}
-
-void PlayLayer::loadFailedCnt() {
-    if (MyGame::isMasterMode()) {
-        mFailedCnt = 0;
-    } else if (!isClearedBefore()) {
-        mFailedCnt = std::clamp(engine::KeyValueStore::current().getInt(FAILED_CNT_KEY, 0), 0, MAX_FAILED_CNT);
-    } else {
-        mFailedCnt = MAX_FAILED_CNT;
-    }
-}
-
-void PlayLayer::saveFailedCnt() { engine::KeyValueStore::current().setInt(FAILED_CNT_KEY, mFailedCnt); }
-
-void PlayLayer::incFailedCnt() {
-    if (mStroke.isDrawing() && mFailedCnt <= MAX_FAILED_CNT - 1) ++mFailedCnt;
-}
-
-void PlayLayer::clearFailedCnt() { mFailedCnt = 0; }
-
-int PlayLayer::getThreeStarPoint() const {
-    if (isClearedBefore()) return 0;
-    return std::max(1, MAX_FAILED_CNT - mFailedCnt);
-}
-
-void PlayLayer::updateThreeStars() {
-    const int gold = getThreeStarPoint();
-    for (size_t i = 0; i < mThreeStars.size() && i < 3; ++i) {
-        if (!mThreeStars[i]) break;
-        mThreeStars[i]->setColor(static_cast<int>(i) < gold ? GOLD : GREY);
-    }
-}
-
 void PlayLayer::onMenu_level_reset(engine::MenuItem*) {
-    if (!mStroke.isDrawing() && !mIsShowingSolution) return;
+    if (!mBoard.stroke().isDrawing() && !mPlayback.isShowing()) return;
     MyGame::playEffectForButton();
     incFailedCnt();
     saveFailedCnt();
@@ -795,18 +403,18 @@ void PlayLayer::onMenu_game_over(engine::MenuItem* sender) { onMenu_back_btn(sen
 // A stroke counts as a new solution only when it is complete: a partial stroke would store a
 // solution that does not solve the level.
 void PlayLayer::reqSaveNewSolution() {
-    if (!mRef.isCustom() || mStroke.path().empty()) return;
-    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
-    if (mStroke.path() == mLevelData.getSolution()) return;
+    if (!mRef.isCustom() || mBoard.stroke().path().empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mBoard.stroke().path().size()))) return;
+    if (mBoard.stroke().path() == mLevelData.getSolution()) return;
     FSAlertLayer::showDlgConfirm(MyGame::getResString("msg_confirm_save_new_solution", ""), this,
                                  &PlayLayer::cbSaveNewSolution, &PlayLayer::cbEmpty);
 }
 
 void PlayLayer::cbSaveNewSolution() {
-    if (!mRef.isCustom() || mStroke.path().empty()) return;
-    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mStroke.path().size()))) return;
-    mLevelData.getSolution() = mStroke.path();
-    mOrgLevelData.getSolution() = mStroke.path();
+    if (!mRef.isCustom() || mBoard.stroke().path().empty()) return;
+    if (!StrokeRules::isComplete(mLevelData, static_cast<int>(mBoard.stroke().path().size()))) return;
+    mLevelData.getSolution() = mBoard.stroke().path();
+    mOrgLevelData.getSolution() = mBoard.stroke().path();
     // Hints follow the new solution from now on.
     startSolvabilityCheck();
     // The level as loaded (line states before any stroke), with the new solution.
@@ -826,36 +434,6 @@ const std::vector<int>& PlayLayer::guideSolution() {
     return mSolvability->solution();
 }
 
-bool PlayLayer::sayWhenNoSolution() {
-    if (!guideSolution().empty()) return false;
-    // Nothing to guide along: nothing is asked for and no star point is spent.
-    FSAlertLayer::showToast(MyGame::getResString("msg_no_solution_found", ""), this, NO_SOLUTION_TOAST_TIME, 20.0f,
-                            0.5f);
-    return true;
-}
-
-namespace {
-
-// What each help costs, the question before it is paid, and how it is remembered as paid.
-struct tHelpOffer {
-    int cost;
-    const char* confirmKey;
-    bool (*isPaid)(int season, int level);
-    void (*markPaid)(int season, int level);
-    void (PlayLayer::*show)();
-};
-
-const tHelpOffer& offerOf(PlayLayer::HelpItem item) {
-    static const tHelpOffer hint{PlayLayer::HINT_COST, "msg_confirm_use_hint", &MyGame::isUsedItemShowHint,
-                                 &MyGame::setUsedItemShowHint, &PlayLayer::showHint};
-    static const tHelpOffer solution{PlayLayer::SOLUTION_COST, "msg_confirm_use_soluion",
-                                     &MyGame::isUsedItemShowSolution, &MyGame::setUsedItemShowSolution,
-                                     &PlayLayer::startShowSolution};
-    return item == PlayLayer::HelpItem::HINT ? hint : solution;
-}
-
-}  // namespace
-
 void PlayLayer::onMenu_hint(engine::MenuItem*) {
     MyGame::playEffectForButton();
     offerHelp(HelpItem::HINT);
@@ -863,33 +441,11 @@ void PlayLayer::onMenu_hint(engine::MenuItem*) {
 
 void PlayLayer::onMenu_solution(engine::MenuItem*) {
     MyGame::playEffectForButton();
-    if (!mStroke.path().empty() && mStroke.path() != mLevelData.getSolution()) {
+    if (!mBoard.stroke().path().empty() && mBoard.stroke().path() != mLevelData.getSolution()) {
         reqSaveNewSolution();
         return;
     }
     offerHelp(HelpItem::SOLUTION);
-}
-
-void PlayLayer::offerHelp(HelpItem item) {
-    if (sayWhenNoSolution()) return;
-    const tHelpOffer& offer = offerOf(item);
-    if (mRef.isCustom() || offer.isPaid(helpSeason(), mLevel)) {
-        (this->*offer.show)();
-        return;
-    }
-    FSAlertLayer::showDlgConfirm(Utils::fillNumber(MyGame::getResString(offer.confirmKey, ""), offer.cost), this,
-                                 FSAlertLayer::Callback([this, item] { payForHelp(item); }),
-                                 FSAlertLayer::Callback([this] { cbEmpty(); }));
-}
-
-void PlayLayer::payForHelp(HelpItem item) {
-    MyGame::playEffectForButton();
-    const tHelpOffer& offer = offerOf(item);
-    if (!MyGame::consumStarPoint(offer.cost)) return;
-    offer.markPaid(helpSeason(), mLevel);
-    MyGame::saveSettings();
-    updateHeldStarPoint();
-    (this->*offer.show)();
 }
 
 void PlayLayer::showHint() {
@@ -900,8 +456,8 @@ void PlayLayer::showHint() {
     // Any stroke is cleared without counting a failed attempt.
     resetLevel();
     showHintLabel(first);
-    pulse(first->sprite, 2.0f, 0.2f);
-    pulse(mHintLabel, 2.0f, 0.2f);
+    SolutionPlayback::pulse(first->sprite, 2.0f, 0.2f);
+    SolutionPlayback::pulse(mHintLabel, 2.0f, 0.2f);
 }
 
 void PlayLayer::startSolvabilityCheck() {
@@ -917,40 +473,14 @@ void PlayLayer::startSolvabilityCheck() {
 }
 
 void PlayLayer::startShowSolution() {
-    if (mIsShowingSolution) return;
+    if (mPlayback.isShowing()) return;
     showHint();
-    if (!guideSolution().empty()) mIsShowingSolution = true;
+    if (!guideSolution().empty()) mPlayback.start();
 }
 
-void PlayLayer::showNextSolution() {
-    if (!mIsShowingSolution) return;
-    const auto& solution = guideSolution();
-    const size_t length = mStroke.path().size();
-    const size_t k = mStroke.isDrawing() ? length + 1 : length;
-    if (k == 0 || k > solution.size()) return;
-    const size_t n = k - 1;
-    tDotData* dot = mLevelData.findDotByIdx(solution[n]);
-    if (dot == nullptr || dot->sprite == nullptr) return;
+void PlayLayer::showNextSolution() { mPlayback.showNextStep(guideSolution(), mBoard.stroke(), mLevelData); }
 
-    if (mInitDotLabel != nullptr) {
-        // A stroke that comes back to its start hides the "S" under the step number.
-        const bool backToStart = solution[n] == solution.front() && mStroke.isDrawing();
-        mInitDotLabel->setVisible(!backToStart);
-    }
-    if (mSolutionStepLabel != nullptr) {
-        mSolutionStepLabel->setString(Utils::string_format("%d", static_cast<int>(n)));
-        mSolutionStepLabel->setColor({0, 0, 0});
-        mSolutionStepLabel->setPosition(getDotPointByPos(dot->pos));
-        mSolutionStepLabel->setVisible(true);
-    }
-    pulse(dot->sprite, 2.0f, 0.2f);
-    pulse(mSolutionStepLabel, 2.0f, 0.2f);
-}
-
-void PlayLayer::stopShowSolution() {
-    mIsShowingSolution = false;
-    if (mSolutionStepLabel != nullptr) mSolutionStepLabel->setVisible(false);
-}
+void PlayLayer::stopShowSolution() { mPlayback.stop(); }
 
 // ---------------------------------------------------------------------------------------------
 // Leaving the level

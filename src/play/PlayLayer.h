@@ -7,6 +7,9 @@
 #include "app/SceneNames.h"
 #include "editor/LevelEditorLayer.h"
 #include "play/LevelRef.h"
+#include "play/PlayBoard.h"
+#include "play/PlayHud.h"
+#include "play/SolutionPlayback.h"
 #include "rules/StrokeRules.h"
 #include "rules/StrokeState.h"
 
@@ -28,15 +31,15 @@ struct Touch;
 // guided solutions for star points, sharing, and in custom mode editing, copying and deleting.
 class PlayLayer : public LevelEditorLayer {
 public:
-    static constexpr int HINT_COST = 100;
-    static constexpr int SOLUTION_COST = 300;
-    static constexpr int MAX_FAILED_CNT = 3;
-    static constexpr const char* FAILED_CNT_KEY = "mFailedCnt";
+    static constexpr int HINT_COST = PlayHud::HINT_COST;
+    static constexpr int SOLUTION_COST = PlayHud::SOLUTION_COST;
+    static constexpr int MAX_FAILED_CNT = PlayHud::MAX_FAILED_CNT;
+    static constexpr const char* FAILED_CNT_KEY = PlayHud::FAILED_CNT_KEY;
     // A refused move: the tracking line shows in this colour for this long while the waiting dot
     // shakes sideways by this much.
-    static constexpr engine::Color4F REFUSED_LINE_COLOR{1.0f, 0.15f, 0.15f, 0.8f};
-    static constexpr float REFUSAL_FLASH_TIME = 0.4f;
-    static constexpr float REFUSAL_SHAKE = 5.0f;
+    static constexpr engine::Color4F REFUSED_LINE_COLOR = PlayBoard::REFUSED_LINE_COLOR;
+    static constexpr float REFUSAL_FLASH_TIME = PlayBoard::REFUSAL_FLASH_TIME;
+    static constexpr float REFUSAL_SHAKE = PlayBoard::REFUSAL_SHAKE;
 
     // Tags of the overlay shown when the level ends.
     static constexpr int TAG_OVERLAY_BG = 900;
@@ -66,65 +69,65 @@ public:
     virtual bool initLevel(int season, int level);
     bool initLevel(const LevelRef& ref);
     // One step of the stroke for a move (ended false) or the end (ended true) of the touch.
-    virtual void onTouchMovesOrEnded(const engine::Touch& touch, bool ended);
+    virtual void onTouchMovesOrEnded(const engine::Touch& touch, bool ended) { mBoard.touchMovesOrEnded(touch, ended); }
     // The dots the finger passed since the touch's previous location (StrokeTracer), each given
     // to onTouchMovesOrEnded as a move that stopped on it, before the touch itself.
-    void reachDotsOnTheWay(const engine::Touch& touch);
+    void reachDotsOnTheWay(const engine::Touch& touch) { mBoard.reachDotsOnTheWay(touch); }
 
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
+    bool onTouchBegan(const engine::Touch& touch) override { return mBoard.touchBegan(touch); }
+    void onTouchMoved(const engine::Touch& touch) override { mBoard.touchMoved(touch); }
+    void onTouchEnded(const engine::Touch& touch) override { mBoard.touchEnded(touch); }
     void onTouchCancelled(const engine::Touch& touch) override;
 
     // Draws only the level's lines and the tracking line: no grid in play.
-    void onDraw(const engine::Mat4& transform, uint32_t flags) override;
+    void onDraw(const engine::Mat4& transform, uint32_t) override { mBoard.draw(transform); }
 
     // Hit tests of the stroke.
-    tDotData* getSelectedFirstDot(const engine::Vec2& point) const;
-    tDotData* getSelectedNextDot(const engine::Vec2& point) const;
+    tDotData* getSelectedFirstDot(const engine::Vec2& point) const { return mBoard.getSelectedFirstDot(point); }
+    tDotData* getSelectedNextDot(const engine::Vec2& point) const { return mBoard.getSelectedNextDot(point); }
     // Applies the line rules to a move; on success the pass is counted and the line returned.
-    tLineData* getDrawingLine(int fromIdx, int toIdx);
+    tLineData* getDrawingLine(int fromIdx, int toIdx) { return mBoard.getDrawingLine(fromIdx, toIdx); }
     // The pulse, click and vibration of a reached dot.
-    void doEffectOnTouchDot(tDotData* dot);
+    void doEffectOnTouchDot(tDotData* dot) { mBoard.doEffectOnTouchDot(dot); }
 
     // Set-up and displays.
     std::shared_ptr<engine::Menu> createBottomMenu(int level);
-    void updateHeldStarPoint();
-    void updateScores();
+    void updateHeldStarPoint() { mHud.updateHeldStarPoint(); }
+    void updateScores() { mHud.updateScores(); }
     // Master mode: the resets left before a lift off the path loses (0 on the last try).
-    int getTriesLeft() const;
-    void updateTriesLeft();
-    void addGameOverScores();
+    int getTriesLeft() const { return mHud.getTriesLeft(); }
+    void updateTriesLeft() { mHud.updateTriesLeft(); }
+    void addGameOverScores() { mHud.addGameOverScores(); }
     void showHintLabel(tDotData* dot);
     void showInitDotLabel(tDotData* dot);
 
     // Outcome and scoring.
     void doLevelClear();
     void doGameOver();
-    void loadFailedCnt();
-    void saveFailedCnt();
-    void incFailedCnt();
-    void clearFailedCnt();
-    int getThreeStarPoint() const;
-    void updateThreeStars();
+    void loadFailedCnt() { mHud.loadFailedCnt(); }
+    void saveFailedCnt() { mHud.saveFailedCnt(); }
+    void incFailedCnt() { mHud.incFailedCnt(mBoard.stroke().isDrawing()); }
+    void clearFailedCnt() { mHud.clearFailedCnt(); }
+    int getThreeStarPoint() const { return mHud.getThreeStarPoint(); }
+    void updateThreeStars() { mHud.updateThreeStars(); }
     void reqSaveNewSolution();
     void cbSaveNewSolution();
 
     // Hints and guided solutions. They follow the stored solution when it clears the level, else
     // a stroke the solver finds (the file stays as it is); with neither, the buttons say so.
-    static constexpr float NO_SOLUTION_TOAST_TIME = 2.0f;
+    static constexpr float NO_SOLUTION_TOAST_TIME = PlayHud::NO_SOLUTION_TOAST_TIME;
     const std::vector<int>& guideSolution();
     // Shows the toast and returns true when there is no solution to follow.
-    bool sayWhenNoSolution();
+    bool sayWhenNoSolution() { return mHud.sayWhenNoSolution(); }
     void startSolvabilityCheck();
     // The two helps that star points buy: the start dot, and the solution played along.
-    enum class HelpItem { HINT, SOLUTION };
+    using HelpItem = PlayHud::HelpItem;
     // Shows the help when it is free (a custom level, or paid for on this level before), else asks
     // whether to pay its cost; with no solution to follow, only says so.
-    void offerHelp(HelpItem item);
+    void offerHelp(HelpItem item) { mHud.offerHelp(item); }
     // The confirmed payment: the cost is taken, the help is remembered as paid and shown. Nothing
     // happens when fewer star points are held.
-    void payForHelp(HelpItem item);
+    void payForHelp(HelpItem item) { mHud.payForHelp(item); }
     void cbUseHintItem() { payForHelp(HelpItem::HINT); }
     void cbUseSolutionItem() { payForHelp(HelpItem::SOLUTION); }
     void showHint();
@@ -151,75 +154,51 @@ public:
 
     // Read access for tests and tools.
     const LevelRef& getLevelRef() const { return mRef; }
-    const tDotData* getCurrDot() const { return mStroke.current(); }
-    const std::vector<int>& getUserSolvs() const { return mStroke.path(); }
-    int getFailedCnt() const { return mFailedCnt; }
+    const tDotData* getCurrDot() const { return mBoard.stroke().current(); }
+    const std::vector<int>& getUserSolvs() const { return mBoard.stroke().path(); }
+    int getFailedCnt() const { return mHud.getFailedCnt(); }
     int getLevelCnt() const { return mLevelCnt; }
-    bool isShowingSolution() const { return mIsShowingSolution; }
+    bool isShowingSolution() const { return mPlayback.isShowing(); }
     bool isLevelEnded() const { return mIsLevelEnded; }
-    bool isRefusalShown() const { return mIsRefusalShown; }
-    const engine::Sprite* getTouchMarker() const { return mTouchMarker; }
+    bool isRefusalShown() const { return mBoard.isRefusalShown(); }
+    const engine::Sprite* getTouchMarker() const { return mBoard.getTouchMarker(); }
 
 private:
+    // The board draws the stroke with the layer's tracking line and follows the guided solution.
+    friend class PlayBoard;
+
+    // The steps of initLevel: the level and its counts taken, the scene's pieces added in their
+    // drawing order, then the board loaded.
+    void takeLevel(const LevelRef& ref);
+    bool addBackground();
+    bool addBottomMenu();
+    bool addDotLabels();
+    void loadBoard();
     // The played level onto the canvas: from its season through the store, or from the day's file.
     void loadPlayedLevel();
-    // Whether this level counts as cleared already (then a clear earns nothing): by the built-in
-    // progress, or for a day's level by that day's record.
-    bool isClearedBefore() const;
-    // The season under which the paid helps of this level are remembered.
-    int helpSeason() const;
     // A day's level cleared with this many stars (0 when it was cleared before): the day's record.
     void recordDailyClear(int stars);
-    // Turns the arrows of the direction lines that the green dot just flipped.
-    void animateFlips(std::span<const tFlip> flips);
-    // Moves and turns the O and X marks of two lines that just swapped.
-    void animateSwap(const tDotEffect& effect);
-    static void pulse(engine::Node* node, float scale, float halfDuration);
     bool isClearAllLevel() const;
     void showLabelOn(engine::Label* shown, engine::Label* hidden, const tDotData* dot);
     void removeOverlay();
-    // The sign of a refused move: the tracking line flashes red and the waiting dot shakes.
-    void showRefusal();
-    void stopShake();
-    // On lift, the tracking line's end and the finger marker go back to the dot the stroke waits at.
-    void returnToWaitingDot();
     // Adds the level-end overlay's menu with its entrance animation.
     void addOverlayMenu(const std::vector<std::string>& names, float spacing, const engine::Vec2& at);
 
     LevelRef mRef;
 
-    // Stroke state.
-    // The player's stroke over mLevelData: the dot it waits at and the path so far.
-    StrokeState mStroke{mLevelData};
-    engine::Sprite* mTouchMarker = nullptr;
-    // The touch whose way reachDotsOnTheWay follows, the last point of its last event's way before
-    // the touch's location (its last stop, or its start) and that way's length.
-    int mFingerTouchId = 0;
-    engine::Vec2 mFingerBefore;
-    float mFingerWayLength = 0.0f;
-    int mFailedCnt = 0;
-    bool mIsShowingSolution = false;
     // The level was cleared or lost: the board takes no stroke until the retry button reopens it.
     bool mIsLevelEnded = false;
-    // The refusal sign: shown now, the dot it was shown for (until the finger leaves it), and the
-    // shake running on the waiting dot's sprite.
-    bool mIsRefusalShown = false;
-    const tDotData* mRefusedDot = nullptr;
-    std::shared_ptr<engine::Action> mShake;
-    engine::Sprite* mShakenSprite = nullptr;
-    engine::Vec2 mShakenHome;
 
     int mLevelCnt = 0;
     engine::Label* mHintLabel = nullptr;
     engine::Label* mInitDotLabel = nullptr;
     engine::Label* mSolutionStepLabel = nullptr;
-    engine::Label* mHeldStarPointLabel = nullptr;
-    engine::Label* mScoreLabel = nullptr;
-    engine::Label* mHighScoreLabel = nullptr;
-    engine::Label* mTriesLabel = nullptr;
     engine::MenuItem* mResetItem = nullptr;
     engine::MenuItem* mShareItem = nullptr;
     engine::MenuItem* mSolutionItem = nullptr;
     engine::MenuItem* mHintItem = nullptr;
-    std::vector<std::shared_ptr<engine::Sprite>> mThreeStars;
+
+    PlayBoard mBoard{*this, mLevelData};
+    PlayHud mHud{*this};
+    SolutionPlayback mPlayback;
 };
