@@ -228,8 +228,11 @@ void DailySelectionLayer::showLevels() {
             addChild(starLabel, Z_CELL_TEXT, TAG_CELL_STARS + i);
         }
     }
+    const int days = progress.streak(mDate);
+    // One day reads "1 day", not "1 days": a key of its own, as each language words it.
     const std::string streak =
-        Utils::fillNumber(MyGame::getResString("msg_daily_streak", "Streak: %d days"), progress.streak(mDate));
+        days == 1 ? MyGame::getResString("msg_daily_streak_one", "Streak: 1 day")
+                  : Utils::fillNumber(MyGame::getResString("msg_daily_streak", "Streak: %d days"), days);
     if (auto label = engine::Label::create(streak, MyGame::getFontName(), INFO_FONT_SIZE)) {
         label->setColor(WHITE);
         label->setPosition(240.0f, CELL_Y - CELL_SIZE - 40.0f);

@@ -50,5 +50,5 @@ expect "$(cat "$WORK/play.out")" "vorda $DAY: ★★★ ☆☆☆ ☆☆☆ ☆�
 page=$(dump_of play 3)
 expect "$page" '"class":"DailySelectionLayer"' "back returns to the day's page"
 expect "$page" '"text":"★★★"' "which shows the stars"
-expect "$page" '"text":"Streak: 1 days"' "and the streak"
+expect "$page" '"text":"Streak: 1 day"' "and the streak"
 finish

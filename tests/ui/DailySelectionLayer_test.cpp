@@ -271,7 +271,7 @@ TEST_F(DailyPlayTest, ACellPlaysItsLevelAndAClearRecordsStarsAndStreak) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getDate(), NEW_YEAR);
     EXPECT_EQ(labelTagged(page, DailySelectionLayer::TAG_CELL_STARS + 1)->getString(), "\u2605\u2605\u2605");
-    EXPECT_EQ(labelTagged(page, DailySelectionLayer::TAG_STREAK)->getString(), "Streak: 1 days");
+    EXPECT_EQ(labelTagged(page, DailySelectionLayer::TAG_STREAK)->getString(), "Streak: 1 day");
     ASSERT_EQ(MyGame::getSceneStack().size(), 1u);
 }
 
