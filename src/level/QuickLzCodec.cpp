@@ -42,10 +42,16 @@ constexpr size_t LENGTH_SAMPLE = 16 * 1024;
 
 // The hot loops stay out of their callers, so the table pointer is a plain argument held in a
 // register; inlined, the compiler recomputes it from thread-local storage inside the loop.
+//
+// They, and the two entry points, start on a 64-byte boundary: the same code otherwise lies
+// differently across the fetch blocks and the branch predictor's entries in every program that
+// links it, and runs up to a fifth slower or faster by that alone (measured with two copies of
+// one build in one program).
+#define CODEC_ALIGNED [[gnu::aligned(64)]]
 #if defined(__clang__)
-#define CODEC_OUT_OF_LINE [[gnu::noinline]]
+#define CODEC_OUT_OF_LINE [[gnu::noinline]] CODEC_ALIGNED
 #else
-#define CODEC_OUT_OF_LINE [[gnu::noipa]]
+#define CODEC_OUT_OF_LINE [[gnu::noipa]] CODEC_ALIGNED
 #endif
 
 inline uint32_t load32(const uint8_t* p) {
@@ -523,7 +529,7 @@ uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* co
 
 }  // namespace
 
-size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
+CODEC_ALIGNED size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
     if (source == nullptr || destination == nullptr || size == 0 || size > MAX_INPUT_SIZE) return 0;
     const auto* const src = static_cast<const uint8_t*>(source);
     auto* const out = reinterpret_cast<uint8_t*>(destination);
@@ -699,20 +705,11 @@ inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
 }
 
 // Decompresses a compressed packet whose header checks passed, of `size` bytes. Kept out of
-// qlz_decompress so that the stored packets' path there saves no registers and sets up no frame.
+// qlz_decompress so that the paths there for stored packets and the shortest inputs save no
+// registers and set up no frame.
 CODEC_OUT_OF_LINE size_t decompressPacket(const uint8_t* const in, const size_t packetLength, const size_t header,
                                           uint8_t* const out, const size_t size) {
     if (static_cast<uint64_t>(size) > QuickLzCodec::MAX_EXPANSION * packetLength) return 0;
-    if (size <= LITERAL_TAIL && packetLength - header >= CONTROL_WORD_SIZE + std::max<size_t>(4, size)) {
-        // Every byte is a literal of the literal tail, which follows the one control word. The
-        // stream decoder reads the same bytes when the word's first item is a literal and the
-        // word does not run out (reach 1) before the last byte; any other word goes to it.
-        const uint32_t control = load32(in + header);
-        if ((control & 1) == 0 && (control == 0 || (control >> size) != 0)) {
-            copyBytes(out, in + header + CONTROL_WORD_SIZE, size);
-            return size;
-        }
-    }
     auto& table = tDecompressTable;
     const uint32_t base = table.begin(size);
     return decompressStream(in, packetLength, header, out, size, table.entries, base);
@@ -720,8 +717,8 @@ CODEC_OUT_OF_LINE size_t decompressPacket(const uint8_t* const in, const size_t 
 
 }  // namespace
 
-size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
-                                    size_t capacity) {
+CODEC_ALIGNED size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
+                                                  size_t capacity) {
     // The header checks of checkedDecompressedSize, read once.
     if (source == nullptr || destination == nullptr || packetLength == 0) return 0;
     const auto* in = reinterpret_cast<const uint8_t*>(source);
@@ -744,6 +741,17 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
         if (packetLength != header + size) return 0;
         copyBytes(out, in + header, size);
         return size;
+    }
+    if (size <= LITERAL_TAIL && packetLength - header >= CONTROL_WORD_SIZE + std::max<size_t>(4, size)) {
+        // Every byte is a literal of the literal tail, which follows the one control word. The
+        // stream decoder reads the same bytes when the word's first item is a literal and the
+        // word does not run out (reach 1) before the last byte; any other word goes to it. Such a
+        // packet is no more than 82 times its length either.
+        const uint32_t control = load32(in + header);
+        if ((control & 1) == 0 && (control == 0 || (control >> size) != 0)) {
+            copyBytes(out, in + header + CONTROL_WORD_SIZE, size);
+            return size;
+        }
     }
     return decompressPacket(in, packetLength, header, out, size);
 }
