@@ -1,8 +1,9 @@
 // Throughput of the level text codec over the sizes and kinds of text it meets or might meet:
 // level bodies (what the season writer enciphers), whole season files, text over a small
 // alphabet, prose-like words, generic XML, and random bytes (which do not shrink and are stored
-// as they are), from 1 byte to 1 MB. The codec's own calls are timed, into buffers made once, so
-// that the figures compare with any other implementation of the same calls; CompMan's strings
+// as they are), from 1 byte to 1 MB. The codec's own calls are timed, into buffers made once and
+// placed as malloc places them (see CallBuffers), so that the figures compare with any other
+// implementation of the same calls timed that way; CompMan's strings
 // are timed for a few sizes beside them. Names read Compress/KIND/SIZE; bytes_per_second is the
 // input's size per call, timed by the wall clock as other programs usually time it. Each size
 // has a floor, Floor/copy/SIZE: the input copied to another buffer, the least a call does. A few

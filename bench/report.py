@@ -23,7 +23,7 @@ import sys
 import tempfile
 
 KINDS = ["level", "season", "lowalpha", "words", "xml", "random"]
-SIZES = ["1KB", "4KB", "14KB", "40KB", "64KB", "128KB", "300KB", "1MB"]
+SIZES = ["1B", "100B", "292B", "1KB", "4KB", "14KB", "33KB", "40KB", "64KB", "100KB", "128KB", "300KB", "1MB"]
 MEGA = 1e6
 
 # Figures timed against a floor in the same program: (program, figure, floor, label, goal). The goal
@@ -94,7 +94,7 @@ def load():
 
 
 def label_of(size):
-    return size.replace("KB", " KB").replace("MB", " MB")
+    return size[:-2] + " " + size[-2:] if size.endswith(("KB", "MB")) else size[:-1] + " B"
 
 
 def codec_rows(build, reference, core, passes):
