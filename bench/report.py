@@ -93,6 +93,11 @@ def load():
         return " ".join(loadavg.read().split()[:3])
 
 
+def megabytes(speed):
+    """MB/s in whole numbers, with three digits below 100 (a 1-byte call runs at under 1 MB/s)."""
+    return "%.0f" % speed if speed >= 100 else "%.3g" % speed
+
+
 def label_of(size):
     return size[:-2] + " " + size[-2:] if size.endswith(("KB", "MB")) else size[:-1] + " B"
 
@@ -122,10 +127,11 @@ def codec_rows(build, reference, core, passes):
                     if reference:
                         wiped = statistics.median(values[column] for values in theirs)
                         kept = statistics.median(values[column + 1] for values in theirs)
-                        rows.append((figure, "%.0f" % speed, "reference %.0f wiped / %.0f kept" % (wiped, kept),
+                        rows.append((figure, megabytes(speed), "reference %s wiped / %s kept"
+                                     % (megabytes(wiped), megabytes(kept)),
                                      "%.2f / %.2f" % (speed / wiped, speed / kept), "≥ 1.0 / ≥ 1.0"))
                     else:
-                        rows.append((figure, "%.0f" % speed, "copy %.0f" % floor, "%.2f" % (speed / floor), "—"))
+                        rows.append((figure, megabytes(speed), "copy " + megabytes(floor), "%.2f" % (speed / floor), "—"))
     return rows
 
 
