@@ -677,7 +677,7 @@ namespace {
 // Copies size bytes, from WIDTH to twice WIDTH of them: the first WIDTH and the last WIDTH, which
 // overlap when fewer.
 template <size_t WIDTH>
-inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
+[[gnu::always_inline]] inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
     uint8_t head[WIDTH], tail[WIDTH];
     std::memcpy(head, in, WIDTH);
     std::memcpy(tail, in + size - WIDTH, WIDTH);
@@ -687,7 +687,9 @@ inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
 
 // Copies size bytes. Up to INLINE_COPY_MAX bytes with word and block copies in place of a library
 // call, whose cost is most of a short stored packet's; the shortest compressed ones are that short too.
-inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
+// Always inlined: called from two places, the compiler would otherwise make it a call of its own,
+// which costs a 100-byte stored packet a fifth of its time.
+[[gnu::always_inline]] inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
     if (size > INLINE_COPY_MAX) {
         std::memcpy(out, in, size);
     } else if (size > 64) {
