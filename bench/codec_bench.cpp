@@ -1,8 +1,9 @@
 // Throughput of the level text codec over the sizes and kinds of text it meets or might meet:
 // level bodies (what the season writer enciphers), whole season files, text over a small
 // alphabet, prose-like words, generic XML, and random bytes (which do not shrink and are stored
-// as they are), from 1 byte to 1 MB. The codec's own calls are timed, into buffers made once, so
-// that the figures compare with any other implementation of the same calls; CompMan's strings
+// as they are), from 1 byte to 1 MB. The codec's own calls are timed, into buffers made once and
+// placed as malloc places them (see CallBuffers), so that the figures compare with any other
+// implementation of the same calls timed that way; CompMan's strings
 // are timed for a few sizes beside them. Names read Compress/KIND/SIZE; bytes_per_second is the
 // input's size per call, timed by the wall clock as other programs usually time it. Each size
 // has a floor, Floor/copy/SIZE: the input copied to another buffer, the least a call does. A few
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -219,37 +221,78 @@ const std::string& text(const Input& input) {
     return found->second;
 }
 
+// The input, the packet and the output of one benchmark, placed as a program gets them from three
+// malloc calls in a row (glibc's: 16-byte chunk headers, sizes rounded to 16 bytes, and a mapping
+// of its own at 16 bytes into a page for a chunk of 128 KiB or more): the input, then a packet
+// buffer of n + n/8 + COMPRESS_MARGIN bytes, then the output, the first at 0x8f0 into its page.
+// That is how the reference program that the figures are compared with holds them (read from its
+// calls with a debugger). A stored packet is one copy, whose speed depends on how far apart
+// the two buffers lie within a page (a store followed by a load 4 KiB apart stalls), so both
+// programs are measured with the same distances.
+struct CallBuffers {
+    explicit CallBuffers(const std::string& data) : size(data.size()) {
+        const size_t requests[] = {size, size + size / 8 + QuickLzCodec::COMPRESS_MARGIN, size};
+        char* place[3];
+        constexpr size_t PAGE = 4096, MMAP_THRESHOLD = 128 * 1024, FIRST_OFFSET = 0x8f0;
+        auto chunk = [](size_t request) { return std::max<size_t>(32, (request + 8 + 15) & ~size_t{15}); };
+        if (chunk(requests[1]) < MMAP_THRESHOLD) {
+            // One block holds the three chunks one after the other.
+            heap_.assign(FIRST_OFFSET + chunk(requests[0]) + chunk(requests[1]) + chunk(requests[2]) + PAGE, 0);
+            char* at = heap_.data() + (PAGE - reinterpret_cast<uintptr_t>(heap_.data()) % PAGE) + FIRST_OFFSET;
+            for (int i = 0; i < 3; ++i) {
+                place[i] = at;
+                at += chunk(requests[i]);
+            }
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                mapped_[i].assign(requests[i] + 16 + PAGE, 0);
+                place[i] = mapped_[i].data() + (PAGE - reinterpret_cast<uintptr_t>(mapped_[i].data()) % PAGE) + 16;
+            }
+        }
+        input = place[0];
+        packet = place[1];
+        output = place[2];
+        std::memcpy(input, data.data(), size);
+    }
+    const size_t size;
+    char* input;
+    char* packet;
+    char* output;
+
+private:
+    std::vector<char> heap_;
+    std::vector<char> mapped_[3];
+};
+
 void compressBench(benchmark::State& state, const Input& input) {
-    const std::string& data = text(input);
-    std::vector<char> packet(data.size() + QuickLzCodec::COMPRESS_MARGIN);
+    CallBuffers buffers(text(input));
     size_t packetSize = 0;
     for (auto _ : state) {
-        packetSize = QuickLzCodec::qlz_compress(data.data(), packet.data(), data.size());
+        packetSize = QuickLzCodec::qlz_compress(buffers.input, buffers.packet, buffers.size);
         benchmark::DoNotOptimize(packetSize);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
-    state.counters["bytes"] = static_cast<double>(data.size());
-    state.counters["ratio"] = static_cast<double>(data.size()) / static_cast<double>(packetSize);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffers.size));
+    state.counters["bytes"] = static_cast<double>(buffers.size);
+    state.counters["ratio"] = static_cast<double>(buffers.size) / static_cast<double>(packetSize);
 }
 
 void uncompressBench(benchmark::State& state, const Input& input) {
-    const std::string& data = text(input);
-    std::vector<char> packet(data.size() + QuickLzCodec::COMPRESS_MARGIN);
-    packet.resize(QuickLzCodec::qlz_compress(data.data(), packet.data(), data.size()));
-    std::vector<char> bytes(data.size());
-    if (QuickLzCodec::qlz_decompress(packet.data(), packet.size(), bytes.data(), bytes.size()) != data.size() ||
-        std::memcmp(bytes.data(), data.data(), data.size()) != 0) {
+    CallBuffers buffers(text(input));
+    const size_t n = buffers.size;
+    const size_t packetSize = QuickLzCodec::qlz_compress(buffers.input, buffers.packet, n);
+    if (QuickLzCodec::qlz_decompress(buffers.packet, packetSize, buffers.output, n) != n ||
+        std::memcmp(buffers.output, buffers.input, n) != 0) {
         state.SkipWithError("round trip failed");
         return;
     }
     for (auto _ : state) {
-        const size_t size = QuickLzCodec::qlz_decompress(packet.data(), packet.size(), bytes.data(), bytes.size());
+        const size_t size = QuickLzCodec::qlz_decompress(buffers.packet, packetSize, buffers.output, n);
         benchmark::DoNotOptimize(size);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
-    state.counters["bytes"] = static_cast<double>(data.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+    state.counters["bytes"] = static_cast<double>(n);
 }
 
 // The floor of a call on `size` bytes: the bytes copied from one buffer to another.

@@ -29,7 +29,7 @@ import tempfile
 import time
 
 KINDS = ["level", "season", "lowalpha", "words", "xml", "random"]
-SIZES = ["1KB", "4KB", "14KB", "40KB", "64KB", "128KB", "300KB", "1MB"]
+SIZES = ["1B", "100B", "292B", "1KB", "4KB", "14KB", "33KB", "40KB", "64KB", "100KB", "128KB", "300KB", "1MB"]
 MEGA = 1e6
 
 # Figures timed against a floor in the same program: (program, figure, floor, label, goal). The goal
@@ -115,8 +115,13 @@ def load():
         return " ".join(loadavg.read().split()[:3])
 
 
+def megabytes(speed):
+    """MB/s in whole numbers, with three digits below 100 (a 1-byte call runs at under 1 MB/s)."""
+    return "%.0f" % speed if speed >= 100 else "%.3g" % speed
+
+
 def label_of(size):
-    return size.replace("KB", " KB").replace("MB", " MB")
+    return size[:-2] + " " + size[-2:] if size.endswith(("KB", "MB")) else size[:-1] + " B"
 
 
 def codec_rows(build, reference, core, passes):
@@ -144,10 +149,11 @@ def codec_rows(build, reference, core, passes):
                     if reference:
                         wiped = statistics.median(values[column] for values in theirs)
                         kept = statistics.median(values[column + 1] for values in theirs)
-                        rows.append((figure, "%.0f" % speed, "reference %.0f wiped / %.0f kept" % (wiped, kept),
+                        rows.append((figure, megabytes(speed), "reference %s wiped / %s kept"
+                                     % (megabytes(wiped), megabytes(kept)),
                                      "%.2f / %.2f" % (speed / wiped, speed / kept), "≥ 1.0 / ≥ 1.0"))
                     else:
-                        rows.append((figure, "%.0f" % speed, "copy %.0f" % floor, "%.2f" % (speed / floor), "—"))
+                        rows.append((figure, megabytes(speed), "copy " + megabytes(floor), "%.2f" % (speed / floor), "—"))
     return rows
 
 

@@ -20,6 +20,10 @@ constexpr size_t SHORT_HEADER = 3;
 constexpr size_t LONG_HEADER = 9;
 constexpr size_t CONTROL_WORD_SIZE = 4;
 constexpr uint32_t CONTROL_MARKER = 0x80000000u;
+// Items in a full group: one per control word bit below the marker.
+constexpr size_t GROUP_ITEMS = 31;
+// Stored packets up to this size are copied without a library call (see copyBytes).
+constexpr size_t INLINE_COPY_MAX = 256;
 // Streams shorter than this are padded with zero bytes.
 constexpr size_t MIN_STREAM_SIZE = 9;
 // Neither side matches in the last 11 bytes of the data: the tail is always literals.
@@ -38,10 +42,16 @@ constexpr size_t LENGTH_SAMPLE = 16 * 1024;
 
 // The hot loops stay out of their callers, so the table pointer is a plain argument held in a
 // register; inlined, the compiler recomputes it from thread-local storage inside the loop.
+//
+// They, and the two entry points, start on a 64-byte boundary: the same code otherwise lies
+// differently across the fetch blocks and the branch predictor's entries in every program that
+// links it, and runs up to a fifth slower or faster by that alone (measured with two copies of
+// one build in one program).
+#define CODEC_ALIGNED [[gnu::aligned(64)]]
 #if defined(__clang__)
-#define CODEC_OUT_OF_LINE [[gnu::noinline]]
+#define CODEC_OUT_OF_LINE [[gnu::noinline]] CODEC_ALIGNED
 #else
-#define CODEC_OUT_OF_LINE [[gnu::noipa]]
+#define CODEC_OUT_OF_LINE [[gnu::noipa]] CODEC_ALIGNED
 #endif
 
 inline uint32_t load32(const uint8_t* p) {
@@ -79,7 +89,7 @@ struct DecompressTable {
     struct Entry {
         uint32_t stamp;  // base + position; below base means never entered
     };
-    Entry entries[HASH_SIZE];
+    Entry entries[HASH_SIZE]{};
     uint32_t base = 0;
 
     // Starts a call over `span` positions and returns its base.
@@ -108,7 +118,7 @@ struct CompressTable {
     // the range (less the three of the test), so that an old stamp never reads as a near one.
     static constexpr uint64_t CAPACITY = (uint64_t{1} << (8 * sizeof(Stamp) - 1)) - 3;
 
-    Entry entries[HASH_SIZE];
+    Entry entries[HASH_SIZE]{};
     uint64_t used = 0;
 
     // Starts a call over `span` positions and returns the stamp of its position 0.
@@ -146,9 +156,10 @@ struct WideCompressEntry {
     uint64_t stamp;
 };
 
-thread_local CompressTable<CompressEntry> tCompressTable;
-thread_local CompressTable<WideCompressEntry> tWideCompressTable;
-thread_local DecompressTable tDecompressTable;
+// Constant-initialised, so that a call reaches them without a per-thread initialisation test.
+constinit thread_local CompressTable<CompressEntry> tCompressTable;
+constinit thread_local CompressTable<WideCompressEntry> tWideCompressTable;
+constinit thread_local DecompressTable tDecompressTable;
 
 // Counts on from `len` agreeing bytes at p and o, up to `remaining`, a word or more at a time.
 // `remaining` ends 4 bytes before the input does, so every load lies inside it.
@@ -269,6 +280,40 @@ template <size_t LEN, size_t LAST>
     }
 }
 
+// Enters the positions from ip on in the table while the three bytes at each differ from those its
+// entry keeps, up to `limit` positions (at most a group's), and returns how many it entered: those
+// positions are literals, since a match needs those bytes to agree. The first position whose
+// bytes agree is left to the main loop, entry untouched, to be tried there as a match. Without
+// the writing of each literal and the test for the group's end at every position, input that
+// does not shrink is read about twice as fast. Every position lies at or below n - 11, so the
+// eight bytes at each lie inside the input.
+template <typename Entry>
+[[gnu::always_inline]] inline size_t scanLiterals(Entry* const entries, const decltype(Entry::stamp) toStamp,
+                                                  const uint8_t* const ip, const size_t limit) {
+    using Stamp = decltype(Entry::stamp);
+    size_t i = 0;
+    for (; i < limit; ++i) {
+        const uint64_t here = load64(ip + i);
+        Entry& entry = entries[hashOf(static_cast<uint32_t>(here))];
+        if ((keptDifference(entry, here) & 0xFFFFFFu) == 0) break;
+        entry.stamp = toStamp + static_cast<Stamp>(reinterpret_cast<uintptr_t>(ip + i));
+        keep(entry, here);
+    }
+    return i;
+}
+
+// Copies `count` literals, at most a group's, to dst. When the scan could have taken a whole
+// group, the 32 bytes from ip lie inside the input (ip + 31 <= n - 10) and are copied at once,
+// those past `count` to be overwritten by what follows; the stream has room for them, since the
+// compressor gives up long before it outgrows its margin.
+inline void copyLiterals(uint8_t* dst, const uint8_t* ip, size_t count, bool wholeGroupReadable) {
+    if (wholeGroupReadable) {
+        std::memcpy(dst, ip, 32);
+    } else {
+        for (size_t i = 0; i < count; ++i) dst[i] = ip[i];
+    }
+}
+
 // Where the stream being written stands between items: what each pass of the main loop takes
 // over from the one before.
 struct StreamState {
@@ -315,13 +360,27 @@ CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, 
     const uint8_t* const lastMatchStart = src + size - LITERAL_TAIL;
     const uint8_t* const end = std::min(stop, lastMatchStart + 1);
     while (ip < end) {
-        if ((control & 1) != 0) {
+        if ((control & 1) != 0) [[unlikely]] {
             const size_t p = static_cast<size_t>(ip - src);
             if (p > size / 2 && static_cast<size_t>(dst - stream) > p - (p >> 5)) return false;
-            store32(controlAt, finishedControl(control));
+            const uint32_t word = finishedControl(control);
+            store32(controlAt, word);
             controlAt = dst;
             dst += CONTROL_WORD_SIZE;
             control = CONTROL_MARKER;
+            // After a group of at most one match (bytes that hardly repeat), the next group is
+            // likely all literals: see scanLiterals.
+            const uint32_t matchBits = word & ~CONTROL_MARKER;
+            if ((matchBits & (matchBits - 1)) == 0) {
+                const size_t limit = static_cast<size_t>(std::min<ptrdiff_t>(GROUP_ITEMS, end - ip));
+                const size_t count = scanLiterals(entries, toStamp, ip, limit);
+                copyLiterals(dst, ip, count, limit == GROUP_ITEMS);
+                dst += count;
+                ip += count;
+                control >>= count;
+                fetch = load32(ip);
+                continue;
+            }
         }
         // p <= n - 11: the eight bytes at p lie inside the input.
         const uint64_t here = load64(ip);
@@ -333,11 +392,14 @@ CODEC_OUT_OF_LINE bool writeItems(StreamState& state, const uint8_t* const src, 
         entry.stamp = now;
         keep(entry, here);
         const auto beyondMinimum = static_cast<SignedStamp>(now - 3 - then);
-        if ((kept & 0xFFFFFFu) == 0) {
+        // The match paths are laid out as the fall-through: text over a small alphabet is nearly
+        // all matches, which then run with one taken branch fewer each (a fifth faster at 100 KB),
+        // and other text is not slower for it.
+        if ((kept & 0xFFFFFFu) == 0) [[likely]] {
             // A source three or more bytes back, or the run case: the source one byte back in
             // a run of seven equal bytes, after at least three literals.
             if (beyondMinimum >= 0 || (beyondMinimum == -2 && ip - lastMatchEnd >= 3 &&
-                                       ip - src > 3 && sevenEqualBytes(ip - 3))) {
+                                       ip - src > 3 && sevenEqualBytes(ip - 3))) [[likely]] {
                 const uint8_t* const from = ip - (beyondMinimum + 3);
                 const uint32_t code = hash << 4;
                 control = (control >> 1) | CONTROL_MARKER;
@@ -470,7 +532,7 @@ uint8_t* compressStream(const uint8_t* const src, const size_t size, uint8_t* co
 
 }  // namespace
 
-size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
+CODEC_ALIGNED size_t QuickLzCodec::qlz_compress(const void* source, char* destination, size_t size) {
     if (source == nullptr || destination == nullptr || size == 0 || size > MAX_INPUT_SIZE) return 0;
     const auto* const src = static_cast<const uint8_t*>(source);
     auto* const out = reinterpret_cast<uint8_t*>(destination);
@@ -507,7 +569,7 @@ size_t QuickLzCodec::checkedDecompressedSize(const char* source, size_t packetLe
     if (packetLength < header) return 0;
     if (qlz_size_compressed(source) != packetLength) return 0;
     const size_t size = qlz_size_decompressed(source);
-    if (static_cast<uint64_t>(size) > MAX_EXPANSION * packetLength) return 0;
+    if (static_cast<uint64_t>(size) > QuickLzCodec::MAX_EXPANSION * packetLength) return 0;
     const bool compressed = (static_cast<uint8_t>(source[0]) & FLAG_COMPRESSED) != 0;
     if (!compressed && packetLength != header + size) return 0;
     return size;
@@ -615,7 +677,7 @@ namespace {
 // Copies size bytes, from WIDTH to twice WIDTH of them: the first WIDTH and the last WIDTH, which
 // overlap when fewer.
 template <size_t WIDTH>
-inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
+[[gnu::always_inline]] inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
     uint8_t head[WIDTH], tail[WIDTH];
     std::memcpy(head, in, WIDTH);
     std::memcpy(tail, in + size - WIDTH, WIDTH);
@@ -623,11 +685,17 @@ inline void copyBothEnds(uint8_t* out, const uint8_t* in, size_t size) {
     std::memcpy(out + size - WIDTH, tail, WIDTH);
 }
 
-// Copies size bytes. Up to 64 bytes with two overlapping word copies in place of a library call:
-// stored packets and the shortest compressed ones are mostly that short.
-inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
-    if (size > 64) {
+// Copies size bytes. Up to INLINE_COPY_MAX bytes with word and block copies in place of a library
+// call, whose cost is most of a short stored packet's; the shortest compressed ones are that short too.
+// Always inlined: called from two places, the compiler would otherwise make it a call of its own,
+// which costs a 100-byte stored packet a fifth of its time.
+[[gnu::always_inline]] inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
+    if (size > INLINE_COPY_MAX) {
         std::memcpy(out, in, size);
+    } else if (size > 64) {
+        // 64-byte blocks, the last one ending at the last byte (the buffers do not overlap).
+        for (size_t i = 0; i + 64 < size; i += 64) std::memcpy(out + i, in + i, 64);
+        std::memcpy(out + size - 64, in + size - 64, 64);
     } else if (size >= 32) {
         copyBothEnds<32>(out, in, size);
     } else if (size >= 16) {
@@ -641,10 +709,21 @@ inline void copyBytes(uint8_t* out, const uint8_t* in, size_t size) {
     }
 }
 
+// Decompresses a compressed packet whose header checks passed, of `size` bytes. Kept out of
+// qlz_decompress so that the paths there for stored packets and the shortest inputs save no
+// registers and set up no frame.
+CODEC_OUT_OF_LINE size_t decompressPacket(const uint8_t* const in, const size_t packetLength, const size_t header,
+                                          uint8_t* const out, const size_t size) {
+    if (static_cast<uint64_t>(size) > QuickLzCodec::MAX_EXPANSION * packetLength) return 0;
+    auto& table = tDecompressTable;
+    const uint32_t base = table.begin(size);
+    return decompressStream(in, packetLength, header, out, size, table.entries, base);
+}
+
 }  // namespace
 
-size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
-                                    size_t capacity) {
+CODEC_ALIGNED size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, void* destination,
+                                                  size_t capacity) {
     // The header checks of checkedDecompressedSize, read once.
     if (source == nullptr || destination == nullptr || packetLength == 0) return 0;
     const auto* in = reinterpret_cast<const uint8_t*>(source);
@@ -668,20 +747,18 @@ size_t QuickLzCodec::qlz_decompress(const char* source, size_t packetLength, voi
         copyBytes(out, in + header, size);
         return size;
     }
-    if (static_cast<uint64_t>(size) > MAX_EXPANSION * packetLength) return 0;
     if (size <= LITERAL_TAIL && packetLength - header >= CONTROL_WORD_SIZE + std::max<size_t>(4, size)) {
         // Every byte is a literal of the literal tail, which follows the one control word. The
         // stream decoder reads the same bytes when the word's first item is a literal and the
-        // word does not run out (reach 1) before the last byte; any other word goes to it.
+        // word does not run out (reach 1) before the last byte; any other word goes to it. Such a
+        // packet is no more than 82 times its length either.
         const uint32_t control = load32(in + header);
         if ((control & 1) == 0 && (control == 0 || (control >> size) != 0)) {
             copyBytes(out, in + header + CONTROL_WORD_SIZE, size);
             return size;
         }
     }
-    auto& table = tDecompressTable;
-    const uint32_t base = table.begin(size);
-    return decompressStream(in, packetLength, header, out, size, table.entries, base);
+    return decompressPacket(in, packetLength, header, out, size);
 }
 
 void QuickLzCodec::nearStampLimitForTesting(uint32_t headroom) {

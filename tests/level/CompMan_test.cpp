@@ -122,7 +122,9 @@ TEST(CompMan, ClaimedExpansionAboveTheFormatsLimitIsRejectedButTheLimitItselfIsR
 TEST(CompMan, RoundTripsVariedInputs) {
     std::mt19937 rng(20240601);
     std::vector<std::string> inputs;
-    for (size_t size : {1, 2, 3, 10, 11, 12, 13, 31, 32, 97, 215, 216, 217, 1000, 4096, 70000}) {
+    // Random bytes of 80 bytes and more are stored: 80-257 reach each of the short copies' sizes.
+    for (size_t size : {1, 2, 3, 10, 11, 12, 13, 31, 32, 80, 97, 128, 129, 192, 215, 216, 217, 256, 257, 1000,
+                        4096, 70000}) {
         inputs.push_back(randomBytes(size, static_cast<uint32_t>(size)));
         inputs.push_back(randomBytes(size, static_cast<uint32_t>(size) + 1, 2));
         inputs.push_back(randomBytes(size, static_cast<uint32_t>(size) + 2, 5));

@@ -200,6 +200,39 @@ TEST(QuickLzModel, PacketsAreThoseOfThePlainCompressor) {
     }
 }
 
+// Bytes that do not repeat are entered in the table a group at a time, and the first position
+// whose three bytes agree with its entry goes back to the item-by-item loop. Such a position is
+// planted at every place of a group: a copy of 3, 4 or 9 earlier bytes, a run of eight equal
+// bytes, and three bytes that only an entry of an earlier call holds (the previous input's). A
+// run closes each input so that it shrinks and the matches are in the packet. Random inputs of
+// 40 to 100 bytes end the main loop inside a group or at its end.
+TEST(QuickLzModel, MatchesInBytesThatDoNotRepeatAreFoundAtEveryPlaceOfAGroup) {
+    std::mt19937 rng(2718);
+    const std::string closingRun(800, 'z');
+    std::vector<std::string> inputs;
+    for (size_t offset = 0; offset < 34; ++offset) {
+        for (size_t length : {3, 4, 9}) {
+            std::string s = randomText(rng, 400, 256);
+            s.replace(200 + offset, length, s.substr(100 + offset, length));
+            inputs.push_back(s + closingRun);
+        }
+        std::string run = randomText(rng, 400, 256);
+        run.replace(300 + offset, 8, std::string(8, 'x'));
+        inputs.push_back(run + closingRun);
+        // The previous input's bytes at 150, which only its entry there holds.
+        const std::string earlier = inputs.back().substr(150, 3);
+        std::string late = randomText(rng, 400, 256);
+        late.replace(250 + offset, 3, earlier);
+        inputs.push_back(late + closingRun);
+    }
+    for (size_t size = 40; size <= 100; ++size) inputs.push_back(randomText(rng, size, 256));
+    for (const std::string& input : inputs) {
+        const std::string packet = CompMan::compress(input.data(), input.size());
+        ASSERT_TRUE(packet == plainPacket(input)) << "input of " << input.size() << " bytes";
+        ASSERT_TRUE(CompMan::uncompress(packet.data(), packet.size()) == input) << input.size();
+    }
+}
+
 // A run of one byte compresses as matches of 255 bytes from position 4 on; one of them ends at
 // 131,074, past the 128 KB that the narrow table takes, inside whose last two bytes and the next
 // begins "aQR", a sequence no item starts with. When it appears again after literals, no entry
