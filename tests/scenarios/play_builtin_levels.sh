@@ -148,15 +148,6 @@ expect_equal() {
     [[ $1 == "$2" ]] || fail "$3 ($1, not $2)"
 }
 
-# FNV-1a (32 bits) of a text, as the settings store checks its file.
-fnv1a() {
-    local text=$1 hash=2166136261 i byte
-    for ((i = 0; i < ${#text}; i++)); do
-        printf -v byte '%d' "'${text:i:1}"
-        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
-    done
-    printf '%08x' "$hash"
-}
 # progress SEASONS_CLEARED LEVELS_CLEARED: a fresh data directory holding only that progress.
 progress() {
     rm -rf "$DATA"

@@ -15,15 +15,6 @@ for pair in 1:150 2:100 3:60; do
     printf '<season version="2" level_cnt="%s"><level-%s/></season>\n' "${pair#*:}" "${pair#*:}" >"$season_file"
 done
 
-# FNV-1a (32 bits) of a text, as the settings store checks its file.
-fnv1a() {
-    local text=$1 hash=2166136261 i byte
-    for ((i = 0; i < ${#text}; i++)); do
-        printf -v byte '%d' "'${text:i:1}"
-        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
-    done
-    printf '%08x' "$hash"
-}
 # new_data_dir NAME SEASON_CLEARED LEVEL_CLEARED: a writable directory holding that progress.
 new_data_dir() {
     local dir=$WORK/$1
