@@ -195,6 +195,24 @@ BENCHMARK(BM_PlayFrameWhileStrokingGles)->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 // which a loaded machine changes less than the time it takes.
 BENCHMARK(BM_PlayFrameWhileStrokingGles)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// Times the bare GLES2 program over a recorded frame: the same quads drawn and one pixel read back,
+// as the game's frame benchmarks do.
+void timeBareFrame(benchmark::State& state, const bench::RecordedFrame& recorded) {
+    std::string error;
+    auto context = engine::EglOffscreenContext::create(480, 800, error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    bench::BareFrame frame(recorded, 480, 800);
+    for (auto _ : state) {
+        frame.draw();
+        GLubyte pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    state.counters["draw_calls"] = frame.drawCalls();
+}
+
 // The floor of the stroking frame: a frame of the same stroke (half way through its sweep) recorded
 // and drawn by the bare program, one pixel read back each frame as BM_PlayFrameWhileStrokingGles/1.
 void BM_BareFrameWhileStroking(benchmark::State& state) {
@@ -216,19 +234,7 @@ void BM_BareFrameWhileStroking(benchmark::State& state) {
         engine::Renderer::install(nullptr);
         engine::TextRenderer::install(nullptr);
     }
-    std::string error;
-    auto context = engine::EglOffscreenContext::create(480, 800, error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    bench::BareFrame frame(recorded, 480, 800);
-    for (auto _ : state) {
-        frame.draw();
-        GLubyte pixel[4];
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    }
-    state.counters["draw_calls"] = frame.drawCalls();
+    timeBareFrame(state, recorded);
 }
 BENCHMARK(BM_BareFrameWhileStroking)->Unit(benchmark::kMicrosecond);
 
@@ -291,19 +297,7 @@ void BM_BareFrameLargestLevel(benchmark::State& state) {
         recorded = {recorder->sized, recorder->polygons()};
         leaveScene();
     }
-    std::string error;
-    auto context = engine::EglOffscreenContext::create(480, 800, error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    bench::BareFrame frame(recorded, 480, 800);
-    for (auto _ : state) {
-        frame.draw();
-        GLubyte pixel[4];
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    }
-    state.counters["draw_calls"] = frame.drawCalls();
+    timeBareFrame(state, recorded);
     state.counters["quads"] = static_cast<double>(recorded.quads.size());
     state.counters["polygons"] = static_cast<double>(recorded.polygons.size());
 }
